@@ -1,0 +1,35 @@
+#pragma once
+// What a caller asks of a prompt; every field is optional and is copied over the prompt's defaults.
+#include <any>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+struct PromptPoint {
+    float x = 0;
+    float y = 0;
+};
+
+struct PromptInfo {
+    using Callback = std::function<void(const std::any& param)>;
+
+    std::optional<std::string> title;
+    std::optional<std::string> content;
+    std::optional<std::string> confirmValue;
+    std::optional<std::string> backValue;
+    std::optional<bool> enableCancel;
+    Callback doneFun;
+    std::any doneFunParam;
+    Callback backFun;
+    std::any backFunParam;
+    std::optional<double> timeout;
+    std::optional<double> time;
+    std::optional<PromptPoint> position;
+    std::optional<nlohmann::ordered_json> score;  // text or number
+    std::optional<bool> showInfo;
+
+    // This record's given fields copied over `defaults`.
+    PromptInfo mergedOver(PromptInfo defaults) const;
+};
