@@ -1,0 +1,70 @@
+#include "app/modules/public/LocalDataSystem.h"
+
+#include "app/modules/public/LocalLanguage.h"
+
+namespace {
+
+// The LocalLanguage record of each free-gold kind, 1-3.
+const char* recordOfKind(std::int64_t kind) {
+    switch (kind) {
+        case LocalDataSystem::freeGoldEnum::signIn:
+            return "signIn";
+        case LocalDataSystem::freeGoldEnum::benefits:
+            return "freeGold";
+        case LocalDataSystem::freeGoldEnum::share:
+            return "share";
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+LocalDataSystem::LocalDataSystem(std::shared_ptr<LocalLanguage> texts, const HCUtilsDataBase& dataBase)
+    : signInIcon{{{1, 1, 500, state::NOTSIGNIN, {144, 340}},
+                  {2, 1, 800, state::NOTSIGNIN, {353, 340}},
+                  {3, 2, 1200, state::NOTSIGNIN, {563, 340}},
+                  {4, 2, 2000, state::NOTSIGNIN, {772, 340}},
+                  {5, 3, 3500, state::NOTSIGNIN, {232, 160}},
+                  {6, 4, 4500, state::NOTSIGNIN, {456, 160}},
+                  {7, 5, 8000, state::NOTSIGNIN, {680, 160}}}},
+      freeGoldCell{{{1, freeGoldEnum::signIn, "signIn"},
+                    {1, freeGoldEnum::benefits, "freeGold"},
+                    {1, freeGoldEnum::share, "share"}}},
+      info({{"Taskid", 1}, {"Cnum", 0}, {"Tnum", 0}, {"Status", 0}}),
+      taskConfig({{"Taskid", 1},
+                  {"Name", ""},
+                  {"Open", 1},
+                  {"Next", 0},
+                  {"Cnum", 1},
+                  {"Tnum", 1},
+                  {"Rewards", nlohmann::ordered_json::array({{{"RewardID", 0}, {"RewardCount", 0}}})}}),
+      texts_(std::move(texts)) {
+    readFreeGoldTexts(dataBase);
+    gameSmallShopInfo = dataBase.getDBTab("mallConfiguration");
+}
+
+const std::string& LocalDataSystem::goTask(int code) {
+    static const std::array<std::string, 7> targets{"",
+                                                    "shop.HCShopView",
+                                                    "",
+                                                    "shz.mainGame.SHZMainGameLayerView",
+                                                    "brnn.BRNNView",
+                                                    "dz.DZGameView",
+                                                    "vuda.types.VUDAClassicView"};
+    return code >= 1 && code <= 6 ? targets[static_cast<std::size_t>(code)] : targets[0];
+}
+
+nlohmann::ordered_json* LocalDataSystem::boby(const HCFreeGoldCell& cell) {
+    return texts_ ? texts_->record(cell.bobyKey) : nullptr;
+}
+
+void LocalDataSystem::readFreeGoldTexts(const HCUtilsDataBase& dataBase) {
+    if (!texts_) return;
+    for (const auto& [kind, row] : dataBase.getDBTab("freeGold")) {
+        const char* key = recordOfKind(kind);
+        auto* record = key ? texts_->record(key) : nullptr;
+        if (!record || !row.is_object()) continue;
+        const auto des = row.find("des");
+        if (des != row.end() && des->is_string()) (*record)["text"] = *des;
+    }
+}
