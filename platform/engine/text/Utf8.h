@@ -1,0 +1,17 @@
+#pragma once
+// Just enough UTF-8 for text layout: code points in and out.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::utf8 {
+
+std::vector<char32_t> decode(std::string_view text);
+std::string encode(char32_t cp);
+std::string encode(const std::vector<char32_t>& cps, std::size_t begin, std::size_t end);
+// Ideographs, kana, hangul and full-width forms: each one is a word of its own for wrapping.
+inline bool isWide(char32_t cp) {
+    return cp >= 0x2E80;
+}
+
+}  // namespace engine::utf8
