@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/store/KeyValueStore.h"
+
 namespace {
 
 using nlohmann::ordered_json;
@@ -97,6 +99,16 @@ TEST_F(TopTwoGame, LaunchCounterNeverGivesOne) {
     EXPECT_EQ(common.getStartTimes(), 2);
     EXPECT_EQ(common.getStartTimes(), 3);
     EXPECT_EQ(settings->ints["FirstStartGame"], 3);
+}
+
+TEST(SettingsAdapter, TheEngineStorePlugsIn) {
+    auto store = std::make_shared<engine::MemoryStore>();
+    store->setString("texasTime", "120000");
+    store->setString("shzTime", "90");
+    HCUtilsCommon common(std::make_shared<HCSettingsAdapter<engine::KeyValueStore>>(store));
+    EXPECT_EQ(common.getTopTwoGame(), (std::array<HCMostPlayed, 2>{{{120000, "texas"}, {90, "shz"}}}));
+    EXPECT_EQ(common.getStartTimes(), 0);
+    EXPECT_EQ(store->getInt("FirstStartGame"), 1);
 }
 
 TEST(TableHelpers, ObjectsByMemberAndArraysByPlace) {
