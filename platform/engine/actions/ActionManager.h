@@ -1,0 +1,58 @@
+#pragma once
+// Steps every running action once a frame. Actions started during a frame are first stepped in the next.
+// A paused target's actions wait; a target that is gone drops its actions.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/actions/Action.h"
+
+namespace engine {
+
+class ActionManager {
+public:
+    ActionManager();
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    void addAction(const ActionPtr& action, const NodePtr& target, bool paused);
+    void removeAction(const ActionPtr& action);
+    void removeAllActionsFromTarget(const Node* target);
+    void removeActionByTag(int tag, const Node* target);
+    void removeAllActionsByTag(int tag, const Node* target);
+    ActionPtr getActionByTag(int tag, const Node* target) const;
+    std::size_t numberOfRunningActions(const Node* target) const;
+    std::size_t totalActions() const;
+
+    void pauseTarget(const NodePtr& target);
+    void resumeTarget(const Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+    void beginFrame();
+    void update(double dt);
+    void clear();
+
+private:
+    struct Running {
+        ActionPtr action;
+        std::uint64_t frame = 0;  // the frame it was added in
+    };
+    struct Target {
+        std::weak_ptr<Node> node;
+        std::vector<Running> actions;  // null entries are removed ones, compacted after the update
+        bool paused = false;
+    };
+    Target* find(const Node* node) const;
+    Target& entryFor(const NodePtr& node);
+    void finish(Target& target, std::size_t index, bool stopAction);
+    void compact();
+
+    std::vector<std::unique_ptr<Target>> targets_;  // in the order targets first ran an action
+    std::unordered_map<const Node*, Target*> index_;
+    std::uint64_t frame_ = 0;
+    bool updating_ = false;
+};
+
+}  // namespace engine
