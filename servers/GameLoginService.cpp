@@ -1,0 +1,121 @@
+#include "servers/GameLoginService.h"
+
+#include "common_server_message.pb.h"
+#include "engine/base/Log.h"
+#include "servers/PlayerRecord.h"
+
+namespace servers {
+namespace {
+
+constexpr std::uint16_t kGameCommon = 151;
+constexpr std::uint16_t kGameOwn = 150;
+
+namespace EntryCode {
+constexpr int Ok = 0;
+constexpr int WrongPassword = 1;
+constexpr int AlreadySeated = 2;
+constexpr int TooFewCoins = 3;
+constexpr int TooManyCoins = 4;
+constexpr int Other = 9;
+}  // namespace EntryCode
+
+}  // namespace
+
+GameLoginService::GameLoginService(ServerContext& context, PlayerService& players)
+    : context_(context), players_(players), services_{context.store, context.rooms, context.io} {}
+
+void GameLoginService::registerWith(Router& router) {
+    router.on(kGameCommon, 0, [this](const ConnectionPtr& c, const std::string& b) { login(c, b); });
+    router.on(kGameCommon, 1, [this](const ConnectionPtr& c, const std::string&) { logout(c); });
+    router.on(kGameCommon, 16, [this](const ConnectionPtr& c, const std::string&) {
+        c->send(kGameCommon, 16, players_.charityInfo(seatedAccount(c)));
+    });
+    router.on(kGameCommon, 17, [this](const ConnectionPtr& c, const std::string&) {
+        c->send(kGameCommon, 17,
+                players_.takeCharity(seatedAccount(c), context_.forcedResult(kGameCommon, 17)));
+    });
+    router.onMain(kGameOwn, [this](const ConnectionPtr& c, std::uint16_t sub, const std::string& b) {
+        gameMessage(c, sub, b);
+    });
+    router.onClose([this](const ConnectionPtr& c) { leave(c); });
+}
+
+void GameLoginService::registerGame(int gameTypeId, std::shared_ptr<GameTable> table) {
+    tables_[gameTypeId] = std::move(table);
+}
+
+int GameLoginService::admission(const Account& account, const Room& room, const std::string& password,
+                                const std::string& machineId, const ConnectionPtr& connection) {
+    // The default password is the same for everyone; the live logon session is what proves the player.
+    auto* session = context_.sessions.sessionOf(account.userId);
+    if (!session || session->remoteAddress != connection->remoteAddress()) return EntryCode::Other;
+    if (!session->machineId.empty() && session->machineId != machineId) return EntryCode::Other;
+    if (password != context_.config.defaultPassword) return EntryCode::WrongPassword;
+    for (const auto& [id, player] : seated_) {
+        if (player.userId == account.userId && id != connection->id()) return EntryCode::AlreadySeated;
+    }
+    if (account.score < room.minEnterScore) return EntryCode::TooFewCoins;
+    if (room.maxEnterScore > 0 && account.score >= room.maxEnterScore) return EntryCode::TooManyCoins;
+    if (session->machineId.empty()) session->machineId = machineId;
+    return EntryCode::Ok;
+}
+
+void GameLoginService::login(const ConnectionPtr& connection, const std::string& body) {
+    const auto request = parseBody<common::message::LoginByUserIDRequest>(body);
+    common::message::ReplyPlayerDetailInfo reply;
+    auto* account = context_.store.find(request.userid());
+    const auto* room = context_.rooms.find(request.kindid(), request.serverid());
+    int code = EntryCode::Other;
+    if (auto forced = context_.forcedResult(kGameCommon, 0)) {
+        code = *forced;
+    } else if (account && room) {
+        code = admission(*account, *room, request.password(), request.machineid(), connection);
+    }
+    HC_LOG(Info) << "game: login of user " << request.userid() << " into server " << request.serverid()
+                 << " answered " << code;
+    if (code != EntryCode::Ok || !account || !room) {
+        reply.set_errorcode(code == EntryCode::Ok ? EntryCode::Other : code);
+        connection->send(kGameCommon, 0, reply);
+        return;
+    }
+    leave(connection);  // a new room replaces the old one on this connection
+    fillPlayerRecord(*account, reply);
+    connection->send(kGameCommon, 0, reply);
+    const GamePlayer player{account->userId, room, connection};
+    seated_[connection->id()] = player;
+    if (auto table = tables_.find(room->gameTypeId); table != tables_.end())
+        table->second->playerEntered(player);
+}
+
+void GameLoginService::logout(const ConnectionPtr& connection) {
+    leave(connection);
+    connection->send(kGameCommon, 1);  // the connection stays open for the next room
+}
+
+void GameLoginService::leave(const ConnectionPtr& connection) {
+    auto it = seated_.find(connection->id());
+    if (it == seated_.end()) return;
+    const auto player = it->second;
+    seated_.erase(it);
+    if (auto table = tables_.find(player.room->gameTypeId); table != tables_.end())
+        table->second->playerLeft(player);
+}
+
+Account& GameLoginService::seatedAccount(const ConnectionPtr& connection) {
+    auto it = seated_.find(connection->id());
+    auto* account = it == seated_.end() ? nullptr : context_.store.find(it->second.userId);
+    if (!account) throw BadRequest("game request before the game login");
+    return *account;
+}
+
+void GameLoginService::gameMessage(const ConnectionPtr& connection, std::uint16_t sub,
+                                   const std::string& body) {
+    auto it = seated_.find(connection->id());
+    if (it == seated_.end()) throw BadRequest("game message before the game login");
+    auto table = tables_.find(it->second.room->gameTypeId);
+    if (table == tables_.end()) throw BadRequest("no game serves this room");
+    const auto player = it->second;  // the table may make the player leave
+    table->second->message(player, sub, body);
+}
+
+}  // namespace servers

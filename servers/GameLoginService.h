@@ -1,0 +1,37 @@
+#pragma once
+// The game servers' common part: login into a room (151, 0), logout (151, 1), relief money at the
+// table (151, 16 and 17), and the routing of main command 150 to the game of the player's room.
+#include <map>
+#include <memory>
+
+#include "servers/GameTable.h"
+#include "servers/PlayerService.h"
+#include "servers/Router.h"
+#include "servers/ServerContext.h"
+
+namespace servers {
+
+class GameLoginService {
+public:
+    GameLoginService(ServerContext& context, PlayerService& players);
+    void registerWith(Router& router);
+    // One table serves every room of a game kind (GameTypeID).
+    void registerGame(int gameTypeId, std::shared_ptr<GameTable> table);
+
+private:
+    void login(const ConnectionPtr& connection, const std::string& body);
+    void logout(const ConnectionPtr& connection);
+    void gameMessage(const ConnectionPtr& connection, std::uint16_t sub, const std::string& body);
+    void leave(const ConnectionPtr& connection);
+    Account& seatedAccount(const ConnectionPtr& connection);
+    int admission(const Account& account, const Room& room, const std::string& password,
+                  const std::string& machineId, const ConnectionPtr& connection);
+
+    ServerContext& context_;
+    PlayerService& players_;
+    GameServices services_;
+    std::map<int, std::shared_ptr<GameTable>> tables_;
+    std::map<std::uint64_t, GamePlayer> seated_;  // by game connection
+};
+
+}  // namespace servers

@@ -1,0 +1,49 @@
+#pragma once
+// What a game's stand-in implements to serve its own messages (main command 150) on the game port.
+// The game-server login admits the player into a room; the game then sees the player enter, every
+// main-150 frame of that player, and the player leave (logout or dropped connection).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "servers/Connection.h"
+#include "servers/RoomTable.h"
+#include "servers/Store.h"
+
+namespace asio {
+class io_context;
+}
+
+namespace servers {
+
+struct GamePlayer {
+    std::int64_t userId = 0;
+    const Room* room = nullptr;
+    std::weak_ptr<Connection> connection;
+
+    void send(std::uint16_t main, std::uint16_t sub, const std::string& body) const {
+        if (auto c = connection.lock()) c->send(main, sub, body);
+    }
+};
+
+class GameTable {
+public:
+    virtual ~GameTable() = default;
+    virtual void playerEntered(const GamePlayer&) {}
+    // Throw BadRequest for a frame the game refuses; the connection is then closed.
+    virtual void message(const GamePlayer& player, std::uint16_t sub, const std::string& body) = 0;
+    virtual void playerLeft(const GamePlayer&) {}
+};
+
+// What a game may use: the accounts (for coins; commit after a change), the rooms and the io_context
+// for its timers. Everything runs on the io_context's thread.
+struct GameServices {
+    Store& store;
+    const RoomTable& rooms;
+    asio::io_context& io;
+};
+
+using GameFactory = std::function<std::shared_ptr<GameTable>(GameServices&)>;
+
+}  // namespace servers

@@ -1,0 +1,24 @@
+#include "servers/GateService.h"
+
+#include "gate_server_message.pb.h"
+
+namespace servers {
+
+void GateService::registerWith(Router& router) {
+    router.on(100, 0, [this](const ConnectionPtr& connection, const std::string&) {
+        gate::message::ReplyGameServerInfo reply;
+        for (const auto& room : context_.rooms.rooms()) {
+            auto* option = reply.add_options();
+            option->set_gamename(room.gameName);
+            option->set_level(room.level);
+            option->set_gametypeid(room.gameTypeId);
+            option->set_serverid(room.serverId);
+            option->set_basebet(room.baseBet);
+            option->set_minenterscorelimit(room.minEnterScore);
+            option->set_maxenterscorelimit(room.maxEnterScore);
+        }
+        connection->send(100, 0, reply);
+    });
+}
+
+}  // namespace servers

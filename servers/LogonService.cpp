@@ -1,0 +1,212 @@
+#include "servers/LogonService.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "common_server_message.pb.h"
+#include "engine/base/Log.h"
+#include "logon_server_message.pb.h"
+#include "servers/PlayerRecord.h"
+
+namespace servers {
+namespace {
+
+constexpr std::uint16_t kLogon = 0;
+constexpr std::uint16_t kUser = 1;
+constexpr std::int64_t kBindBonus = 5000;
+constexpr int kMaxWrongCodeTries = 5;
+constexpr int kCodeForRecovery = 1;
+constexpr int kCodeForBinding = 2;
+
+namespace LoginCode {
+constexpr int WrongPassword = 1;
+constexpr int NoPhoneBound = 8;
+constexpr int Other = 9;
+}  // namespace LoginCode
+
+namespace ResultCode {  // shared by recovery and binding
+constexpr int Ok = 0;
+constexpr int CodeExpired = 1;
+constexpr int WrongCode = 2;
+constexpr int PhoneCase = 3;  // recovery: not bound; binding: already bound
+constexpr int Other = 4;
+}  // namespace ResultCode
+
+}  // namespace
+
+bool LogonService::isPhoneNumber(const std::string& text) {
+    return text.size() == 11 &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+bool LogonService::isAcceptablePassword(const std::string& text) {
+    return text.size() >= 6 && text.size() <= 18 &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x80 && std::isalnum(c); });
+}
+
+void LogonService::registerWith(Router& router) {
+    router.on(kLogon, 0, [this](const ConnectionPtr& c, const std::string& b) { guestLogin(c, b); });
+    router.on(kLogon, 2, [this](const ConnectionPtr& c, const std::string& b) { accountLogin(c, b); });
+    router.on(kLogon, 4, [this](const ConnectionPtr& c, const std::string& b) { requestCode(c, b); });
+    router.on(kLogon, 5, [this](const ConnectionPtr& c, const std::string& b) { findPassword(c, b); });
+    router.on(kUser, 5, [this](const ConnectionPtr& c, const std::string& b) { bindPhone(c, b); });
+    router.onClose([this](const ConnectionPtr& c) { context_.sessions.drop(c); });
+}
+
+void LogonService::guestLogin(const ConnectionPtr& connection, const std::string& body) {
+    const auto request = parseBody<logon::message::RequestFastRegister>(body);
+    if (auto forced = context_.forcedResult(kLogon, 0)) return refuseLogin(connection, 0, *forced);
+    if (request.account().empty()) return refuseLogin(connection, 0, LoginCode::Other);
+    if (request.loginpass() != context_.config.defaultPassword) {
+        return refuseLogin(connection, 0, LoginCode::WrongPassword);
+    }
+    auto* account = context_.store.findByGuestAccount(request.account());
+    if (!account) {
+        account = &context_.store.create(request.account());
+        account->nickName = "游客" + std::to_string(account->userId);
+        account->gender = request.gender() == 1 ? 1 : 2;
+        account->faceId = std::clamp(request.faceid(), 1, 5);
+        account->score = context_.config.guestStartScore;
+        HC_LOG(Info) << "logon: new guest " << account->userId;
+    }
+    account->machineId = request.machineid();
+    context_.store.commit();
+    loggedIn(connection, 0, *account, request.machineid());
+}
+
+void LogonService::accountLogin(const ConnectionPtr& connection, const std::string& body) {
+    const auto request = parseBody<logon::message::RequestLoginByAccount>(body);
+    if (auto forced = context_.forcedResult(kLogon, 2)) return refuseLogin(connection, 2, *forced);
+    auto* account = context_.store.findByPhone(request.mobilephone());
+    if (!account) return refuseLogin(connection, 2, LoginCode::NoPhoneBound);
+    if (!account->password.matches(request.loginpass())) {
+        HC_LOG(Info) << "logon: wrong password for user " << account->userId;
+        return refuseLogin(connection, 2, LoginCode::WrongPassword);
+    }
+    // An account login names no device; the first game login of the session fixes it.
+    loggedIn(connection, 2, *account, "");
+}
+
+void LogonService::loggedIn(const ConnectionPtr& connection, std::uint16_t sub, Account& account,
+                            const std::string& machineId) {
+    if (auto older = context_.sessions.bind(connection, account.userId, machineId);
+        older && older != connection) {
+        common::message::OperateError kicked;
+        kicked.set_errorcode(1);
+        older->send(99, 0, kicked);
+        HC_LOG(Info) << "logon: user " << account.userId << " logged in again; older connection told";
+    }
+    common::message::ReplyPlayerDetailInfo reply;
+    fillPlayerRecord(account, reply);
+    connection->send(kLogon, sub, reply);
+    HC_LOG(Info) << "logon: user " << account.userId << " logged in";
+
+    logon::message::ReplyMessage welcome;
+    welcome.set_msgtype(-1);
+    welcome.set_message("欢迎来到游艺厅，祝您游戏愉快！");
+    connection->send(kLogon, 3, welcome);
+}
+
+void LogonService::refuseLogin(const ConnectionPtr& connection, std::uint16_t sub, int code) {
+    common::message::ReplyPlayerDetailInfo reply;
+    reply.set_errorcode(code);
+    connection->send(kLogon, sub, reply);
+    HC_LOG(Info) << "logon: login (0, " << sub << ") refused with " << code;
+}
+
+void LogonService::requestCode(const ConnectionPtr& connection, const std::string& body) {
+    const auto request = parseBody<logon::message::RequestVerifyCode>(body);
+    if (isPhoneNumber(request.mobilephone()) &&
+        (request.type() == kCodeForRecovery || request.type() == kCodeForBinding)) {
+        codes_[{request.mobilephone(), request.type()}] = {
+            context_.config.clock() + context_.config.codeLifetime, 0};
+        HC_LOG(Info) << "logon: verification code of type " << request.type() << " issued";
+    }
+    connection->send(kLogon, 4);  // the answer carries nothing; the client only waits for it
+}
+
+LogonService::CodeCheck LogonService::checkCode(const std::string& phone, int type, const std::string& code) {
+    auto it = codes_.find({phone, type});
+    if (it == codes_.end()) return CodeCheck::Expired;
+    if (context_.config.clock() >= it->second.expires) {
+        codes_.erase(it);
+        return CodeCheck::Expired;
+    }
+    if (code != context_.config.verificationCode) {
+        // A code dies after a few wrong guesses, so six digits cannot be tried through.
+        if (++it->second.wrongTries >= kMaxWrongCodeTries) codes_.erase(it);
+        return CodeCheck::Wrong;
+    }
+    codes_.erase(it);
+    return CodeCheck::Ok;
+}
+
+void LogonService::findPassword(const ConnectionPtr& connection, const std::string& body) {
+    const auto request = parseBody<logon::message::RequestFindPass>(body);
+    logon::message::ReplyFindPass reply;
+    auto answer = [&](int code) {
+        reply.set_errorcode(code);
+        connection->send(kLogon, 5, reply);
+        HC_LOG(Info) << "logon: password recovery answered " << code;
+    };
+    if (auto forced = context_.forcedResult(kLogon, 5)) return answer(*forced);
+    auto* account = context_.store.findByPhone(request.mobilephone());
+    if (!account) return answer(ResultCode::PhoneCase);
+    if (!isAcceptablePassword(request.newpass())) return answer(ResultCode::Other);
+    switch (checkCode(request.mobilephone(), kCodeForRecovery, request.verifycode())) {
+        case CodeCheck::Expired:
+            return answer(ResultCode::CodeExpired);
+        case CodeCheck::Wrong:
+            return answer(ResultCode::WrongCode);
+        case CodeCheck::Ok:
+            break;
+    }
+    account->password = PasswordHash::make(request.newpass());
+    context_.store.commit();
+    answer(ResultCode::Ok);
+}
+
+void LogonService::bindPhone(const ConnectionPtr& connection, const std::string& body) {
+    const auto request = parseBody<logon::message::RequestBindMobile>(body);
+    logon::message::ReplyBindMobile reply;
+    auto answer = [&](int code) {
+        reply.set_errorcode(code);
+        connection->send(kUser, 5, reply);
+        HC_LOG(Info) << "logon: phone binding answered " << code;
+    };
+    if (auto forced = context_.forcedResult(kUser, 5)) return answer(*forced);
+    const auto userId = context_.sessions.userOf(connection);
+    auto* account = userId ? context_.store.find(*userId) : nullptr;
+    if (!account || !account->phone.empty() || !isPhoneNumber(request.mobilephone()))
+        return answer(ResultCode::Other);
+    if (context_.store.findByPhone(request.mobilephone())) return answer(ResultCode::PhoneCase);
+    if (!isAcceptablePassword(request.newpass())) return answer(ResultCode::Other);
+    switch (checkCode(request.mobilephone(), kCodeForBinding, request.verifycode())) {
+        case CodeCheck::Expired:
+            return answer(ResultCode::CodeExpired);
+        case CodeCheck::Wrong:
+            return answer(ResultCode::WrongCode);
+        case CodeCheck::Ok:
+            break;
+    }
+    account->phone = request.mobilephone();
+    account->password = PasswordHash::make(request.newpass());
+    if (!account->bindBonusTaken) {
+        account->bindBonusTaken = true;
+        account->score += kBindBonus;
+        reply.set_bindscore(kBindBonus);
+    }
+    context_.store.commit();
+    answer(ResultCode::Ok);
+}
+
+void LogonService::broadcast(int msgType, const std::string& text) {
+    logon::message::ReplyMessage message;
+    message.set_msgtype(msgType);
+    message.set_message(text);
+    for (auto& [userId, session] : context_.sessions.all()) {
+        if (auto connection = session.connection.lock()) connection->send(kLogon, 3, message);
+    }
+}
+
+}  // namespace servers

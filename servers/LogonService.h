@@ -1,0 +1,46 @@
+#pragma once
+// Logon: guest and account logins, SMS codes, password recovery and phone binding.
+#include <chrono>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "servers/Router.h"
+#include "servers/ServerContext.h"
+
+namespace servers {
+
+class LogonService {
+public:
+    explicit LogonService(ServerContext& context) : context_(context) {}
+    void registerWith(Router& router);
+
+    // Pushes a broadcast line (0, 3) to every logged-in hall.
+    void broadcast(int msgType, const std::string& text);
+
+    static bool isPhoneNumber(const std::string& text);
+    static bool isAcceptablePassword(const std::string& text);
+
+private:
+    struct IssuedCode {
+        std::chrono::system_clock::time_point expires;
+        int wrongTries = 0;
+    };
+    enum class CodeCheck { Ok, Expired, Wrong };
+
+    void guestLogin(const ConnectionPtr& connection, const std::string& body);
+    void accountLogin(const ConnectionPtr& connection, const std::string& body);
+    void requestCode(const ConnectionPtr& connection, const std::string& body);
+    void findPassword(const ConnectionPtr& connection, const std::string& body);
+    void bindPhone(const ConnectionPtr& connection, const std::string& body);
+
+    void loggedIn(const ConnectionPtr& connection, std::uint16_t sub, Account& account,
+                  const std::string& machineId);
+    void refuseLogin(const ConnectionPtr& connection, std::uint16_t sub, int code);
+    CodeCheck checkCode(const std::string& phone, int type, const std::string& code);
+
+    ServerContext& context_;
+    std::map<std::pair<std::string, int>, IssuedCode> codes_;  // by phone and code type
+};
+
+}  // namespace servers

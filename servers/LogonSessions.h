@@ -1,0 +1,35 @@
+#pragma once
+// Who is logged in on which logon connection. A game-server login and a payment push look here.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "servers/Connection.h"
+
+namespace servers {
+
+class LogonSessions {
+public:
+    struct Session {
+        std::int64_t userId = 0;
+        std::string machineId;  // "" until known (an account login carries none)
+        std::string remoteAddress;
+        std::weak_ptr<Connection> connection;
+    };
+
+    // Makes the connection the user's only session; returns the older connection it replaced, if any.
+    ConnectionPtr bind(const ConnectionPtr& connection, std::int64_t userId, const std::string& machineId);
+    void drop(const ConnectionPtr& connection);
+
+    std::optional<std::int64_t> userOf(const ConnectionPtr& connection) const;
+    Session* sessionOf(std::int64_t userId);
+    ConnectionPtr connectionOf(std::int64_t userId) const;
+    std::map<std::int64_t, Session>& all() { return byUser_; }
+
+private:
+    std::map<std::int64_t, Session> byUser_;
+    std::map<std::uint64_t, std::int64_t> userByConnection_;
+};
+
+}  // namespace servers

@@ -1,0 +1,288 @@
+#include "servers/PlayerService.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "common_server_message.pb.h"
+#include "engine/base/Log.h"
+#include "logon_server_message.pb.h"
+#include "servers/PlayerRecord.h"
+#include "servers/Tasks.h"
+
+namespace servers {
+namespace {
+
+constexpr std::size_t kRankListSize = 20;
+constexpr std::size_t kMaxNickNameBytes = 36;  // twelve Chinese characters
+const std::array<const char*, 5> kRestrictedWords{"管理员", "客服", "系统", "官方", "admin"};
+
+bool hasSpecialCharacter(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](unsigned char c) {
+        return c < 0x80 && (std::ispunct(c) || std::iscntrl(c) || std::isspace(c));
+    });
+}
+
+bool hasRestrictedWord(const std::string& text) {
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return std::any_of(kRestrictedWords.begin(), kRestrictedWords.end(),
+                       [&](const char* word) { return lower.find(word) != std::string::npos; });
+}
+
+}  // namespace
+
+void PlayerService::registerWith(Router& router) {
+    router.on(1, 0, [this](const ConnectionPtr& c, const std::string&) { userInfo(c); });
+    router.on(1, 1, [this](const ConnectionPtr& c, const std::string& b) { modifyNickName(c, b); });
+    router.on(1, 3, [this](const ConnectionPtr& c, const std::string& b) { modifyUserInfo(c, b); });
+    router.on(1, 6, [this](const ConnectionPtr& c, const std::string&) { redDot(c); });
+    router.on(2, 0, [this](const ConnectionPtr& c, const std::string&) { freeScoreInfo(c); });
+    router.on(2, 1, [this](const ConnectionPtr& c, const std::string&) { signInInfo(c); });
+    router.on(2, 2, [this](const ConnectionPtr& c, const std::string&) { signIn(c); });
+    router.on(2, 3, [this](const ConnectionPtr& c, const std::string&) { share(c); });
+    router.on(2, 4, [this](const ConnectionPtr& c, const std::string&) {
+        c->send(2, 4, charityInfo(loggedInAccount(c)));
+    });
+    router.on(2, 5, [this](const ConnectionPtr& c, const std::string&) {
+        c->send(2, 5, takeCharity(loggedInAccount(c), context_.forcedResult(2, 5)));
+    });
+    router.on(3, 0, [this](const ConnectionPtr& c, const std::string& b) { taskInfo(c, b); });
+    router.on(3, 1, [this](const ConnectionPtr& c, const std::string& b) { taskReward(c, b); });
+    router.on(7, 1, [this](const ConnectionPtr& c, const std::string& b) { rankList(c, b); });
+}
+
+Account& PlayerService::loggedInAccount(const ConnectionPtr& connection) {
+    const auto userId = context_.sessions.userOf(connection);
+    auto* account = userId ? context_.store.find(*userId) : nullptr;
+    if (!account) throw BadRequest("request before login");
+    return *account;
+}
+
+void PlayerService::userInfo(const ConnectionPtr& connection) {
+    logon::message::ReplyUserInfo reply;
+    fillPlayerRecord(loggedInAccount(connection), reply);
+    connection->send(1, 0, reply);
+}
+
+void PlayerService::modifyNickName(const ConnectionPtr& connection, const std::string& body) {
+    auto& account = loggedInAccount(connection);
+    const auto request = parseBody<logon::message::RequestModifyNickName>(body);
+    const auto& name = request.nickname();
+    int code = 0;
+    if (auto forced = context_.forcedResult(1, 1)) {
+        code = *forced;
+    } else if (name.empty() || name.size() > kMaxNickNameBytes) {
+        code = 2;
+    } else if (hasSpecialCharacter(name)) {
+        code = 4;
+    } else if (hasRestrictedWord(name)) {
+        code = 3;
+    } else if (auto* holder = context_.store.findByNickName(name); holder && holder != &account) {
+        code = 1;
+    }
+    if (code == 0) {
+        account.nickName = name;
+        context_.store.commit();
+    }
+    logon::message::ReplyModifyResult reply;
+    reply.set_errorcode(code);
+    connection->send(1, 1, reply);
+}
+
+void PlayerService::modifyUserInfo(const ConnectionPtr& connection, const std::string& body) {
+    auto& account = loggedInAccount(connection);
+    const auto request = parseBody<logon::message::RequestModifyUserInfo>(body);
+    // Avatars 1-3 are female, 4-5 male.
+    const bool fits = (request.gender() == 2 && request.faceid() >= 1 && request.faceid() <= 3) ||
+                      (request.gender() == 1 && request.faceid() >= 4 && request.faceid() <= 5);
+    int code = fits ? 0 : 2;
+    if (auto forced = context_.forcedResult(1, 3)) code = *forced;
+    if (code == 0) {
+        account.gender = request.gender();
+        account.faceId = request.faceid();
+        context_.store.commit();
+    }
+    logon::message::ReplyModifyResult reply;
+    reply.set_errorcode(code);
+    connection->send(1, 3, reply);
+}
+
+void PlayerService::redDot(const ConnectionPtr& connection) {
+    const auto& account = loggedInAccount(connection);
+    logon::message::ReplyRedDot reply;
+    reply.set_task(anyRewardWaiting(account));
+    reply.set_share(account.lastShareDay != context_.today());
+    connection->send(1, 6, reply);
+}
+
+int PlayerService::liveSignInRun(const Account& account) const {
+    return account.lastSignInDay >= context_.today() - 1 ? account.signInRun : 0;
+}
+
+void PlayerService::freeScoreInfo(const ConnectionPtr& connection) {
+    const auto& account = loggedInAccount(connection);
+    logon::message::ReplyFreeScoreInfo reply;
+    auto add = [&](int id, int tnum, std::int64_t score) {
+        auto* item = reply.add_info();
+        item->set_id(id);
+        item->set_icon(id);
+        item->set_tnum(tnum);
+        item->set_score(score);
+    };
+    const auto nextDay = static_cast<std::size_t>(liveSignInRun(account) % 7);
+    add(1, 1, kSignInRewards[nextDay]);
+    add(2, kReliefPerDay, kReliefAmount);
+    add(3, 1, kShareReward);
+    connection->send(2, 0, reply);
+}
+
+void PlayerService::signInInfo(const ConnectionPtr& connection) {
+    const auto& account = loggedInAccount(connection);
+    const bool signedToday = account.lastSignInDay == context_.today();
+    const int run = liveSignInRun(account);
+    logon::message::ReplyUserSignInInfo reply;
+    reply.set_issigned(signedToday);
+    // Within the seven-day cycle: today's day once signed, else the days already done.
+    reply.set_counts(signedToday ? (run - 1) % 7 + 1 : run % 7);
+    for (auto reward : kSignInRewards)
+        reply.add_score(reward);
+    connection->send(2, 1, reply);
+}
+
+void PlayerService::signIn(const ConnectionPtr& connection) {
+    auto& account = loggedInAccount(connection);
+    logon::message::ReplyUserSignInResult reply;
+    if (auto forced = context_.forcedResult(2, 2)) {
+        reply.set_errorcode(*forced);
+    } else if (account.lastSignInDay == context_.today()) {
+        reply.set_errorcode(1);
+    } else {
+        account.signInRun = liveSignInRun(account) + 1;
+        account.lastSignInDay = context_.today();
+        const int day = (account.signInRun - 1) % 7 + 1;
+        const auto reward = kSignInRewards[static_cast<std::size_t>(day - 1)];
+        account.score += reward;
+        context_.store.commit();
+        reply.set_counts(day);
+        reply.set_score(reward);
+    }
+    connection->send(2, 2, reply);
+}
+
+void PlayerService::share(const ConnectionPtr& connection) {
+    auto& account = loggedInAccount(connection);
+    logon::message::ReplyShareGame reply;
+    if (auto forced = context_.forcedResult(2, 3)) {
+        reply.set_errorcode(*forced);
+    } else if (account.lastShareDay != context_.today()) {
+        account.lastShareDay = context_.today();
+        account.score += kShareReward;
+        context_.store.commit();
+        reply.set_sharescore(kShareReward);
+    }
+    connection->send(2, 3, reply);
+}
+
+int PlayerService::reliefLeft(const Account& account) const {
+    return account.reliefDay == context_.today() ? std::max(0, kReliefPerDay - account.reliefTaken)
+                                                 : kReliefPerDay;
+}
+
+common::message::ReplyCharityInfo PlayerService::charityInfo(Account& account) {
+    common::message::ReplyCharityInfo reply;
+    reply.set_leftcounts(reliefLeft(account));
+    return reply;
+}
+
+common::message::ReplyGetCharity PlayerService::takeCharity(Account& account, std::optional<int> forced) {
+    common::message::ReplyGetCharity reply;
+    if (forced) {
+        reply.set_errorcode(*forced);
+    } else if (reliefLeft(account) == 0) {
+        reply.set_errorcode(1);
+    } else if (account.score > kReliefScoreLimit) {
+        reply.set_errorcode(2);
+    } else {
+        if (account.reliefDay != context_.today()) {
+            account.reliefDay = context_.today();
+            account.reliefTaken = 0;
+        }
+        ++account.reliefTaken;
+        account.score += kReliefAmount;
+        context_.store.commit();
+        reply.set_charityscore(kReliefAmount);
+    }
+    return reply;
+}
+
+void PlayerService::taskInfo(const ConnectionPtr& connection, const std::string& body) {
+    const auto& account = loggedInAccount(connection);
+    parseBody<common::message::RequestTaskInfo>(body);
+    common::message::ReplyTaskInfo reply;
+    for (const auto& task : taskDefinitions()) {
+        auto* config = reply.add_config();
+        config->set_taskid(task.id);
+        config->set_open(task.open ? 1 : 0);
+        config->set_name(task.name);
+        config->set_icon(task.icon);
+        config->set_act(task.act);
+        config->set_cnum(task.count);
+        config->set_tnum(task.rewards);
+        auto* reward = config->add_rewards();
+        reward->set_rewardid(task.rewardKind);
+        reward->set_rewardcount(task.rewardAmount);
+
+        const auto it = account.tasks.find(task.id);
+        const TaskProgress progress = it == account.tasks.end() ? TaskProgress{} : it->second;
+        auto* info = reply.add_info();
+        info->set_taskid(task.id);
+        info->set_cnum(std::min(progress.count, task.count));
+        info->set_tnum(progress.rewardsTaken);
+        info->set_status(progress.rewardsTaken >= task.rewards ? 2 : rewardWaiting(account, task) ? 1 : 0);
+    }
+    connection->send(3, 0, reply);
+}
+
+void PlayerService::taskReward(const ConnectionPtr& connection, const std::string& body) {
+    auto& account = loggedInAccount(connection);
+    const auto request = parseBody<common::message::RequestTaskReward>(body);
+    common::message::ReplyTaskReward reply;
+    reply.set_taskid(request.taskid());
+    const auto* task = findTask(request.taskid());
+    if (auto forced = context_.forcedResult(3, 1)) {
+        reply.set_errorcode(*forced);
+    } else if (!task || !rewardWaiting(account, *task)) {
+        reply.set_errorcode(1);
+    } else {
+        ++account.tasks[task->id].rewardsTaken;
+        if (task->rewardKind == 100) {
+            account.diamond += task->rewardAmount;
+        } else {
+            account.score += task->rewardAmount;
+            reply.set_taskscore(task->rewardAmount);
+        }
+        context_.store.commit();
+    }
+    connection->send(3, 1, reply);
+}
+
+void PlayerService::rankList(const ConnectionPtr& connection, const std::string& body) {
+    loggedInAccount(connection);
+    parseBody<logon::message::RequestRankListInfo>(body);
+    auto accounts = context_.store.accounts();
+    std::sort(accounts.begin(), accounts.end(), [](const Account* a, const Account* b) {
+        return a->score != b->score ? a->score > b->score : a->userId < b->userId;
+    });
+    logon::message::ReplyRankListInfo reply;
+    for (std::size_t i = 0; i < accounts.size() && i < kRankListSize; ++i) {
+        auto* item = reply.add_info();
+        item->set_userid(accounts[i]->userId);
+        item->set_nickname(accounts[i]->nickName);
+        item->set_score(accounts[i]->score);
+        item->set_faceid(accounts[i]->faceId);
+    }
+    connection->send(7, 1, reply);
+}
+
+}  // namespace servers

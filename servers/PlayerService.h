@@ -1,0 +1,54 @@
+#pragma once
+// The logged-in player's own requests on the logon connection: the user record, nickname and
+// avatar, red dots, free coins (sign-in, relief money, share), tasks and the rank list.
+#include <array>
+#include <cstdint>
+
+#include "servers/Router.h"
+#include "servers/ServerContext.h"
+
+namespace common::message {
+class ReplyCharityInfo;
+class ReplyGetCharity;
+}  // namespace common::message
+
+namespace servers {
+
+class PlayerService {
+public:
+    static constexpr std::array<std::int64_t, 7> kSignInRewards{500, 800, 1200, 2000, 3500, 4500, 8000};
+    static constexpr std::int64_t kReliefAmount = 1000;
+    static constexpr std::int64_t kReliefScoreLimit = 1000;  // more coins than this get no relief
+    static constexpr int kReliefPerDay = 3;
+    static constexpr std::int64_t kShareReward = 500;
+
+    explicit PlayerService(ServerContext& context) : context_(context) {}
+    void registerWith(Router& router);
+
+    // Relief money, also asked for at the game tables. `forced` is the test switch of the asking pair.
+    common::message::ReplyCharityInfo charityInfo(Account& account);
+    common::message::ReplyGetCharity takeCharity(Account& account, std::optional<int> forced);
+
+private:
+    Account& loggedInAccount(const ConnectionPtr& connection);
+
+    void userInfo(const ConnectionPtr& connection);
+    void modifyNickName(const ConnectionPtr& connection, const std::string& body);
+    void modifyUserInfo(const ConnectionPtr& connection, const std::string& body);
+    void redDot(const ConnectionPtr& connection);
+    void freeScoreInfo(const ConnectionPtr& connection);
+    void signInInfo(const ConnectionPtr& connection);
+    void signIn(const ConnectionPtr& connection);
+    void share(const ConnectionPtr& connection);
+    void taskInfo(const ConnectionPtr& connection, const std::string& body);
+    void taskReward(const ConnectionPtr& connection, const std::string& body);
+    void rankList(const ConnectionPtr& connection, const std::string& body);
+
+    // Days signed in the current run, 0 when the run was broken by a missed day.
+    int liveSignInRun(const Account& account) const;
+    int reliefLeft(const Account& account) const;
+
+    ServerContext& context_;
+};
+
+}  // namespace servers

@@ -1,0 +1,38 @@
+#pragma once
+// What the services share: settings, accounts, rooms, prices and the logon sessions. Lives on the
+// io_context's thread; nothing here is locked.
+#include <asio.hpp>
+#include <optional>
+
+#include "servers/LogonSessions.h"
+#include "servers/PriceTable.h"
+#include "servers/RoomTable.h"
+#include "servers/ServerConfig.h"
+#include "servers/Store.h"
+
+namespace servers {
+
+struct ServerContext {
+    ServerContext(ServerConfig configValue, asio::io_context& ioContext)
+        : config(std::move(configValue)),
+          io(ioContext),
+          store(config.dataDir.empty() ? std::filesystem::path() : config.dataDir / "accounts.json"),
+          prices(config.priceTableFile.empty() ? PriceTable() : PriceTable::fromFile(config.priceTableFile)) {
+    }
+
+    std::optional<int> forcedResult(std::uint16_t main, std::uint16_t sub) const {
+        auto it = config.forcedResults.find({main, sub});
+        if (it == config.forcedResults.end()) return std::nullopt;
+        return it->second;
+    }
+    std::int64_t today() const { return dayNumber(config.clock()); }
+
+    ServerConfig config;
+    asio::io_context& io;
+    Store store;
+    RoomTable rooms;
+    PriceTable prices;
+    LogonSessions sessions;
+};
+
+}  // namespace servers

@@ -1,0 +1,163 @@
+#include "servers/ServerSuite.h"
+
+#include <asio.hpp>
+#include <future>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "logon_server_message.pb.h"
+#include "servers/GameLoginService.h"
+#include "servers/GateService.h"
+#include "servers/Listener.h"
+#include "servers/LogonService.h"
+#include "servers/PlayerService.h"
+#include "servers/WebService.h"
+
+namespace servers {
+
+struct ServerSuite::Impl {
+    explicit Impl(ServerConfig config)
+        : context(std::move(config), io),
+          logon(context),
+          gate(context),
+          players(context),
+          games(context, players),
+          web(
+              context, [this](std::function<void()> job) { runOnIo(std::move(job)); },
+              [this](std::int64_t userId, std::int64_t coins) { pushRecharge(userId, coins); }) {
+        logon.registerWith(logonRouter);
+        gate.registerWith(logonRouter);
+        players.registerWith(logonRouter);
+        games.registerWith(gameRouter);
+    }
+
+    // Runs the job on the io thread and waits for it (from any other thread).
+    void runOnIo(std::function<void()> job) {
+        std::packaged_task<void()> task(std::move(job));
+        auto done = task.get_future();
+        asio::post(io, [&task] { task(); });
+        done.get();
+    }
+
+    void pushRecharge(std::int64_t userId, std::int64_t coins) {
+        auto connection = context.sessions.connectionOf(userId);
+        if (!connection) return;
+        logon::message::ReplyUserRecharge push;
+        push.set_score(coins);
+        connection->send(1, 2, push);
+    }
+
+    asio::io_context io;
+    ServerContext context;
+    Router logonRouter;
+    Router gameRouter;
+    LogonService logon;
+    GateService gate;
+    PlayerService players;
+    GameLoginService games;
+    WebService web;
+    std::vector<std::pair<int, GameFactory>> gameFactories;
+    std::optional<Listener> logonListener;
+    std::optional<Listener> gameListener;
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
+    std::thread ioThread;
+    ServerPorts ports;
+    bool running = false;
+};
+
+ServerSuite::ServerSuite(ServerConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}
+
+ServerSuite::~ServerSuite() {
+    stop();
+}
+
+void ServerSuite::registerGame(int gameTypeId, GameFactory factory) {
+    impl_->gameFactories.emplace_back(gameTypeId, std::move(factory));
+}
+
+ServerPorts ServerSuite::start() {
+    auto& d = *impl_;
+    if (d.running) return d.ports;
+    d.context.store.load();
+    GameServices services{d.context.store, d.context.rooms, d.io};
+    for (auto& [id, factory] : d.gameFactories)
+        d.games.registerGame(id, factory(services));
+
+    const auto& config = d.context.config;
+    const ConnectionLimits limits{config.maxFrameBytes, config.maxFramesPerSecond};
+    d.logonListener.emplace(d.io, config.bindAddress, config.logonPort, limits, d.logonRouter, "logon");
+    d.gameListener.emplace(d.io, config.bindAddress, config.gamePort, limits, d.gameRouter, "game");
+    d.ports.logon = d.logonListener->port();
+    d.ports.game = d.gameListener->port();
+    d.work.emplace(asio::make_work_guard(d.io));
+    d.ioThread = std::thread([&d] {
+        for (;;) {
+            try {
+                d.io.run();
+                return;
+            } catch (const std::exception& e) {
+                HC_LOG(Error) << "servers: " << e.what();
+            }
+        }
+    });
+    d.running = true;
+    try {
+        d.ports.http = d.web.start(config.bindAddress, config.httpPort);
+    } catch (...) {
+        stop();
+        throw;
+    }
+    HC_LOG(Info) << "servers: logon " << d.ports.logon << ", game " << d.ports.game << ", http "
+                 << d.ports.http;
+    return d.ports;
+}
+
+ServerPorts ServerSuite::ports() const {
+    return impl_->ports;
+}
+
+void ServerSuite::stop() {
+    auto& d = *impl_;
+    if (!d.running) return;
+    d.running = false;
+    d.web.stop();
+    d.runOnIo([&d] {
+        d.logonListener->stop();
+        d.gameListener->stop();
+    });
+    d.work.reset();
+    d.io.stop();
+    d.ioThread.join();
+    d.logonListener.reset();
+    d.gameListener.reset();
+    d.io.restart();
+}
+
+void ServerSuite::forceResult(std::uint16_t main, std::uint16_t sub, int code) {
+    auto& d = *impl_;
+    auto apply = [&d, main, sub, code] {
+        if (code < 0) {
+            d.context.config.forcedResults.erase({main, sub});
+        } else {
+            d.context.config.forcedResults[{main, sub}] = code;
+        }
+    };
+    if (d.running) {
+        d.runOnIo(apply);
+    } else {
+        apply();
+    }
+}
+
+void ServerSuite::overrideHttpPath(const std::string& path, int status, const std::string& body) {
+    impl_->web.overridePath(path, status, body);
+}
+
+void ServerSuite::broadcast(int msgType, const std::string& text) {
+    auto& d = *impl_;
+    if (d.running) d.runOnIo([&] { d.logon.broadcast(msgType, text); });
+}
+
+}  // namespace servers

@@ -1,0 +1,47 @@
+#pragma once
+// The stand-in servers in one object: logon + gate on one port, the game servers on another, and the
+// web endpoints over HTTP. start() serves on worker threads until stop(); the client starts one
+// in-process on free loopback ports, hall-server wraps one for a separate process.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "servers/GameTable.h"
+#include "servers/ServerConfig.h"
+
+namespace servers {
+
+struct ServerPorts {
+    std::uint16_t logon = 0;
+    std::uint16_t game = 0;
+    std::uint16_t http = 0;
+};
+
+class ServerSuite {
+public:
+    explicit ServerSuite(ServerConfig config);
+    ~ServerSuite();
+    ServerSuite(const ServerSuite&) = delete;
+    ServerSuite& operator=(const ServerSuite&) = delete;
+
+    // Before start(): a game's stand-in serves main command 150 for the rooms of its kind.
+    void registerGame(int gameTypeId, GameFactory factory);
+
+    // Loads the accounts, binds the ports and starts serving; throws when a port or the data fails.
+    ServerPorts start();
+    ServerPorts ports() const;
+    // Closes every connection and joins the threads; safe to call twice.
+    void stop();
+
+    // Test switches, usable while running. A code of -1 clears the switch of that pair.
+    void forceResult(std::uint16_t main, std::uint16_t sub, int code);
+    void overrideHttpPath(const std::string& path, int status, const std::string& body);
+    // Pushes a broadcast line (0, 3) to every logged-in hall.
+    void broadcast(int msgType, const std::string& text);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace servers
