@@ -5,6 +5,7 @@
 // hand payments and web addresses to the host, and answer shares from the host's next poll.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/HostServices.h"
@@ -44,7 +45,8 @@ public:
 
     // Runs the completions held for the host's next poll.
     void runDeferred();
-    bool hasDeferred() const { return !deferred_.empty(); }
+    // Hands them over instead, for a host that keeps one queue of its own.
+    std::vector<std::function<void()>> takeDeferred() { return std::exchange(deferred_, {}); }
 
     Settings& settings() { return settings_; }
     const Settings& settings() const { return settings_; }

@@ -61,7 +61,6 @@ void TestHost::runPending() {
     due.swap(pending_);
     for (auto& task : due)
         task();
-    classes_.runDeferred();
 }
 
 void TestHost::setScreenSize(int width, int height) {
@@ -167,7 +166,12 @@ BridgeCall TestHost::callStaticMethod(const std::string& className, const std::s
                                       std::function<void(const std::string&)> completion) {
     calls_.record(className, method, args);
     auto scripted = scripted_.find({className, method});
-    if (scripted == scripted_.end()) return classes_.call(className, method, args, std::move(completion));
+    if (scripted == scripted_.end()) {
+        BridgeCall answer = classes_.call(className, method, args, std::move(completion));
+        for (auto& task : classes_.takeDeferred())
+            pending_.push_back(std::move(task));
+        return answer;
+    }
     if (completion && scripted->second.completionText)
         pending_.push_back(
             [done = std::move(completion), text = *scripted->second.completionText] { done(text); });

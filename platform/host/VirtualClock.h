@@ -28,6 +28,8 @@ public:
     std::int64_t runningMs() const { return frames_ / kFramesPerTick * 50; }
 
 private:
+    void runFrames(std::int64_t frames);
+
     FrameStart frameStart_;
     HostTick tick_;
     EngineStep step_;

@@ -1,0 +1,65 @@
+#pragma once
+// One framed TCP connection on an Asio io_context that the host polls from its main loop: it never blocks,
+// and its handlers (ready, frame, lost) run inside that poll on the main thread.
+#include <array>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <asio.hpp>
+
+#include "host/Frame.h"
+#include "host/HostConfig.h"
+
+namespace host {
+
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    enum class State { Idle, Connecting, Open, Closed };
+
+    struct Handlers {
+        std::function<void()> ready;
+        std::function<void(Frame& frame)> frame;
+        // A failed connect, the peer's close, a read or write error, or a stream that does not frame.
+        std::function<void(const std::string& reason)> lost;
+    };
+
+    static std::shared_ptr<Connection> create(asio::io_context& io, std::string name, std::size_t maxBody,
+                                              Handlers handlers);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void open(const ServerAddress& address, std::chrono::milliseconds connectTimeout);
+    // Held until the connection is up; false once it is closed.
+    bool send(std::string frameBytes);
+    // Ends the connection without a word to the handlers: a close that was asked for.
+    void close();
+
+    State state() const { return state_; }
+    const std::string& name() const { return name_; }
+
+private:
+    Connection(asio::io_context& io, std::string name, std::size_t maxBody, Handlers handlers);
+    void connectTo(const asio::ip::tcp::resolver::results_type& endpoints);
+    void connected();
+    void readMore();
+    void writeNext();
+    void fail(const std::string& reason);
+    void shut();
+
+    asio::ip::tcp::socket socket_;
+    asio::ip::tcp::resolver resolver_;
+    asio::steady_timer timer_;
+    std::string name_;
+    Handlers handlers_;
+    FrameParser parser_;
+    std::array<char, 16 * 1024> readBuffer_{};
+    std::deque<std::string> writes_;
+    bool writing_ = false;
+    State state_ = State::Idle;
+};
+
+}  // namespace host
