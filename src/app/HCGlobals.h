@@ -119,6 +119,8 @@ public:
     struct Hooks {
         std::function<void()> waitClose;
         std::function<void(const std::string& viewName)> showScene;
+        // The login view's handling of the host's load progress (the view type is not known here).
+        std::function<void(ViewBase& loginView, double percent)> loadProcess;
     } hooks;
 
     HCGlobals();

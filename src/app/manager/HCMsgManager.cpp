@@ -1,0 +1,118 @@
+#include "app/manager/HCMsgManager.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "app/HCGlobals.h"
+#include "app/modules/proto/CommonMsgDefine.h"
+#include "app/modules/proto/GameMsgDefine.h"
+#include "app/modules/proto/GateMsgDefine.h"
+#include "app/modules/proto/LogonMsgDefine.h"
+#include "engine/base/Log.h"
+#include "host/Codec.h"
+#include "host/HostServices.h"
+
+namespace {
+constexpr int kGameMain = 150;
+
+std::map<std::string, MessageTable*>& addedModules() {
+    static std::map<std::string, MessageTable*> modules;
+    return modules;
+}
+}  // namespace
+
+void HCMsgManager::addModule(const std::string& modulePath, MessageTable& table) {
+    addedModules()[modulePath] = &table;
+}
+
+MessageTable* HCMsgManager::findModule(const std::string& modulePath) {
+    for (MessageTable* table : {&CommonMsgDefine::table(), &LogonMsgDefine::table(), &GateMsgDefine::table(),
+                                &GameMsgDefine::table()}) {
+        if (table->moduleName() == modulePath) return table;
+    }
+    auto found = addedModules().find(modulePath);
+    return found == addedModules().end() ? nullptr : found->second;
+}
+
+void HCMsgManager::regMessage(const std::string& name, const std::string& modulePath) {
+    if (globals_.contains(name)) return;
+    MessageTable* table = findModule(modulePath);
+    if (!table) throw std::runtime_error("no message table module " + modulePath);
+    regMessage(name, *table);
+}
+
+void HCMsgManager::regMessage(const std::string& name, MessageTable& table) {
+    if (globals_.contains(name)) return;
+    if (table.holdsMain(kGameMain)) {
+        std::vector<std::string> games;
+        for (const auto& [registered, other] : proto_) {
+            if (other->holdsMain(kGameMain)) games.push_back(registered);
+        }
+        for (const auto& game : games)
+            dropTable(game);
+    }
+    globals_[name] = &table;
+    proto_[name] = &table;
+}
+
+void HCMsgManager::cleanGameProto() {
+    for (const auto& [name, table] : proto_) {
+        if (table->holdsMain(kGameMain)) {
+            dropTable(name);  // invalidates the loop; one table per call
+            return;
+        }
+    }
+}
+
+void HCMsgManager::dropTable(const std::string& name) {
+    auto found = proto_.find(name);
+    if (found == proto_.end()) return;
+    for (const MessageEntry* entry : found->second->entries()) {
+        if (entry->mainCommand == kGameMain && !entry->filePath.empty()) _loadedPB.erase(entry->filePath);
+    }
+    globals_.erase(name);
+    proto_.erase(found);
+}
+
+MessageTable* HCMsgManager::global(const std::string& name) const {
+    auto found = globals_.find(name);
+    return found == globals_.end() ? nullptr : found->second;
+}
+
+void HCMsgManager::setGlobal(const std::string& name, MessageTable* table) {
+    if (table) {
+        globals_[name] = table;
+    } else {
+        globals_.erase(name);
+    }
+}
+
+const MessageEntry* HCMsgManager::getProtoFromCommand(int mainCmd, int subCmd) {
+    const MessageEntry* entry = nullptr;
+    const std::pair<int, int> pair{mainCmd, subCmd};
+    for (const auto& [name, table] : proto_) {
+        auto& memo = memo_[name];
+        if (auto remembered = memo.find(pair); remembered != memo.end()) {
+            entry = remembered->second;
+        } else if ((entry = table->find(mainCmd, subCmd))) {
+            memo.emplace(pair, entry);
+        }
+        if (entry) break;
+    }
+    if (!entry) return nullptr;
+    if (!entry->filePath.empty()) loadDescriptor(entry->filePath);
+    if (entry->callback && !entry->callback->filePath.empty()) loadDescriptor(entry->callback->filePath);
+    return entry;
+}
+
+void HCMsgManager::loadDescriptor(const std::string& filePath) {
+    if (_loadedPB.contains(filePath)) return;
+    host::HostServices* bridge = HC().HCHostBridge;
+    host::Codec* codec = HC().codec;
+    if (!bridge || !codec) throw std::runtime_error("no host to load " + filePath + " from");
+    std::optional<std::string> bytes = bridge->getData(filePath);
+    if (!bytes) throw std::runtime_error("descriptor file not found: " + filePath);
+    codec->registerFile(*bytes);
+    // Marked only once registered, so a failure is tried again on the next use.
+    _loadedPB.insert(filePath);
+}

@@ -1,0 +1,231 @@
+#include "app/manager/HCSocketManager.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <string_view>
+
+#include "app/HCGlobals.h"
+#include "app/conf/Language.h"
+#include "app/core/HCProtectedCall.h"
+#include "app/manager/HCMsgManager.h"
+#include "app/modules/prompt/HCPromptCtrl.h"
+#include "engine/base/Log.h"
+#include "host/Codec.h"
+#include "host/HostServices.h"
+
+namespace {
+
+constexpr int kOperateErrorMain = 99;
+constexpr int kOperateErrorSub = 0;
+const char* const kLoginView = "login.HCLoginView";
+
+constexpr std::array<std::string_view, 5> kSecretFields{"LoginPass", "InsurePass", "PassWord", "NewPass",
+                                                        "VerifyCode"};
+
+bool isSecret(std::string_view field) {
+    return std::find(kSecretFields.begin(), kSecretFields.end(), field) != kSecretFields.end();
+}
+
+void appendValue(std::string& out, const nlohmann::ordered_json& value);
+
+void appendField(std::string& out, bool& first, std::string_view name, const nlohmann::ordered_json& value) {
+    if (!first) out += ',';
+    first = false;
+    out += name;
+    out += '=';
+    appendValue(out, value);
+}
+
+void appendValue(std::string& out, const nlohmann::ordered_json& value) {
+    if (value.is_object()) {
+        out += '{';
+        bool first = true;
+        for (const auto& [name, field] : value.items()) {
+            if (!isSecret(name)) appendField(out, first, name, field);
+        }
+        out += '}';
+    } else if (value.is_array()) {
+        out += '{';
+        bool first = true;
+        std::size_t position = 0;
+        for (const auto& element : value)
+            appendField(out, first, std::to_string(++position), element);
+        out += '}';
+    } else if (value.is_string()) {
+        out += value.get_ref<const std::string&>();
+    } else {
+        out += value.dump();
+    }
+}
+
+const Language& language() {
+    if (HC().Language) return *HC().Language;
+    static const Language fallback;
+    return fallback;
+}
+
+host::HostServices& hostBridge() {
+    if (!HC().HCHostBridge) throw std::runtime_error("no host to send through");
+    return *HC().HCHostBridge;
+}
+
+std::pair<int, int> pairOf(const MessageEntry& entry) {
+    if (!entry.hasPair()) throw std::invalid_argument("message entry " + entry.name + " has no (main, sub)");
+    return {*entry.mainCommand, *entry.subCommand};
+}
+
+void showLoginScene(const std::any&) {
+    if (HC().hooks.showScene) HC().hooks.showScene(kLoginView);
+}
+
+}  // namespace
+
+std::string HCSocketManager::showProtoMsg(const nlohmann::ordered_json& record) {
+    std::string out;
+    appendValue(out, record);
+    return out;
+}
+
+void HCSocketManager::sendMessage(const MessageEntry& entry) {
+    sendMessage(entry, nlohmann::ordered_json());
+}
+
+void HCSocketManager::sendMessage(const MessageEntry& entry, const nlohmann::ordered_json& given) {
+    const auto [mainCmd, subCmd] = pairOf(entry);
+    if (given.is_null() && !entry.proto) {
+        hostBridge().hostSendMessage(mainCmd, subCmd, "", std::nullopt);
+        return;
+    }
+    const nlohmann::ordered_json& body = entry.proto ? *entry.proto : given;
+    if (!HC().HCMsgManager || !HC().codec) throw std::runtime_error("messaging is not set up");
+    const MessageEntry* found = HC().HCMsgManager->getProtoFromCommand(mainCmd, subCmd);
+    if (!found) {
+        throw std::runtime_error("no registered message table holds (" + std::to_string(mainCmd) + ", " +
+                                 std::to_string(subCmd) + ")");
+    }
+    if (found->package.empty()) throw std::runtime_error(found->name + " takes no body");
+    const std::string bytes = HC().codec->encode(found->package, body);
+    hostBridge().hostSendMessage(mainCmd, subCmd, bytes, bytes.size());
+    if (body.is_object()) {
+        HC_LOG(Debug) << "send " << found->name << " " << showProtoMsg(body);
+    }
+}
+
+void HCSocketManager::recvMessage(int, int mainCmd, int subCmd, const std::string& data, std::size_t length) {
+    HC_LOG(Debug) << mainCmd << '\t' << subCmd;
+    if (!HC().HCMsgManager) return;
+    const MessageEntry* entry = HC().HCMsgManager->getProtoFromCommand(mainCmd, subCmd);
+    CallbackList* list = listOf(mainCmd, subCmd);
+
+    if (!entry) {
+        if (!list) {
+            HC_LOG(Info) << "pb file not resisiter\t" << mainCmd << '\t' << subCmd;
+            return;
+        }
+        HC_LOG(Debug) << "empty command";
+        dispatch(*list, NetMessage::barePair(mainCmd, subCmd));
+        return;
+    }
+
+    if (!entry->callback) {
+        if (list && !list->empty()) dispatch(*list, NetMessage::absent(mainCmd, subCmd));
+        return;
+    }
+
+    nlohmann::ordered_json body;
+    try {
+        if (!HC().codec) throw host::CodecError("no codec");
+        body = length < data.size() ? HC().codec->decode(entry->callback->package, data.substr(0, length))
+                                    : HC().codec->decode(entry->callback->package, data);
+    } catch (const std::exception& error) {
+        HC_LOG(Error) << "cannot decode (" << mainCmd << ", " << subCmd << ") as " << entry->callback->package
+                      << ": " << error.what();
+        return;
+    }
+    HC_LOG(Debug) << showProtoMsg(body);
+
+    if (mainCmd == kOperateErrorMain && subCmd == kOperateErrorSub) {
+        showOperateError(body);
+        return;
+    }
+    if (!list || list->empty()) {
+        HC_LOG(Info) << "not regisiter:\t" << mainCmd << '\t' << subCmd;
+        return;
+    }
+    dispatch(*list, NetMessage::decoded(mainCmd, subCmd, std::move(body)));
+}
+
+void HCSocketManager::showOperateError(const nlohmann::ordered_json& body) {
+    if (!HC().HCSMWork || !HC().HCPromptCtrl) return;
+    const Language& texts = language();
+    PromptInfo info;
+    info.title = texts.text("disconnectTitle");
+    const auto code = body.is_object() ? body.value("ErrorCode", std::int64_t{0}) : 0;
+    if (const std::string key = "error" + std::to_string(code); texts.has(key))
+        info.content = texts.text(key);
+    HC().HCPromptCtrl->showTipAlert(info);
+}
+
+void HCSocketManager::dispatch(const CallbackList& list, const NetMessage& message) {
+    // Walks by registration order rather than position, so a callback registered during the dispatch is
+    // called after the earlier ones and one removed before its turn is skipped.
+    std::uint64_t lastCalled = 0;
+    while (true) {
+        auto next = std::upper_bound(list.begin(), list.end(), lastCalled,
+                                     [](std::uint64_t order, const auto& r) { return order < r->order; });
+        if (next == list.end()) return;
+        const std::shared_ptr<Registration> registration = *next;  // survives its own removal
+        lastCalled = registration->order;
+        HCProtectedCall([&] { registration->func(registration->params, message); });
+    }
+}
+
+HCSocketManager::CallbackList* HCSocketManager::listOf(int mainCmd, int subCmd) {
+    auto bySub = callbacks_.find(mainCmd);
+    if (bySub == callbacks_.end()) return nullptr;
+    auto list = bySub->second.find(subCmd);
+    return list == bySub->second.end() ? nullptr : &list->second;
+}
+
+void HCSocketManager::addNetCallback(const MessageEntry& entry, NetHandler func, std::any params) {
+    if (!func || !params.has_value()) return;
+    const auto [mainCmd, subCmd] = pairOf(entry);
+    auto registration = std::make_shared<Registration>();
+    registration->order = ++registrations_;
+    registration->func = std::move(func);
+    registration->params = std::move(params);
+    callbacks_[mainCmd][subCmd].push_back(std::move(registration));
+}
+
+void HCSocketManager::removeNetCallback(const MessageEntry& entry, const HCCallbackKey& func) {
+    if (!entry.hasPair()) return;
+    CallbackList* list = listOf(*entry.mainCommand, *entry.subCommand);
+    if (!list) return;
+    auto found =
+        std::find_if(list->begin(), list->end(), [&func](const auto& r) { return r->func.key() == func; });
+    if (found != list->end()) list->erase(found);
+}
+
+std::size_t HCSocketManager::callbackCount(int mainCmd, int subCmd) const {
+    auto bySub = callbacks_.find(mainCmd);
+    if (bySub == callbacks_.end()) return 0;
+    auto list = bySub->second.find(subCmd);
+    return list == bySub->second.end() ? 0 : list->second.size();
+}
+
+void HCSocketManager::onConnect(int) {}
+
+void HCSocketManager::onDisconnect(int) {
+    HC_LOG(Info) << "disconnection";
+    if (HC().HCSMWork && HC().HCPromptCtrl) {
+        const Language& texts = language();
+        PromptInfo info;
+        info.title = texts.text("disconnectTitle");
+        info.content = texts.text("disconnect");
+        info.doneFun = showLoginScene;
+        info.backFun = showLoginScene;
+        HC().HCPromptCtrl->showTipAlert(info);
+    }
+    if (HC().hooks.waitClose) HC().hooks.waitClose();
+}

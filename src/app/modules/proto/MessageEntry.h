@@ -1,0 +1,59 @@
+#pragma once
+// Message tables: every message between client and servers is named by a (main, sub) pair and
+// described by an entry of a table. Entries live in static storage and are referred to by address,
+// so a reply entry is a pointer to another entry of the same table.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+struct MessageEntry {
+    std::string name;  // "RequestLoginByAccount_0_2"; empty for a bare pair
+    // Request and push entries carry the pair; reply entries carry neither.
+    std::optional<int> mainCommand;
+    std::optional<int> subCommand;
+    std::string package;                          // full type name of the body; empty for a push
+    std::string filePath;                         // descriptor file of `package`; empty for none
+    const MessageEntry* callback = nullptr;       // the reply entry: decodes what arrives on the pair
+    std::optional<nlohmann::ordered_json> proto;  // preset body that replaces any body on sending
+
+    bool hasPair() const { return mainCommand.has_value() && subCommand.has_value(); }
+
+    static MessageEntry request(std::string name, int mainCmd, int subCmd, std::string package,
+                                std::string filePath, const MessageEntry* reply);
+    static MessageEntry push(std::string name, int mainCmd, int subCmd, const MessageEntry* reply);
+    static MessageEntry reply(std::string name, std::string package, std::string filePath);
+    // A pair without table entry, sent with an empty body or listened to for bare pushes.
+    static MessageEntry bare(int mainCmd, int subCmd);
+};
+
+// One module of entries ("proto.CommonMsgDefine"), in the order they are declared.
+class MessageTable {
+public:
+    MessageTable(std::string moduleName, std::vector<MessageEntry*> entries)
+        : moduleName_(std::move(moduleName)), entries_(std::move(entries)) {}
+
+    const std::string& moduleName() const { return moduleName_; }
+    const std::vector<MessageEntry*>& entries() const { return entries_; }
+    // The request or push entry of the pair; reply entries are never found this way.
+    MessageEntry* find(int mainCmd, int subCmd) const;
+    MessageEntry* find(std::string_view name) const;
+    bool holdsMain(int mainCmd) const;
+
+private:
+    std::string moduleName_;
+    std::vector<MessageEntry*> entries_;
+};
+
+// The descriptor files of the shared tables, as packaged paths that the host's getData reads.
+inline constexpr const char* kCommonServerMessagePB = "proto/common_server_message.pb";
+inline constexpr const char* kLogonServerMessagePB = "proto/logon_server_message.pb";
+inline constexpr const char* kGateServerMessagePB = "proto/gate_server_message.pb";
+inline constexpr const char* kGameServerMessagePB = "proto/game_server_message.pb";
+
+// Pairs that no table holds: the logout, whose answer comes back as a bare pair, and the host's
+// "logon connection ready".
+inline const MessageEntry RequestLogout_151_1 = MessageEntry::bare(151, 1);
+inline const MessageEntry HostServerReady_1000_2 = MessageEntry::bare(1000, 2);

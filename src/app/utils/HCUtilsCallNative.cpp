@@ -1,0 +1,22 @@
+#include "app/utils/HCUtilsCallNative.h"
+
+#include "app/HCGlobals.h"
+#include "engine/base/Log.h"
+
+namespace {
+constexpr std::size_t kMaxResults = 4;
+}
+
+HCUtilsCallNative::HCUtilsCallNative() {
+    HC_LOG(Info) << "HCUtilsCallNative start";
+    HC_LOG(Info) << "HCUtilsCallNative OK";
+}
+
+std::vector<host::HostValue> HCUtilsCallNative::callHostFunction(const std::string& name,
+                                                                 const std::vector<host::HostValue>& args) {
+    host::HostServices* bridge = HC().HCHostBridge;
+    if (!bridge) return {};
+    std::vector<host::HostValue> results = bridge->callHostFunction(name, args);
+    if (results.size() > kMaxResults) results.resize(kMaxResults);
+    return results;
+}
