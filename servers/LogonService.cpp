@@ -61,6 +61,13 @@ void LogonService::guestLogin(const ConnectionPtr& connection, const std::string
         return refuseLogin(connection, 0, LoginCode::WrongPassword);
     }
     auto* account = context_.store.findByGuestAccount(request.account());
+    const auto limit = context_.config.maxAccounts;
+    if (!account && limit > 0 && context_.store.accounts().size() >= limit) {
+        common::message::OperateError full;
+        full.set_errorcode(11);
+        connection->send(99, 0, full);
+        return refuseLogin(connection, 0, LoginCode::Other);
+    }
     if (!account) {
         account = &context_.store.create(request.account());
         account->nickName = "游客" + std::to_string(account->userId);
@@ -100,11 +107,6 @@ void LogonService::loggedIn(const ConnectionPtr& connection, std::uint16_t sub, 
     fillPlayerRecord(account, reply);
     connection->send(kLogon, sub, reply);
     HC_LOG(Info) << "logon: user " << account.userId << " logged in";
-
-    logon::message::ReplyMessage welcome;
-    welcome.set_msgtype(-1);
-    welcome.set_message("欢迎来到游艺厅，祝您游戏愉快！");
-    connection->send(kLogon, 3, welcome);
 }
 
 void LogonService::refuseLogin(const ConnectionPtr& connection, std::uint16_t sub, int code) {

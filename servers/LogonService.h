@@ -1,5 +1,7 @@
 #pragma once
-// Logon: guest and account logins, SMS codes, password recovery and phone binding.
+// Logon: guest and account logins, SMS codes, password recovery and phone binding. A second login of
+// a user tells the older connection (99, 0); the hall's first user-record query after a login gets the
+// welcome broadcast (0, 3) as well.
 #include <chrono>
 #include <map>
 #include <string>

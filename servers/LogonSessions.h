@@ -16,6 +16,8 @@ public:
         std::string machineId;  // "" until known (an account login carries none)
         std::string remoteAddress;
         std::weak_ptr<Connection> connection;
+        // The welcome broadcast waits for the hall's first user-record query, when the hall listens.
+        bool welcomePending = true;
     };
 
     // Makes the connection the user's only session; returns the older connection it replaced, if any.

@@ -60,9 +60,17 @@ Account& PlayerService::loggedInAccount(const ConnectionPtr& connection) {
 }
 
 void PlayerService::userInfo(const ConnectionPtr& connection) {
+    auto& account = loggedInAccount(connection);
     logon::message::ReplyUserInfo reply;
-    fillPlayerRecord(loggedInAccount(connection), reply);
+    fillPlayerRecord(account, reply);
     connection->send(1, 0, reply);
+    if (auto* session = context_.sessions.sessionOf(account.userId); session && session->welcomePending) {
+        session->welcomePending = false;
+        logon::message::ReplyMessage welcome;
+        welcome.set_msgtype(-1);
+        welcome.set_message("欢迎来到游艺厅，祝您游戏愉快！");
+        connection->send(0, 3, welcome);
+    }
 }
 
 void PlayerService::modifyNickName(const ConnectionPtr& connection, const std::string& body) {

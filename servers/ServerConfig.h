@@ -29,6 +29,7 @@ struct ServerConfig {
     std::size_t maxFrameBytes = kDefaultMaxFrameBytes;
     int maxFramesPerSecond = 200;
     std::int64_t guestStartScore = 100000;
+    std::size_t maxAccounts = 0;  // 0: no limit; a new guest beyond it is told (99, 0) code 11
     // Test switches: a request on one of these pairs is answered with the code given, whatever the facts.
     std::map<MessagePair, int> forcedResults;
     Clock clock = systemClock();

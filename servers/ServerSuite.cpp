@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "common_server_message.pb.h"
 #include "engine/base/Log.h"
 #include "logon_server_message.pb.h"
 #include "servers/GameLoginService.h"
@@ -158,6 +159,16 @@ void ServerSuite::overrideHttpPath(const std::string& path, int status, const st
 void ServerSuite::broadcast(int msgType, const std::string& text) {
     auto& d = *impl_;
     if (d.running) d.runOnIo([&] { d.logon.broadcast(msgType, text); });
+}
+
+void ServerSuite::pushOperationError(std::int64_t userId, int code) {
+    auto& d = *impl_;
+    if (!d.running) return;
+    d.runOnIo([&] {
+        common::message::OperateError error;
+        error.set_errorcode(code);
+        if (auto connection = d.context.sessions.connectionOf(userId)) connection->send(99, 0, error);
+    });
 }
 
 }  // namespace servers

@@ -30,9 +30,6 @@ TEST_F(LogonTest, GuestLoginFindsOrCreatesTheAccountByItsIdentifier) {
     EXPECT_EQ(created.faceid(), 3);
     EXPECT_EQ(created.gender(), 2);
     EXPECT_EQ(created.mobilephone(), "");
-    const auto welcome = first->expect<logon::message::ReplyMessage>(0, 3);
-    EXPECT_EQ(welcome.msgtype(), -1);
-    EXPECT_FALSE(welcome.message().empty());
 
     auto other = connectLogon();
     EXPECT_NE(guestLogin(*other, "device-B").userid(), created.userid());
@@ -42,6 +39,53 @@ TEST_F(LogonTest, GuestLoginFindsOrCreatesTheAccountByItsIdentifier) {
     // The older connection of the same user learns that it was replaced.
     EXPECT_EQ(first->expect<common::message::OperateError>(99, 0).errorcode(), 1);
     EXPECT_FALSE(other->skippedPair(99, 0));
+}
+
+TEST_F(LogonTest, HallGetsOneWelcomeAfterItsFirstUserRecordAndLaterBroadcasts) {
+    auto client = connectLogon();
+    guestLogin(*client, "device-A");
+    for (int query = 0; query < 2; ++query) {
+        client->sendEmpty(1, 0);
+        client->expect<logon::message::ReplyUserInfo>(1, 0);
+    }
+    client->sendEmpty(1, 6);  // a last answer, so that every push before it has arrived
+    client->expect<logon::message::ReplyRedDot>(1, 6);
+    int broadcasts = 0;
+    for (const auto& frame : client->skipped()) {
+        if (frame.main != 0 || frame.sub != 3) continue;
+        ++broadcasts;
+        logon::message::ReplyMessage welcome;
+        ASSERT_TRUE(welcome.ParseFromString(frame.body));
+        EXPECT_EQ(welcome.msgtype(), -1);
+        EXPECT_FALSE(welcome.message().empty());
+    }
+    EXPECT_EQ(broadcasts, 1);
+
+    suite_->broadcast(-2, "本地消息");
+    const auto local = client->expect<logon::message::ReplyMessage>(0, 3);
+    EXPECT_EQ(local.msgtype(), -2);
+    EXPECT_EQ(local.message(), "本地消息");
+}
+
+TEST_F(LogonTest, OperationErrorsReachTheHallOfTheUser) {
+    auto client = connectLogon();
+    const auto player = guestLogin(*client, "device-A");
+    suite_->pushOperationError(player.userid(), 10);
+    EXPECT_EQ(client->expect<common::message::OperateError>(99, 0).errorcode(), 10);
+}
+
+class FullLogonTest : public LogonTest {
+protected:
+    void configure(ServerConfig& config) override { config.maxAccounts = 1; }
+};
+
+TEST_F(FullLogonTest, NoNewGuestBeyondTheAccountLimit) {
+    auto first = connectLogon();
+    EXPECT_EQ(guestLogin(*first, "device-A").errorcode(), 0);
+    auto second = connectLogon();
+    EXPECT_EQ(guestLogin(*second, "device-B").errorcode(), 9);
+    EXPECT_TRUE(second->skippedPair(99, 0));
+    EXPECT_EQ(guestLogin(*second, "device-A").errorcode(), 0);  // known guests still come in
 }
 
 struct GuestRefusal {
