@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/render/Image.h"
 
 namespace engine {
 
@@ -54,6 +55,29 @@ public:
     virtual void pushClipRect(const Rect& designRect) = 0;
     virtual void popClipRect() = 0;
     virtual Size designSize() const { return {1136, 640}; }
+
+    // Stencil clipping: what is drawn after beginStencil is the stencil; what is drawn after
+    // beginStencilContent shows only where the stencil's alpha is above the threshold (or, inverted, where
+    // it is not), until endStencil. A threshold of 1 or more counts every drawn stencil pixel.
+    // False: no stencil clipping here; the caller draws the content alone.
+    virtual bool beginStencil(float alphaThreshold, bool inverted) {
+        (void)alphaThreshold;
+        (void)inverted;
+        return false;
+    }
+    virtual void beginStencilContent() {}
+    virtual void endStencil() {}
+    // Offscreen drawing into a width x height picture, one design unit a pixel, design (0, 0) at its lower
+    // left. False: nothing is drawn and endOffscreen gives an empty picture.
+    virtual bool beginOffscreen(int width, int height, Color4B clear) {
+        (void)width;
+        (void)height;
+        (void)clear;
+        return false;
+    }
+    virtual Image endOffscreen() { return {}; }
+    // The last finished frame, RGBA with the top row first; empty when nothing is drawn.
+    virtual Image readPixels() { return {}; }
 };
 
 }  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// A TrueType text label: size, colour, outline, shadow, an optional area with wrapping and alignment.
+// Its picture is rasterised only when something that shows changed, and only when a renderer draws pixels;
+// without one the label is measured with the deterministic metrics.
+#include <memory>
+#include <string>
+
+#include "engine/core/Node.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/text/TextRasterizer.h"
+
+namespace engine {
+
+class Label;
+using LabelPtr = std::shared_ptr<Label>;
+
+class Label : public Node {
+public:
+    // `area` 0 x 0 gives the natural size.
+    static LabelPtr create(const std::string& text, const std::string& font, float size, Size area = {},
+                           TextHAlign hAlign = TextHAlign::Left, TextVAlign vAlign = TextVAlign::Top);
+    Label();
+
+    const std::string& string() const { return text_; }
+    void setString(const std::string& text);
+    const TextStyle& style() const { return style_; }
+    void setFontName(const std::string& font);
+    void setFontSize(float size);
+    // The text's own colour, multiplied by the node's colour when drawn.
+    void setTextColor(Color4B color);
+    void enableOutline(Color4B color, int width);
+    void disableOutline();
+    // Offset in design pixels, y up: (1, -1) is right and down.
+    void enableShadow(Color4B color, Vec2 offset);
+    void disableShadow();
+    void setDimensions(float width, float height);
+    Size dimensions() const { return {style_.areaWidth, style_.areaHeight}; }
+    void setAlignment(TextHAlign h, TextVAlign v);
+    void setHorizontalAlignment(TextHAlign h) { setAlignment(h, style_.vAlign); }
+    void setVerticalAlignment(TextVAlign v) { setAlignment(style_.hAlign, v); }
+    // The lines as laid out, for tests and text fields.
+    const TextBlock& block() const { return block_; }
+
+    // How often this label's picture was drawn from its text; stays put while nothing changes.
+    std::size_t rasterizeCount() const { return rasterizeCount_; }
+    // The picture, rasterised now if out of date; null without a pixel renderer.
+    const TexturePtr& texture();
+
+    BlendFunc blendFunc() const { return blend_; }
+    void setBlendFunc(BlendFunc blend) { blend_ = blend; }
+    void draw(Renderer& renderer, const AffineTransform& world, const DrawContext& context) override;
+
+private:
+    void changed();
+    void setStyle(const TextStyle& style);
+
+    std::string text_;
+    TextStyle style_;
+    TextBlock block_;
+    TexturePtr texture_;
+    bool pictureDirty_ = true;
+    std::size_t rasterizeCount_ = 0;
+    BlendFunc blend_;
+};
+
+}  // namespace engine
