@@ -17,6 +17,8 @@ public:
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
+    // `paused` is the target's state now (a node off the running scene is paused); it applies to all the
+    // target's actions until pauseTarget / resumeTarget.
     void addAction(const ActionPtr& action, const NodePtr& target, bool paused);
     void removeAction(const ActionPtr& action);
     void removeAllActionsFromTarget(const Node* target);
@@ -26,7 +28,7 @@ public:
     std::size_t numberOfRunningActions(const Node* target) const;
     std::size_t totalActions() const;
 
-    void pauseTarget(const NodePtr& target);
+    void pauseTarget(const Node* target);
     void resumeTarget(const Node* target);
     bool isTargetPaused(const Node* target) const;
 
@@ -41,6 +43,7 @@ private:
     };
     struct Target {
         std::weak_ptr<Node> node;
+        const Node* key = nullptr;
         std::vector<Running> actions;  // null entries are removed ones, compacted after the update
         bool paused = false;
     };
@@ -52,6 +55,7 @@ private:
     std::vector<std::unique_ptr<Target>> targets_;  // in the order targets first ran an action
     std::unordered_map<const Node*, Target*> index_;
     std::uint64_t frame_ = 0;
+    std::uint64_t lastUpdatedFrame_ = 0;
     bool updating_ = false;
 };
 

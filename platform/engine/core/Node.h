@@ -223,6 +223,8 @@ private:
     void exitTree();
     void cleanupTree();
     void haltChanged();
+    void sortDrawOrder() const;
+    void childrenChanged();
 
     friend class Director;
 
@@ -232,8 +234,10 @@ private:
 
     std::weak_ptr<Node> parent_;
     std::vector<NodePtr> children_;
-    mutable std::vector<Node*> drawOrder_;  // rebuilt when dirty; pointers into children_
+    mutable std::vector<NodePtr> drawOrder_;  // children sorted for drawing, rebuilt when dirty
     mutable bool drawOrderDirty_ = false;
+    std::uint32_t treeGeneration_ = 0;  // bumped on every change of children_, so walks notice
+    bool detaching_ = false;
     int localZOrder_ = 0;
     std::uint64_t arrival_ = 0;
 

@@ -78,6 +78,7 @@ private:
     std::unordered_map<const void*, std::weak_ptr<void>> pausedTargets_;
     TimerId nextId_ = 1;
     std::uint64_t frame_ = 0;
+    std::uint64_t lastUpdatedFrame_ = 0;
     bool updating_ = false;
     bool dirty_ = false;
 };

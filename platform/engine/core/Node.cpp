@@ -1,0 +1,553 @@
+#include "engine/core/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Guard.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
+
+std::uint64_t nextArrival() {
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
+
+std::uint8_t cascade(std::uint8_t own, std::uint8_t inherited) {
+    return static_cast<std::uint8_t>(unsigned(own) * inherited / 255);
+}
+
+Color3B cascade(Color3B own, Color3B inherited) {
+    return {cascade(own.r, inherited.r), cascade(own.g, inherited.g), cascade(own.b, inherited.b)};
+}
+
+// Runs `fn` for each child in the snapshot that is still a child of `parent` when its turn comes.
+template <class F>
+void forEachStillChild(const Node* parent, const std::vector<NodePtr>& snapshot, F fn) {
+    for (const NodePtr& child : snapshot) {
+        if (child->parent().get() == parent) fn(*child);
+    }
+}
+
+}  // namespace
+
+NodePtr Node::create() {
+    return std::make_shared<Node>();
+}
+
+Node::Node() = default;
+
+Node::~Node() = default;
+
+// --- tree
+
+void Node::addChild(const NodePtr& child) {
+    addChild(child, child ? child->localZOrder_ : 0);
+}
+
+void Node::addChild(const NodePtr& child, int localZOrder) {
+    if (!child) {
+        HC_LOG(Warn) << "addChild: null child refused (parent '" << name_ << "')";
+        return;
+    }
+    if (child.get() == this || child->hasParent()) {
+        HC_LOG(Warn) << "addChild: node '" << child->name() << "' already has a parent; refused";
+        return;
+    }
+    for (NodePtr p = parent(); p; p = p->parent()) {
+        if (p == child) {
+            HC_LOG(Warn) << "addChild: node '" << child->name() << "' is an ancestor of '" << name_
+                         << "'; refused";
+            return;
+        }
+    }
+    insertChild(child, localZOrder);
+}
+
+void Node::addChild(const NodePtr& child, int localZOrder, int tag) {
+    if (child) child->setTag(tag);
+    addChild(child, localZOrder);
+}
+
+void Node::addChild(const NodePtr& child, int localZOrder, const std::string& name) {
+    if (child) child->setName(name);
+    addChild(child, localZOrder);
+}
+
+void Node::insertChild(const NodePtr& child, int z) {
+    child->parent_ = weak_from_this();
+    if (child->parent_.expired()) {
+        HC_LOG(Error) << "addChild: parent '" << name_ << "' is not held by a shared_ptr; use Node::create";
+        return;
+    }
+    child->localZOrder_ = z;
+    child->arrival_ = nextArrival();
+    child->cleanedUp_ = false;
+    children_.push_back(child);
+    childrenChanged();
+    if (running_) child->enterTree(transitionFinished_);
+}
+
+void Node::childrenChanged() {
+    drawOrderDirty_ = true;
+    ++treeGeneration_;
+}
+
+NodePtr Node::getChildByName(std::string_view name) const {
+    for (const NodePtr& c : children_) {
+        if (c->name_ == name) return c;
+    }
+    return nullptr;
+}
+
+NodePtr Node::getChildByTag(int tag) const {
+    for (const NodePtr& c : children_) {
+        if (c->tag_ == tag) return c;
+    }
+    return nullptr;
+}
+
+NodePtr Node::findByPath(std::string_view path) const {
+    NodePtr current = std::const_pointer_cast<Node>(shared_from_this());
+    while (!path.empty() && current) {
+        std::size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty()) continue;
+        current = current->getChildByName(part);
+    }
+    return current;
+}
+
+void Node::walk(const std::function<void(Node&)>& visitor) {
+    NodePtr keep = shared_from_this();
+    visitor(*this);
+    auto snapshot = children_;
+    forEachStillChild(this, snapshot, [&](Node& c) { c.walk(visitor); });
+}
+
+void Node::sortDrawOrder() const {
+    if (!drawOrderDirty_ && drawOrder_.size() == children_.size()) return;
+    drawOrder_ = children_;
+    std::stable_sort(drawOrder_.begin(), drawOrder_.end(), [](const NodePtr& a, const NodePtr& b) {
+        if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
+        return a->arrival_ < b->arrival_;
+    });
+    drawOrderDirty_ = false;
+}
+
+std::vector<NodePtr> Node::sortedChildren() const {
+    sortDrawOrder();
+    return drawOrder_;
+}
+
+void Node::removeFromParent(bool cleanup) {
+    if (NodePtr p = parent()) p->removeChild(shared_from_this(), cleanup);
+}
+
+void Node::removeChild(const NodePtr& child, bool cleanup) {
+    if (!child || child->parent().get() != this || child->detaching_) return;
+    detachChild(child, cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (NodePtr c = getChildByTag(tag)) removeChild(c, cleanup);
+}
+
+void Node::removeChildByName(std::string_view name, bool cleanup) {
+    if (NodePtr c = getChildByName(name)) removeChild(c, cleanup);
+}
+
+void Node::removeAllChildren(bool cleanup) {
+    auto snapshot = children_;
+    for (const NodePtr& c : snapshot)
+        removeChild(c, cleanup);
+}
+
+void Node::detachChild(const NodePtr& child, bool cleanup) {
+    NodePtr keep = child;  // the parent may hold the last reference
+    child->detaching_ = true;
+    if (child->running_) {
+        child->exitTransitionStartedTree();
+        child->exitTree();
+    }
+    if (cleanup) child->cleanupTree();
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it != children_.end()) {
+        children_.erase(it);
+        childrenChanged();
+    }
+    child->parent_.reset();
+    child->detaching_ = false;
+}
+
+// --- geometry
+
+void Node::setPosition(Vec2 p) {
+    position_ = p;
+    transformDirty_ = true;
+}
+
+void Node::setAnchorPoint(Vec2 anchor) {
+    anchorPoint_ = anchor;
+    transformDirty_ = true;
+}
+
+void Node::setContentSize(Size size) {
+    contentSize_ = size;
+    transformDirty_ = true;
+}
+
+void Node::setScale(float s) {
+    setScale(s, s);
+}
+
+void Node::setScale(float sx, float sy) {
+    scaleX_ = sx;
+    scaleY_ = sy;
+    transformDirty_ = true;
+}
+
+void Node::setScaleX(float sx) {
+    setScale(sx, scaleY_);
+}
+void Node::setScaleY(float sy) {
+    setScale(scaleX_, sy);
+}
+
+void Node::setRotation(float degrees) {
+    rotationX_ = rotationY_ = degrees;
+    transformDirty_ = true;
+}
+
+void Node::setRotationSkewX(float degrees) {
+    rotationX_ = degrees;
+    transformDirty_ = true;
+}
+
+void Node::setRotationSkewY(float degrees) {
+    rotationY_ = degrees;
+    transformDirty_ = true;
+}
+
+void Node::setSkewX(float degrees) {
+    skewX_ = degrees;
+    transformDirty_ = true;
+}
+
+void Node::setSkewY(float degrees) {
+    skewY_ = degrees;
+    transformDirty_ = true;
+}
+
+void Node::setLocalZOrder(int z) {
+    localZOrder_ = z;
+    arrival_ = nextArrival();
+    if (NodePtr p = parent()) p->drawOrderDirty_ = true;
+}
+
+// --- look
+
+std::uint8_t Node::displayedOpacity() const {
+    NodePtr p = parent();
+    if (!p || !p->cascadeOpacity_) return opacity_;
+    return cascade(opacity_, p->displayedOpacity());
+}
+
+Color3B Node::displayedColor() const {
+    NodePtr p = parent();
+    if (!p || !p->cascadeColor_) return color_;
+    return cascade(color_, p->displayedColor());
+}
+
+bool Node::isVisibleInTree() const {
+    if (!visible_) return false;
+    for (NodePtr p = parent(); p; p = p->parent()) {
+        if (!p->visible_) return false;
+    }
+    return true;
+}
+
+// --- transforms
+
+const AffineTransform& Node::nodeToParentTransform() const {
+    if (!transformDirty_) return transform_;
+    float a = scaleX_, b = 0, c = 0, d = scaleY_;
+    if (rotationX_ != 0 || rotationY_ != 0) {
+        const float rx = rotationX_ * kDegToRad, ry = rotationY_ * kDegToRad;
+        a = scaleX_ * std::cos(ry);
+        b = -scaleX_ * std::sin(ry);
+        c = scaleY_ * std::sin(rx);
+        d = scaleY_ * std::cos(rx);
+    }
+    if (skewX_ != 0 || skewY_ != 0) {
+        // The skew acts first, in the node's own space.
+        const float tx = std::tan(skewX_ * kDegToRad), ty = std::tan(skewY_ * kDegToRad);
+        const float a2 = a + c * ty, b2 = b + d * ty, c2 = a * tx + c, d2 = b * tx + d;
+        a = a2, b = b2, c = c2, d = d2;
+    }
+    const Vec2 anchor = anchorPointInPoints();
+    transform_ = {
+        a, b, c, d, position_.x - (a * anchor.x + c * anchor.y), position_.y - (b * anchor.x + d * anchor.y)};
+    transformDirty_ = false;
+    return transform_;
+}
+
+AffineTransform Node::nodeToWorldTransform() const {
+    AffineTransform t = nodeToParentTransform();
+    for (NodePtr p = parent(); p; p = p->parent())
+        t = p->nodeToParentTransform() * t;
+    return t;
+}
+
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
+    return worldToNodeTransform().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(Vec2 localPoint) const {
+    return nodeToWorldTransform().apply(localPoint);
+}
+
+Rect Node::boundingBox() const {
+    return nodeToParentTransform().applyRect({0, 0, contentSize_.width, contentSize_.height});
+}
+
+Rect Node::worldBoundingBox() const {
+    return nodeToWorldTransform().applyRect({0, 0, contentSize_.width, contentSize_.height});
+}
+
+bool Node::containsWorldPoint(Vec2 worldPoint) const {
+    AffineTransform t = nodeToWorldTransform();
+    if (!t.isInvertible()) return false;
+    Vec2 local = t.inverted().apply(worldPoint);
+    return Rect(0, 0, contentSize_.width, contentSize_.height).containsPoint(local);
+}
+
+// --- drawing
+
+void Node::draw(Renderer& renderer, const AffineTransform& world, const DrawContext& context) {
+    (void)renderer, (void)world, (void)context;
+}
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentWorld, const DrawContext& inherited) {
+    if (!visible_) return;
+    const AffineTransform world = parentWorld * nodeToParentTransform();
+    const DrawContext mine{cascade(opacity_, inherited.opacity), cascade(color_, inherited.color)};
+    if (children_.empty()) {
+        draw(renderer, world, mine);
+        return;
+    }
+    const DrawContext passed{cascadeOpacity_ ? mine.opacity : std::uint8_t(255),
+                             cascadeColor_ ? mine.color : Color3B::white()};
+    sortDrawOrder();
+    const std::uint32_t generation = treeGeneration_;
+    std::size_t i = 0;
+    // A change of the children while drawing stops this list; the next frame draws the new tree.
+    for (; i < drawOrder_.size() && drawOrder_[i]->localZOrder_ < 0; ++i) {
+        NodePtr child = drawOrder_[i];
+        child->visit(renderer, world, passed);
+        if (generation != treeGeneration_) return;
+    }
+    draw(renderer, world, mine);
+    if (generation != treeGeneration_) return;
+    for (; i < drawOrder_.size(); ++i) {
+        NodePtr child = drawOrder_[i];
+        child->visit(renderer, world, passed);
+        if (generation != treeGeneration_) return;
+    }
+}
+
+// --- lifecycle
+
+void Node::onEnter() {
+    if (onEnterCallback_) guarded("onEnter callback", onEnterCallback_);
+}
+
+void Node::onEnterTransitionDidFinish() {
+    if (onEnterDoneCallback_) guarded("onEnterTransitionDidFinish callback", onEnterDoneCallback_);
+}
+
+void Node::onExitTransitionDidStart() {
+    if (onExitStartCallback_) guarded("onExitTransitionDidStart callback", onExitStartCallback_);
+}
+
+void Node::onExit() {
+    if (onExitCallback_) guarded("onExit callback", onExitCallback_);
+}
+
+void Node::onCleanup() {
+    if (onCleanupCallback_) guarded("onCleanup callback", onCleanupCallback_);
+}
+
+void Node::enterTree(bool transitionFinished) {
+    NodePtr keep = shared_from_this();
+    running_ = true;
+    cleanedUp_ = false;
+    haltChanged();
+    auto snapshot = children_;
+    forEachStillChild(this, snapshot, [](Node& c) {
+        if (!c.running_) c.enterTree(false);
+    });
+    guarded("onEnter", [this] { onEnter(); });
+    if (transitionFinished && running_) enterTransitionFinishedTree();
+}
+
+void Node::enterTransitionFinishedTree() {
+    NodePtr keep = shared_from_this();
+    transitionFinished_ = true;
+    auto snapshot = children_;
+    forEachStillChild(this, snapshot, [](Node& c) {
+        if (c.running_ && !c.transitionFinished_) c.enterTransitionFinishedTree();
+    });
+    guarded("onEnterTransitionDidFinish", [this] { onEnterTransitionDidFinish(); });
+}
+
+void Node::exitTransitionStartedTree() {
+    NodePtr keep = shared_from_this();
+    transitionFinished_ = false;
+    auto snapshot = children_;
+    forEachStillChild(this, snapshot, [](Node& c) {
+        if (c.running_) c.exitTransitionStartedTree();
+    });
+    guarded("onExitTransitionDidStart", [this] { onExitTransitionDidStart(); });
+}
+
+void Node::exitTree() {
+    NodePtr keep = shared_from_this();
+    auto snapshot = children_;
+    forEachStillChild(this, snapshot, [](Node& c) {
+        if (c.running_) c.exitTree();
+    });
+    guarded("onExit", [this] { onExit(); });
+    running_ = false;
+    transitionFinished_ = false;
+    haltChanged();
+}
+
+void Node::cleanupTree() {
+    NodePtr keep = shared_from_this();
+    auto snapshot = children_;
+    forEachStillChild(this, snapshot, [](Node& c) { c.cleanupTree(); });
+    stopAllActions();
+    unscheduleAllCallbacks();
+    removeAllListeners();
+    cleanedUp_ = true;
+    guarded("onCleanup", [this] { onCleanup(); });
+}
+
+// --- pause
+
+void Node::pause() {
+    paused_ = true;
+    haltChanged();
+}
+
+void Node::resume() {
+    paused_ = false;
+    haltChanged();
+}
+
+void Node::haltChanged() {
+    Director& director = Director::get();
+    if (isHalted()) {
+        director.scheduler().pauseTarget(weak_from_this());
+        director.actionManager().pauseTarget(this);
+    } else {
+        director.scheduler().resumeTarget(this);
+        director.actionManager().resumeTarget(this);
+    }
+}
+
+// --- timers
+
+void Node::schedule(TimerCallback fn, double interval, const std::string& key) {
+    schedule(std::move(fn), interval, TimerSpec::kForever, -1, key);
+}
+
+void Node::schedule(TimerCallback fn, double interval, unsigned times, double delay, const std::string& key) {
+    TimerSpec spec;
+    spec.interval = interval;
+    spec.times = times;
+    spec.delay = delay;
+    Scheduler& scheduler = Director::get().scheduler();
+    scheduler.schedule(weak_from_this(), key, std::move(fn), spec);
+    if (isHalted()) scheduler.pauseTarget(weak_from_this());
+}
+
+void Node::scheduleOnce(TimerCallback fn, double delay, const std::string& key) {
+    schedule(std::move(fn), 0, 1, std::max(0.0, delay), key);
+}
+
+void Node::unschedule(const std::string& key) {
+    Director::get().scheduler().unschedule(this, key);
+}
+
+bool Node::isScheduled(const std::string& key) const {
+    return Director::get().scheduler().isScheduled(this, key);
+}
+
+void Node::unscheduleAllCallbacks() {
+    Director::get().scheduler().unscheduleAllFor(this);
+}
+
+void Node::scheduleUpdate() {
+    std::weak_ptr<Node> self = weak_from_this();
+    Scheduler& scheduler = Director::get().scheduler();
+    scheduler.scheduleUpdate(self, [self](double dt) {
+        if (NodePtr node = self.lock()) node->update(dt);
+    });
+    if (isHalted()) scheduler.pauseTarget(self);
+}
+
+void Node::unscheduleUpdate() {
+    Director::get().scheduler().unscheduleUpdate(this);
+}
+
+// --- actions
+
+ActionPtr Node::runAction(const ActionPtr& action) {
+    if (!action) return nullptr;
+    Director::get().actionManager().addAction(action, shared_from_this(), isHalted());
+    return action;
+}
+
+void Node::stopAllActions() {
+    Director::get().actionManager().removeAllActionsFromTarget(this);
+}
+void Node::stopAction(const ActionPtr& action) {
+    Director::get().actionManager().removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    Director::get().actionManager().removeActionByTag(tag, this);
+}
+void Node::stopAllActionsByTag(int tag) {
+    Director::get().actionManager().removeAllActionsByTag(tag, this);
+}
+ActionPtr Node::getActionByTag(int tag) const {
+    return Director::get().actionManager().getActionByTag(tag, this);
+}
+std::size_t Node::getNumberOfRunningActions() const {
+    return Director::get().actionManager().numberOfRunningActions(this);
+}
+
+// --- input
+
+void Node::addTouchListener(const TouchListenerPtr& listener) {
+    Director::get().eventDispatcher().addTouchListener(listener, shared_from_this());
+}
+
+void Node::addKeyListener(const KeyListenerPtr& listener) {
+    Director::get().eventDispatcher().addKeyListener(listener, shared_from_this());
+}
+
+void Node::removeAllListeners() {
+    Director::get().eventDispatcher().removeListenersFor(this);
+}
+
+}  // namespace engine
