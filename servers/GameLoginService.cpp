@@ -34,9 +34,11 @@ void GameLoginService::registerWith(Router& router) {
         c->send(kGameCommon, 17,
                 players_.takeCharity(seatedAccount(c), context_.forcedResult(kGameCommon, 17)));
     });
-    router.onMain(kGameOwn, [this](const ConnectionPtr& c, std::uint16_t sub, const std::string& b) {
-        gameMessage(c, sub, b);
-    });
+    for (auto main : {kGameOwn, kGameCommon}) {
+        router.onMain(main, [this, main](const ConnectionPtr& c, std::uint16_t sub, const std::string& b) {
+            gameMessage(c, main, sub, b);
+        });
+    }
     router.onClose([this](const ConnectionPtr& c) { leave(c); });
 }
 
@@ -108,14 +110,14 @@ Account& GameLoginService::seatedAccount(const ConnectionPtr& connection) {
     return *account;
 }
 
-void GameLoginService::gameMessage(const ConnectionPtr& connection, std::uint16_t sub,
+void GameLoginService::gameMessage(const ConnectionPtr& connection, std::uint16_t main, std::uint16_t sub,
                                    const std::string& body) {
     auto it = seated_.find(connection->id());
     if (it == seated_.end()) throw BadRequest("game message before the game login");
     auto table = tables_.find(it->second.room->gameTypeId);
     if (table == tables_.end()) throw BadRequest("no game serves this room");
     const auto player = it->second;  // the table may make the player leave
-    table->second->message(player, sub, body);
+    table->second->message(player, main, sub, body);
 }
 
 }  // namespace servers

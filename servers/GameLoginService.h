@@ -1,6 +1,7 @@
 #pragma once
 // The game servers' common part: login into a room (151, 0), logout (151, 1), relief money at the
-// table (151, 16 and 17), and the routing of main command 150 to the game of the player's room.
+// table (151, 16 and 17), and the routing of main command 150 (and of the other 151 pairs) to the game
+// of the player's room.
 #include <map>
 #include <memory>
 
@@ -21,7 +22,8 @@ public:
 private:
     void login(const ConnectionPtr& connection, const std::string& body);
     void logout(const ConnectionPtr& connection);
-    void gameMessage(const ConnectionPtr& connection, std::uint16_t sub, const std::string& body);
+    void gameMessage(const ConnectionPtr& connection, std::uint16_t main, std::uint16_t sub,
+                     const std::string& body);
     void leave(const ConnectionPtr& connection);
     Account& seatedAccount(const ConnectionPtr& connection);
     int admission(const Account& account, const Room& room, const std::string& password,

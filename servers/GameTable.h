@@ -1,7 +1,8 @@
 #pragma once
-// What a game's stand-in implements to serve its own messages (main command 150) on the game port.
-// The game-server login admits the player into a room; the game then sees the player enter, every
-// main-150 frame of that player, and the player leave (logout or dropped connection).
+// What a game's stand-in implements to serve its own messages on the game port. The game-server login
+// admits the player into a room; the game then sees the player enter, every main-150 frame of that
+// player and every main-151 frame the common part does not answer itself (stand-up, ready, ...), and
+// the player leave (logout or dropped connection).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,7 +33,8 @@ public:
     virtual ~GameTable() = default;
     virtual void playerEntered(const GamePlayer&) {}
     // Throw BadRequest for a frame the game refuses; the connection is then closed.
-    virtual void message(const GamePlayer& player, std::uint16_t sub, const std::string& body) = 0;
+    virtual void message(const GamePlayer& player, std::uint16_t main, std::uint16_t sub,
+                         const std::string& body) = 0;
     virtual void playerLeft(const GamePlayer&) {}
 };
 

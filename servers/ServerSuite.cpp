@@ -66,6 +66,7 @@ struct ServerSuite::Impl {
     std::thread ioThread;
     ServerPorts ports;
     bool running = false;
+    bool started = false;
 };
 
 ServerSuite::ServerSuite(ServerConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}
@@ -81,6 +82,8 @@ void ServerSuite::registerGame(int gameTypeId, GameFactory factory) {
 ServerPorts ServerSuite::start() {
     auto& d = *impl_;
     if (d.running) return d.ports;
+    if (d.started) throw std::logic_error("a ServerSuite starts once; make a new one to restart");
+    d.started = true;
     d.context.store.load();
     GameServices services{d.context.store, d.context.rooms, d.io};
     for (auto& [id, factory] : d.gameFactories)

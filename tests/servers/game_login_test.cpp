@@ -20,9 +20,10 @@ public:
     void playerEntered(const GamePlayer& player) override {
         player.send(150, 100, std::to_string(player.userId) + "@" + std::to_string(player.room->serverId));
     }
-    void message(const GamePlayer& player, std::uint16_t sub, const std::string& body) override {
+    void message(const GamePlayer& player, std::uint16_t main, std::uint16_t sub,
+                 const std::string& body) override {
         if (sub == 99) throw BadRequest("refused by the game");
-        player.send(150, sub, body);
+        player.send(main, sub, body);
     }
 };
 
@@ -136,6 +137,10 @@ TEST_F(GameLoginTest, GameMessagesReachTheGameOfTheRoom) {
     const auto echo = game->expectFrame(150, 7);
     ASSERT_TRUE(echo);
     EXPECT_EQ(echo->body, "bet");
+    game->sendRaw(encodeFrame(151, 4, "ready"));  // common pairs the login service leaves to the game
+    const auto ready = game->expectFrame(151, 4);
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(ready->body, "ready");
     game->sendRaw(encodeFrame(150, 99, ""));
     EXPECT_TRUE(game->closedByServer());
 }
