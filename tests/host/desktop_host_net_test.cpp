@@ -91,6 +91,12 @@ TEST_F(DesktopHostNet, ReadyArrivesOncePerConnectionAndAReconnectClosesTheOldOne
     EXPECT_TRUE(client.events.empty());
 }
 
+TEST_F(DesktopHostNet, AnAddressThatIsNotHostAndPortFallsBackToTheConfiguredServer) {
+    host->connectProxyServer("http://elsewhere.example:80", 5);
+    ASSERT_TRUE(pump([&] { return client.count(1000, 2) == 1; }));
+    EXPECT_EQ(logon.accepted(), 1u);
+}
+
 TEST_F(DesktopHostNet, FramesSurviveSplitAndJoinedReadsBothWays) {
     connectLogon();
     const std::string first = encodeFrame(0, 1, "first");

@@ -49,6 +49,34 @@ HostConfig offlineConfig() {
     return config;
 }
 
+TEST(ServerAddresses, HostAndOptionalPortWithoutScheme) {
+    using host::ServerAddress;
+    struct Case {
+        const char* text;
+        std::optional<std::pair<std::string, std::uint16_t>> parsed;
+    };
+    const Case cases[] = {
+        {"127.0.0.1:9000", {{"127.0.0.1", 9000}}},
+        {"logon.example", {{"logon.example", 7000}}},
+        {"[::1]:9001", {{"::1", 9001}}},
+        {"localhost:", std::nullopt},
+        {"http://logon.example:80", std::nullopt},
+        {"host:0", std::nullopt},
+        {"host:70000", std::nullopt},
+        {"host:12x", std::nullopt},
+        {"::1", std::nullopt},
+        {"", std::nullopt},
+        {"a b:1", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto parsed = ServerAddress::parse(c.text, 7000);
+        ASSERT_EQ(parsed.has_value(), c.parsed.has_value()) << c.text;
+        if (!parsed) continue;
+        EXPECT_EQ(parsed->host, c.parsed->first) << c.text;
+        EXPECT_EQ(parsed->port, c.parsed->second) << c.text;
+    }
+}
+
 TEST(PackagedFiles, FirstRootWinsAndPathsThatLeaveThePackageAreRefused) {
     TempDir tree;
     tree.write("build/proto/a.pb", "from build");
