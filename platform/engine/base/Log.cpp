@@ -1,13 +1,17 @@
 #include "engine/base/Log.h"
 
 #include <cstdio>
+#include <atomic>
+#include <mutex>
 #include <utility>
 
 namespace engine {
 namespace {
 
+// The stand-in servers log from their own threads inside the client's process.
 struct LogState {
-    LogLevel level = LogLevel::Info;
+    std::mutex mutex;
+    std::atomic<LogLevel> level{LogLevel::Info};
     Log::Sink sink;
 };
 
@@ -20,6 +24,7 @@ LogState& state() {
 
 void Log::write(LogLevel level, std::string_view text) {
     auto& s = state();
+    std::lock_guard lock(s.mutex);
     if (level < s.level) return;
     if (s.sink) {
         s.sink(level, text);
@@ -30,7 +35,10 @@ void Log::write(LogLevel level, std::string_view text) {
 
 void Log::setLevel(LogLevel level) { state().level = level; }
 LogLevel Log::level() { return state().level; }
-void Log::setSink(Sink sink) { state().sink = std::move(sink); }
+void Log::setSink(Sink sink) {
+    std::lock_guard lock(state().mutex);
+    state().sink = std::move(sink);
+}
 
 const char* Log::levelName(LogLevel level) {
     switch (level) {
