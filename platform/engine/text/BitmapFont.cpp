@@ -67,6 +67,8 @@ std::shared_ptr<const BitmapFont> BitmapFont::generate(const std::string& glyphs
     font->imageKey_ = "generated:number-font:" + std::to_string(pixelSize);
     font->lineHeight_ = fill ? TTF_FontLineSkip(fill) + 2 * kOutline : cell;
     font->base_ = fill ? TTF_FontAscent(fill) + kOutline : pixelSize;
+    // A space moves the pen and draws nothing.
+    font->glyphs_[U' '] = BitmapGlyph{0, 0, 0, 0, 0, 0, pixelSize / 3};
     for (std::size_t i = 0; i < cps.size(); ++i) {
         BitmapGlyph g;
         g.x = static_cast<int>(i) * cell;
