@@ -1,0 +1,187 @@
+#include "ScenarioRunner.h"
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+
+namespace {
+
+struct VerbShape {
+    int args;            // arguments the verb takes
+    bool lastKeepsRest;  // the last argument is the rest of the line
+};
+
+const std::map<std::string, VerbShape>& verbs() {
+    static const std::map<std::string, VerbShape> table = {
+        {"wait", {1, false}},           {"tap", {1, false}},
+        {"back", {0, false}},           {"type", {2, true}},
+        {"expect-scene", {1, false}},   {"expect-text", {2, true}},
+        {"expect-visible", {1, false}}, {"shot", {1, false}},
+    };
+    return table;
+}
+
+std::string trim(const std::string& s) {
+    auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return "";
+    auto e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+// Front-most = drawn last: a reverse walk of the drawing order, children above before the node itself.
+engine::NodePtr frontMost(const engine::NodePtr& node, const std::string& name) {
+    if (!node->isVisible()) return nullptr;
+    auto ordered = node->sortedChildren();
+    for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
+        if ((*it)->localZOrder() < 0) continue;
+        if (auto hit = frontMost(*it, name)) return hit;
+    }
+    if (node->name() == name) return node;
+    for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
+        if ((*it)->localZOrder() >= 0) continue;
+        if (auto hit = frontMost(*it, name)) return hit;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(Hooks hooks, std::filesystem::path screenshotDir)
+    : hooks_(std::move(hooks)), screenshotDir_(std::move(screenshotDir)) {}
+
+std::vector<ScenarioStep> ScenarioRunner::parse(const std::string& script, ScenarioResult& error) {
+    std::vector<ScenarioStep> steps;
+    std::istringstream in(script);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        auto line = trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        ScenarioStep step;
+        step.line = lineNo;
+        step.text = line;
+        std::istringstream words(line);
+        words >> step.verb;
+        auto shape = verbs().find(step.verb);
+        if (shape == verbs().end()) {
+            error = {false, lineNo, "unknown step '" + step.verb + "'"};
+            return {};
+        }
+        for (int i = 0; i < shape->second.args; ++i) {
+            std::string word;
+            if (i == shape->second.args - 1 && shape->second.lastKeepsRest) {
+                std::getline(words, word);
+                word = trim(word);
+            } else {
+                words >> word;
+            }
+            if (word.empty()) {
+                error = {false, lineNo,
+                         "'" + step.verb + "' needs " + std::to_string(shape->second.args) + " argument(s)"};
+                return {};
+            }
+            step.args.push_back(word);
+        }
+        std::string extra;
+        if (words >> extra) {
+            error = {false, lineNo, "too many arguments for '" + step.verb + "'"};
+            return {};
+        }
+        steps.push_back(std::move(step));
+    }
+    return steps;
+}
+
+ScenarioResult ScenarioRunner::runFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {false, 0, "cannot read " + file.string()};
+    std::stringstream text;
+    text << in.rdbuf();
+    return run(text.str());
+}
+
+ScenarioResult ScenarioRunner::run(const std::string& script) {
+    ScenarioResult result;
+    auto steps = parse(script, result);
+    if (!result.ok) return result;
+    for (const auto& step : steps) {
+        if (auto failure = runStep(step)) {
+            HC_LOG(Error) << "scenario line " << step.line << " failed: " << step.text << ": " << *failure;
+            return {false, step.line, step.text + ": " + *failure};
+        }
+        HC_LOG(Info) << "scenario line " << step.line << " ok: " << step.text;
+    }
+    return result;
+}
+
+engine::NodePtr ScenarioRunner::findFrontMost(const std::string& name) {
+    auto scene = engine::Director::get().runningScene();
+    return scene ? frontMost(scene, name) : nullptr;
+}
+
+void ScenarioRunner::tapAt(const engine::NodePtr& node) {
+    auto box = node->worldBoundingBox();
+    engine::Vec2 centre{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
+    auto& director = engine::Director::get();
+    director.dispatchTouch(engine::TouchPhase::Began, centre);
+    hooks_.advance(kFrameSeconds);
+    director.dispatchTouch(engine::TouchPhase::Ended, centre);
+    hooks_.advance(kFrameSeconds);
+}
+
+std::optional<std::string> ScenarioRunner::runStep(const ScenarioStep& step) {
+    const auto& v = step.verb;
+    if (v == "wait") {
+        double seconds = 0;
+        try {
+            seconds = std::stod(step.args[0]);
+        } catch (const std::exception&) {
+            return "not a number of seconds";
+        }
+        auto frames = static_cast<long>(std::ceil(seconds / kFrameSeconds - 1e-9));
+        for (long i = 0; i < frames; ++i)
+            hooks_.advance(kFrameSeconds);
+        return std::nullopt;
+    }
+    if (v == "back") {
+        engine::Director::get().dispatchKey(engine::KeyCode::Back, true);
+        engine::Director::get().dispatchKey(engine::KeyCode::Back, false);
+        hooks_.advance(kFrameSeconds);
+        return std::nullopt;
+    }
+    if (v == "expect-scene") {
+        auto name = hooks_.sceneName ? hooks_.sceneName() : std::string();
+        if (name != step.args[0]) return "the scene is '" + name + "'";
+        return std::nullopt;
+    }
+    if (v == "shot") {
+        if (!hooks_.screenshot) return "no screenshots in this run";
+        auto path = screenshotDir_ / step.args[0];
+        if (!hooks_.screenshot(path)) return "could not write " + path.string();
+        return std::nullopt;
+    }
+    auto node = findFrontMost(step.args[0]);
+    if (!node) return "no visible node named '" + step.args[0] + "'";
+    if (v == "tap") {
+        tapAt(node);
+        return std::nullopt;
+    }
+    if (v == "expect-visible") return std::nullopt;
+    if (v == "type") {
+        if (!hooks_.typeText || !hooks_.typeText(node, step.args[1])) return "the node takes no text";
+        hooks_.advance(kFrameSeconds);
+        return std::nullopt;
+    }
+    if (v == "expect-text") {
+        auto text = hooks_.readText ? hooks_.readText(*node) : std::nullopt;
+        if (!text) return "the node shows no text";
+        if (*text != step.args[1]) return "the text is '" + *text + "'";
+        return std::nullopt;
+    }
+    return "unknown step";
+}

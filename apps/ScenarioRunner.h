@@ -1,0 +1,58 @@
+#pragma once
+// Runs a scenario script against the running scene, one step a line:
+//   wait SECONDS | tap NODE | back | type NODE TEXT | expect-scene NAME | expect-text NODE TEXT |
+//   expect-visible NODE | shot FILE
+// Blank lines and lines starting with '#' are skipped. Node names pick the front-most visible node of
+// that name. Time passes only through the frame function the runner is given, so a headless run is
+// driven by a virtual clock.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Node.h"
+
+struct ScenarioStep {
+    int line = 0;
+    std::string verb;
+    std::vector<std::string> args;  // the last argument keeps its spaces
+    std::string text;               // the line as written
+};
+
+struct ScenarioResult {
+    bool ok = true;
+    int failedLine = 0;
+    std::string message;
+};
+
+class ScenarioRunner {
+public:
+    struct Hooks {
+        std::function<void(double seconds)> advance;                              // one frame of this length
+        std::function<std::optional<std::string>(const engine::Node&)> readText;  // nullopt: not a text node
+        std::function<bool(const engine::NodePtr&, const std::string&)> typeText;
+        std::function<bool(const std::filesystem::path&)> screenshot;
+        std::function<std::string()> sceneName;
+    };
+
+    explicit ScenarioRunner(Hooks hooks, std::filesystem::path screenshotDir = {});
+
+    // Unknown verbs and wrong argument counts are reported with their line before anything runs.
+    static std::vector<ScenarioStep> parse(const std::string& script, ScenarioResult& error);
+    ScenarioResult run(const std::string& script);
+    ScenarioResult runFile(const std::filesystem::path& file);
+
+    // The front-most visible node of that name on the running scene, or null.
+    static engine::NodePtr findFrontMost(const std::string& name);
+
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+private:
+    std::optional<std::string> runStep(const ScenarioStep& step);
+    void tapAt(const engine::NodePtr& node);
+
+    Hooks hooks_;
+    std::filesystem::path screenshotDir_;
+};
