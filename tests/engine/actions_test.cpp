@@ -24,6 +24,10 @@ struct EndStateCase {
     std::function<void(const Node&)> check;
 };
 
+void PrintTo(const EndStateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ActionEndState : public EngineTest, public ::testing::WithParamInterface<EndStateCase> {};
 
 // Frames of 0.07 s never land on the 1 s boundary, so the last step overshoots it.
@@ -323,6 +327,7 @@ TEST_F(EngineTest, ANodeRemovedWhileItsActionsArePendingIsReleasedCleanly) {
                                               if (auto alive = self.lock()) ++calls;
                                           })));
         }
+        director().step(0.1);  // drawn once: the draw order holds them too
         withCleanup->removeFromParent();
         withoutCleanup->removeFromParent(false);
     }

@@ -13,6 +13,10 @@ struct EaseCase {
     double t, expected;
 };
 
+void PrintTo(const EaseCase& c, std::ostream* os) {
+    *os << "kind " << static_cast<int>(c.kind) << " at " << c.t;
+}
+
 class EasingValue : public ::testing::TestWithParam<EaseCase> {};
 
 TEST_P(EasingValue, MatchesThePennerCurveAtKnownPoints) {

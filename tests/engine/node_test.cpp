@@ -28,6 +28,10 @@ struct TransformCase {
     Vec2 local, expectedInParent;
 };
 
+void PrintTo(const TransformCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class NodeTransform : public ::testing::TestWithParam<TransformCase> {};
 
 TEST_P(NodeTransform, MapsLocalPointsIntoTheParentAndBack) {

@@ -18,6 +18,10 @@ struct TimerCase {
     std::vector<int> callsAfter;  // total calls after each step
 };
 
+void PrintTo(const TimerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TimerTiming : public EngineTest, public ::testing::WithParamInterface<TimerCase> {};
 
 TEST_P(TimerTiming, FiresOncePerWholeIntervalAndKeepsTheRemainder) {

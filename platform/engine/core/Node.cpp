@@ -95,6 +95,7 @@ void Node::insertChild(const NodePtr& child, int z) {
 }
 
 void Node::childrenChanged() {
+    drawOrder_.clear();  // holds references: a removed child must not live on in it
     drawOrderDirty_ = true;
     ++treeGeneration_;
 }
