@@ -4,18 +4,19 @@
 
 namespace host {
 
-std::shared_ptr<Connection> Connection::create(asio::io_context& io, std::string name, std::size_t maxBody,
+std::shared_ptr<Connection> Connection::create(asio::io_context& io, std::string name, Limits limits,
                                                Handlers handlers) {
-    return std::shared_ptr<Connection>(new Connection(io, std::move(name), maxBody, std::move(handlers)));
+    return std::shared_ptr<Connection>(new Connection(io, std::move(name), limits, std::move(handlers)));
 }
 
-Connection::Connection(asio::io_context& io, std::string name, std::size_t maxBody, Handlers handlers)
+Connection::Connection(asio::io_context& io, std::string name, Limits limits, Handlers handlers)
     : socket_(io),
       resolver_(io),
       timer_(io),
       name_(std::move(name)),
+      limits_(limits),
       handlers_(std::move(handlers)),
-      parser_(maxBody) {}
+      parser_(limits.maxBody) {}
 
 Connection::~Connection() {
     shut();
@@ -75,6 +76,21 @@ void Connection::connected() {
     readMore();
 }
 
+// After the connect, the timer watches a frame that has begun to arrive: each read with bytes still
+// waiting restarts the wait, and a read that completes every frame stops it.
+void Connection::watchPartialFrame() {
+    if (parser_.pending() == 0) {
+        timer_.cancel();
+        return;
+    }
+    auto self = shared_from_this();
+    timer_.expires_after(limits_.partialFrameTimeout);
+    timer_.async_wait([self](const asio::error_code& ec) {
+        if (ec || self->state_ != State::Open || self->parser_.pending() == 0) return;
+        self->fail("frame cut short: " + std::to_string(self->parser_.pending()) + " bytes and no more");
+    });
+}
+
 bool Connection::send(std::string frameBytes) {
     if (state_ == State::Closed) return false;
     writes_.push_back(std::move(frameBytes));
@@ -109,6 +125,7 @@ void Connection::readMore() {
             if (self->state_ != State::Open) return;
         }
         if (self->parser_.failed()) return self->fail("bad stream: " + self->parser_.error());
+        self->watchPartialFrame();
         self->readMore();
     });
 }

@@ -26,7 +26,13 @@ public:
         std::function<void(const std::string& reason)> lost;
     };
 
-    static std::shared_ptr<Connection> create(asio::io_context& io, std::string name, std::size_t maxBody,
+    struct Limits {
+        std::size_t maxBody = kDefaultMaxFrameBody;
+        // A frame begun and not completed for this long is taken as a broken stream.
+        std::chrono::milliseconds partialFrameTimeout{10000};
+    };
+
+    static std::shared_ptr<Connection> create(asio::io_context& io, std::string name, Limits limits,
                                               Handlers handlers);
     ~Connection();
     Connection(const Connection&) = delete;
@@ -42,7 +48,8 @@ public:
     const std::string& name() const { return name_; }
 
 private:
-    Connection(asio::io_context& io, std::string name, std::size_t maxBody, Handlers handlers);
+    Connection(asio::io_context& io, std::string name, Limits limits, Handlers handlers);
+    void watchPartialFrame();
     void connectTo(const asio::ip::tcp::resolver::results_type& endpoints);
     void connected();
     void readMore();
@@ -54,6 +61,7 @@ private:
     asio::ip::tcp::resolver resolver_;
     asio::steady_timer timer_;
     std::string name_;
+    Limits limits_;
     Handlers handlers_;
     FrameParser parser_;
     std::array<char, 16 * 1024> readBuffer_{};

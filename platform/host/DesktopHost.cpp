@@ -27,6 +27,10 @@ bool travelsToGameServer(int mainCmd) {
     return mainCmd == 150 || mainCmd == 151;
 }
 
+Connection::Limits limitsOf(const HostConfig& config) {
+    return {config.maxFrameBody, std::chrono::milliseconds(config.partialFrameTimeoutMs)};
+}
+
 std::string formEncode(const std::string& text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
@@ -137,7 +141,7 @@ void DesktopHost::hostSendMessage(int mainCmd, int subCmd, const std::string& bo
         auto& game = network_->game;
         if (!game || game->state() == Connection::State::Closed) {
             game = Connection::create(
-                network_->io, "game", config_.maxFrameBody,
+                network_->io, "game", limitsOf(config_),
                 {[this] {
                      intoClient("onHostEvent", [](ClientEntryPoints& client) {
                          client.onHostEvent(kGameLogin, kGameConnection, "");
@@ -199,7 +203,7 @@ void DesktopHost::connectProxyServer(const std::string& address, int mode) {
     auto& logon = network_->logon;
     if (logon) logon->close();
     logon =
-        Connection::create(network_->io, "logon", config_.maxFrameBody,
+        Connection::create(network_->io, "logon", limitsOf(config_),
                            {[this] { deliverFrame(kLogonConnection, kReadyMainCmd, kReadySubCmd, ""); },
                             [this](Frame& f) { deliverFrame(kLogonConnection, f.mainCmd, f.subCmd, f.body); },
                             [this](const std::string&) { reportLoss(kLogonConnection); }});

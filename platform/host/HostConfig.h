@@ -28,6 +28,8 @@ struct HostConfig {
     ServerAddress logonServer;  // behind connectProxyServer("")
     ServerAddress gameServer;   // main commands 150 and 151
     std::size_t maxFrameBody = kDefaultMaxFrameBody;
+    std::int64_t partialFrameTimeoutMs =
+        10000;  // a frame begun and left unfinished this long breaks the stream
     Platform platform = Platform::Windows;
     std::vector<std::filesystem::path> packageRoots = PackageFiles::defaultRoots();
     std::filesystem::path dataDir;  // holds the host's settings file; empty: nothing is kept between runs

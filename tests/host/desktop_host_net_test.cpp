@@ -37,6 +37,7 @@ protected:
         config.logonServer = {"127.0.0.1", logon.port()};
         config.gameServer = {"127.0.0.1", game.port()};
         config.maxFrameBody = kMaxBody;
+        config.partialFrameTimeoutMs = 500;  // long enough for a loaded machine between two reads
         config.packageRoots = {};
         host = std::make_unique<DesktopHost>(config);
         host->attach(client);
@@ -172,6 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenStream{"HugeLength", std::string("\xff\xff\xff\xff\x00\x01\x00\x02", 8), false, 0},
         BrokenStream{"GoodFramesThenGarbage",
                      encodeFrame(3, 1, "ok") + encodeFrame(3, 2, "") + "\x7f garbage \x01\x02", false, 2},
+        BrokenStream{"TruncatedAndLeftHanging", encodeFrame(3, 1, "whole body").substr(0, 12), false, 0},
         BrokenStream{"TruncatedThenHungUp", encodeFrame(3, 1, "whole body").substr(0, 12), true, 0},
         BrokenStream{"PeerHangsUp", "", true, 0}),
     [](const auto& param) { return std::string(param.param.name); });
