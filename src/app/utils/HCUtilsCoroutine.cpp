@@ -32,7 +32,11 @@ void HCUtilsCoroutine::waitByKey(const std::string& key, double delay, Func func
             HC_LOG(Error) << "HCUtilsCoroutine: no HCStateMachine to count on";
             return;
         }
-        machine->addTimeEvent(TimerHandler::of(this, &HCUtilsCoroutine::_checkCorutine), 50, 0, kStep, false);
+        // Held weakly when shared, so a replaced module is not called.
+        auto self = weak_from_this().lock();
+        machine->addTimeEvent(self ? TimerHandler::of(self, &HCUtilsCoroutine::_checkCorutine)
+                                   : TimerHandler::of(this, &HCUtilsCoroutine::_checkCorutine),
+                              50, 0, kStep, false);
         _stateMachineStart = true;
     }
 }

@@ -17,7 +17,7 @@ struct KeyedWait {
     int repeatCount = 1;  // firings left; negative: until stopped
 };
 
-class HCUtilsCoroutine {
+class HCUtilsCoroutine : public std::enable_shared_from_this<HCUtilsCoroutine> {
 public:
     using Func = std::function<void(const std::any& params)>;
 
