@@ -27,7 +27,7 @@ bool splitUrl(const std::string& url, UrlParts& parts) {
     parts.origin = url.substr(0, pathStart);
     if (parts.origin.size() <= schemeEnd + 3) return false;
     parts.target = pathStart == std::string::npos ? "/" : url.substr(pathStart);
-    if (parts.target.front() == '?') parts.target.insert(0, "/");
+    if (parts.target.front() == '?') parts.target = "/" + parts.target;
     return true;
 }
 

@@ -194,6 +194,20 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world, const DrawCo
     if (vertices.empty()) return;
     for (auto& v : vertices)
         v.position = world.apply(v.position);
+    if (vertices.size() == 6) {
+        // One picture: a quad, which renderers draw fastest and the null renderer records.
+        TexturedQuad quad;
+        const std::size_t corner[4] = {0, 1, 2, 5};  // bottom-left, bottom-right, top-right, top-left
+        for (std::size_t i = 0; i < 4; ++i) {
+            quad.corners[i] = vertices[corner[i]].position;
+            quad.uvs[i] = vertices[corner[i]].uv;
+        }
+        quad.color = vertices[0].color;
+        quad.texture = texture_.get();
+        quad.blend = blend_;
+        renderer.drawQuad(quad);
+        return;
+    }
     renderer.drawTriangles(vertices, texture_.get(), blend_);
 }
 

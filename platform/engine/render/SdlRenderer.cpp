@@ -415,7 +415,48 @@ void SdlRenderer::setBlend(SDL_Texture* texture, BlendFunc blend) {
     }
 }
 
+bool SdlRenderer::blitQuad(const TexturedQuad& quad) {
+    // Upright pictures (mirrored or not) take SDL's blitter, far faster in software than its triangle
+    // rasteriser; turned or skewed ones, stencils and composed blend pairs keep the general path.
+    const auto& c = quad.corners;
+    const auto& uv = quad.uvs;
+    const bool uvUpright =
+        uv[0].x == uv[3].x && uv[1].x == uv[2].x && uv[0].y == uv[1].y && uv[3].y == uv[2].y;
+    const bool upright = c[0].x == c[3].x && c[1].x == c[2].x && c[0].y == c[1].y && c[3].y == c[2].y;
+    if (!quad.texture || !uvUpright || !upright || !stencils_.empty() || !isFixedMode(quad.blend))
+        return false;
+    Target& t = top();
+    if (c[0].x == c[1].x || c[0].y == c[3].y) return true;
+    if (!t.clips.empty() && (t.clips.back().w <= 0 || t.clips.back().h <= 0)) return true;
+    SDL_Texture* texture = upload(quad.texture);
+    if (!texture) return true;
+    const float tw = static_cast<float>(quad.texture->pixelsWide()),
+                th = static_cast<float>(quad.texture->pixelsHigh());
+    const float u0 = std::min(uv[0].x, uv[1].x), u1 = std::max(uv[0].x, uv[1].x);
+    const float v0 = std::min(uv[3].y, uv[0].y), v1 = std::max(uv[3].y, uv[0].y);
+    const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+                       static_cast<int>(std::lround((u1 - u0) * tw)),
+                       static_cast<int>(std::lround((v1 - v0) * th))};
+    if (src.w <= 0 || src.h <= 0) return true;
+    const bool mirroredX = c[1].x < c[0].x, mirroredY = c[3].y < c[0].y;
+    int flip = SDL_FLIP_NONE;
+    if ((uv[0].x > uv[1].x) != mirroredX) flip |= SDL_FLIP_HORIZONTAL;
+    if ((uv[3].y > uv[0].y) != mirroredY) flip |= SDL_FLIP_VERTICAL;
+    const float left = std::min(c[0].x, c[1].x), right = std::max(c[0].x, c[1].x);
+    const float bottom = std::min(c[0].y, c[3].y), topY = std::max(c[0].y, c[3].y);
+    const SDL_FRect dst{left * t.scaleX, static_cast<float>(t.height) - topY * t.scaleY,
+                        (right - left) * t.scaleX, (topY - bottom) * t.scaleY};
+    SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
+    SDL_SetTextureAlphaMod(texture, quad.color.a);
+    setBlend(texture, quad.blend);
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
+}
+
 void SdlRenderer::drawQuad(const TexturedQuad& quad) {
+    if (!targets_.empty() && blitQuad(quad)) return;
     float xy[8], uv[8];
     std::uint8_t rgba[16];
     for (int i = 0; i < 4; ++i) {

@@ -62,6 +62,7 @@ private:
     void applyTarget();
     void applyClip();
     SDL_Texture* upload(const Texture* texture);
+    bool blitQuad(const TexturedQuad& quad);
     void setBlend(SDL_Texture* texture, BlendFunc blend);
     void draw(const float* xy, const std::uint8_t* rgba, const float* uv, int count, const int* indices,
               int indexCount, const Texture* texture, BlendFunc blend);
