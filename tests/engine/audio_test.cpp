@@ -97,3 +97,53 @@ TEST_F(AudioTest, HandlesStopPauseAndResumeTheirOwnSound) {
 }
 
 }  // namespace
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "engine/audio/MixerAudioBackend.h"
+
+namespace {
+
+// A short mono 16-bit tone as a WAV file.
+void writeTone(const fs::path& path, int milliseconds) {
+    const std::uint32_t rate = 22050, samples = rate * static_cast<std::uint32_t>(milliseconds) / 1000;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out << "RIFF";
+    u32(36 + samples * 2);
+    out << "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+    out << "data";
+    u32(samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        u16(static_cast<std::uint16_t>((i / 25) % 2 ? 8000 : -8000));
+}
+
+TEST_F(AudioTest, MixerPlaysStopsAndFallsBackToOggThroughTheDummyDevice) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto mixer = engine::MixerAudioBackend::open();
+    ASSERT_TRUE(mixer) << "SDL_mixer could not open the dummy audio device";
+    writeTone(root_ / "sound/tone.ogg", 2000);  // SDL_mixer reads the content, whatever the name says
+    engine::AudioEngine audio(std::move(mixer));
+    const int looped = audio.play("sound/tone.m4a", true);
+    EXPECT_EQ(audio.state(looped), AudioState::Playing) << "the .m4a name played its .ogg";
+    audio.pause(looped);
+    EXPECT_EQ(audio.state(looped), AudioState::Paused);
+    audio.resumeAll();
+    EXPECT_EQ(audio.state(looped), AudioState::Playing);
+    const int other = audio.play("sound/tone.ogg");
+    audio.stop(looped);
+    EXPECT_EQ(audio.state(looped), AudioState::Stopped);
+    EXPECT_EQ(audio.state(other), AudioState::Playing) << "stopping one handle leaves the others";
+    audio.stopAll();
+    EXPECT_EQ(audio.state(other), AudioState::Stopped);
+    engine::LogCapture log;
+    std::ofstream(root_ / "sound/broken.ogg") << "not a sound";
+    const int broken = audio.play("sound/broken.ogg");
+    EXPECT_EQ(audio.state(broken), AudioState::Stopped);
+    EXPECT_TRUE(log.contains("broken.ogg")) << log.text();
+}
+
+}  // namespace

@@ -94,3 +94,77 @@ TEST(Particles, WrongTypesAreErrorsNamingTheKey) {
 }
 
 }  // namespace
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/particles/ParticleSystem.h"
+
+namespace {
+
+class ParticleNodes : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Director::resetForTests(); }
+    void TearDown() override { engine::Director::resetForTests(); }
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine::Director::get().step(1.0 / 60);
+    }
+};
+
+TEST_F(ParticleNodes, EmitOnlyWhileOnTheRunningSceneAndRepeatUnderASeed) {
+    auto scene = engine::Scene::create();
+    engine::Director::get().runWithScene(scene);
+    auto onScreen = engine::ParticleSystem::createWithConfig(fountain(), 5);
+    auto twin = engine::ParticleSystem::createWithConfig(fountain(), 5);
+    auto offScreen = engine::ParticleSystem::createWithConfig(fountain(), 5);
+    onScreen->setPosition(300, 300);
+    twin->setPosition(300, 300);
+    scene->addChild(onScreen);
+    scene->addChild(twin);
+    frames(10);
+    EXPECT_GT(onScreen->particleCount(), 0u);
+    EXPECT_EQ(offScreen->particleCount(), 0u) << "nothing is emitted off the scene";
+    ASSERT_EQ(onScreen->particleCount(), twin->particleCount());
+    for (std::size_t i = 0; i < onScreen->particleCount(); ++i) {
+        EXPECT_EQ(onScreen->particles()[i].x, twin->particles()[i].x);
+    }
+    onScreen->removeFromParent(false);
+    const auto held = onScreen->particleCount();
+    frames(5);
+    EXPECT_EQ(onScreen->particleCount(), held) << "a detached emitter waits";
+}
+
+TEST_F(ParticleNodes, ABrokenFileIsNamedOnceAndEmitsNothing) {
+    namespace fs = std::filesystem;
+    const auto dir = fs::temp_directory_path() / ("hc_particles_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "bad.plist") << "<plist><dict>old</dict></plist>";
+    std::ofstream(dir / "typo.json") << R"({"speed": "fast"})";
+    auto saved = engine::FileUtils::instance().searchPaths();
+    engine::FileUtils::instance().setSearchPaths({dir.string()});
+    engine::LogCapture log;
+    auto scene = engine::Scene::create();
+    engine::Director::get().runWithScene(scene);
+    for (const char* name : {"bad.plist", "typo.json", "missing.plist"}) {
+        auto system = engine::ParticleSystem::create(name);
+        engine::ParticleSystem::create(name);
+        EXPECT_FALSE(system->loaded());
+        scene->addChild(system);
+        const auto first = log.text().find(name);
+        EXPECT_NE(first, std::string::npos) << log.text();
+        EXPECT_EQ(log.text().find(name, first + 1), std::string::npos) << "logged once: " << log.text();
+    }
+    EXPECT_NE(log.text().find("speed"), std::string::npos) << "the bad key is named";
+    frames(5);
+    for (const auto& child : scene->children()) {
+        EXPECT_EQ(std::static_pointer_cast<engine::ParticleSystem>(child)->particleCount(), 0u);
+    }
+    engine::FileUtils::instance().setSearchPaths(saved);
+    fs::remove_all(dir);
+}
+
+}  // namespace
