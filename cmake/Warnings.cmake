@@ -2,6 +2,10 @@
 add_library(hc_warnings INTERFACE)
 target_compile_options(hc_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local
   -Wnon-virtual-dtor -Wcast-qual -Wno-missing-field-initializers)
+# GCC 12 reports false overlaps in std::string copies at -O3.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(hc_warnings INTERFACE -Wno-restrict)
+endif()
 if(HC_WERROR)
   target_compile_options(hc_warnings INTERFACE -Werror)
 endif()
