@@ -47,7 +47,10 @@ MixerAudioBackend::~MixerAudioBackend() {
 
 Mix_Chunk* MixerAudioBackend::chunk(const std::string& fullPath) {
     if (auto it = chunks_.find(fullPath); it != chunks_.end()) return it->second;
-    Mix_Chunk* loaded = Mix_LoadWAV(fullPath.c_str());
+    // Closed here rather than by SDL_mixer, which forgets to on files it cannot decode.
+    SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
+    Mix_Chunk* loaded = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
+    if (file) SDL_RWclose(file);
     if (!loaded) {
         HC_LOG(Error) << "cannot decode sound " << fullPath << ": " << Mix_GetError();
         return nullptr;
