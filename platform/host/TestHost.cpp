@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 
 namespace host {
 
@@ -14,6 +15,7 @@ TestHost::TestHost()
                                       {},
                                       [this] { exitRequested_ = true; }}),
       package_(PackageFiles::defaultRoots()),
+      engineStep_([](double seconds) { engine::Director::get().step(seconds); }),
       clock_([this] { frameStart(); }, [this](std::int64_t ms) { tick(ms); },
              [this](double seconds) {
                  if (engineStep_) engineStep_(seconds);

@@ -63,7 +63,7 @@ public:
     VirtualClock& clock() { return clock_; }
     void advance(std::int64_t ms) { clock_.advance(ms); }
     void advanceFrames(std::int64_t frames) { clock_.advanceFrames(frames); }
-    // Replaces the per-frame engine step (the director's by default).
+    // Replaces the per-frame engine step, engine::Director::get().step by default.
     void setEngineStep(VirtualClock::EngineStep step) { engineStep_ = std::move(step); }
     // Runs what waits for the host's next poll (share completions, answered connects) without a frame.
     void runPending();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordingClient.h"
+#include "engine/core/Director.h"
 
 using host::BridgeCall;
 using host::HostValue;
@@ -49,6 +50,18 @@ TEST_F(TestHostTest, AdvanceTicksTheClientAndStepsTheEngineTogether) {
     EXPECT_NEAR(engineSeconds, 0.1, 1e-12);
     EXPECT_EQ(client.order, (std::vector<std::string>{"step", "step", "tick 50", "step", "step", "step",
                                                       "tick 100", "step"}));
+}
+
+TEST_F(TestHostTest, ByDefaultTheDirectorStepsOneFrameAtATime) {
+    engine::Director::resetForTests();
+    int timerRuns = 0;
+    engine::Director::get().scheduler().schedule([&](double) { ++timerRuns; }, 0.5);
+    testHost.advance(1050);
+    EXPECT_EQ(engine::Director::get().frameCount(), 63u);
+    EXPECT_NEAR(engine::Director::get().totalTime(), 1.05, 1e-9);
+    EXPECT_EQ(client.ticks.size(), 21u);
+    EXPECT_EQ(timerRuns, 2) << "engine timers keep pace with the host ticks";
+    engine::Director::resetForTests();
 }
 
 TEST_F(TestHostTest, ConnectsSharesAndScriptedCallsAnswerAtTheNextFrame) {
