@@ -247,3 +247,28 @@ TEST_F(Frame, RadialProgressSweepsClockwiseFromTwelve) {
 }
 
 }  // namespace
+
+#include "engine/core/Director.h"
+
+namespace {
+
+TEST(ProgressTo, MovesThePercentageOverItsDurationAndStopsWhereAsked) {
+    engine::Director::resetForTests();
+    auto scene = engine::Scene::create();
+    engine::Director::get().runWithScene(scene);
+    auto timer = engine::ProgressTimer::create(engine::Sprite::createWithTexture(
+        std::make_shared<engine::Texture>("white", engine::Image(108, 156, {255, 255, 255, 255}))));
+    timer->setPercentage(20);
+    scene->addChild(timer);
+    timer->runAction(engine::ProgressTo::create(2.0, 100));
+    for (int i = 0; i < 60; ++i)
+        engine::Director::get().step(1.0 / 60);
+    EXPECT_NEAR(timer->percentage(), 60, 0.5);
+    for (int i = 0; i < 90; ++i)
+        engine::Director::get().step(1.0 / 60);
+    EXPECT_FLOAT_EQ(timer->percentage(), 100);
+    EXPECT_EQ(timer->shownOutline().size(), 7u) << "a full sweep passes all four corners";
+    engine::Director::resetForTests();
+}
+
+}  // namespace
