@@ -272,3 +272,22 @@ TEST(ProgressTo, MovesThePercentageOverItsDurationAndStopsWhereAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowRenderer, FallsBackToSoftwareWhenNothingIsAccelerated) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    auto window = engine::SdlRenderer::createWindow("hall test", 568, 320);
+    ASSERT_TRUE(window) << "the dummy video driver opens windows";
+    EXPECT_FALSE(window->isHeadless());
+    auto layer = engine::LayerColor::create({0, 200, 0, 255}, 568, 320);
+    window->beginFrame({0, 0, 0, 255});
+    layer->visit(*window, engine::AffineTransform::identity(), engine::DrawContext{});
+    const Image frame = window->readPixels();
+    window->endFrame();
+    ASSERT_EQ(frame.width(), 568);
+    EXPECT_TRUE(near(frame.at(100, 300), {0, 200, 0})) << "design space is stretched onto the window";
+    EXPECT_TRUE(near(frame.at(400, 100), {0, 0, 0}));
+}
+
+}  // namespace
