@@ -12,6 +12,8 @@
 #include "NodeText.h"
 #include "ScenarioRunner.h"
 #include "WindowInput.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/MixerAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/SdlRenderer.h"
@@ -103,6 +105,11 @@ int main(int argc, char** argv) {
             headless = true;
         }
     }
+    // Headless runs stay silent; a window gets sound when a device opens.
+    if (!headless) {
+        if (auto mixer = engine::MixerAudioBackend::open())
+            engine::AudioEngine::instance().setBackend(std::move(mixer));
+    }
     if (headless) {
         auto offscreen = engine::SdlRenderer::createHeadless(1136, 640);
         pixels = offscreen.get();
@@ -128,32 +135,30 @@ int main(int argc, char** argv) {
     };
 
     int status = 0;
-    if (headless) {
-        // The virtual clock runs ahead of the wall clock; a short sleep a frame lets loopback replies in.
-        auto virtualFrame = [&](double dt) {
-            frame(dt);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        };
-        if (!options.script.empty()) {
-            ScenarioRunner::Hooks hooks;
-            hooks.advance = virtualFrame;
-            hooks.screenshot = screenshot;
-            hooks.sceneName = [&] { return client.sceneName(); };
-            hooks.readText = readNodeText;
-            hooks.typeText = typeIntoNode;
-            ScenarioRunner runner(hooks, options.screenshotDir);
-            auto result = runner.runFile(options.script);
-            if (!result.ok) {
-                std::fprintf(stderr, "hall-client: %s:%d: %s\n", options.script.string().c_str(),
-                             result.failedLine, result.message.c_str());
-                status = 1;
-            }
-        } else {
-            double seconds = options.seconds > 0 ? options.seconds : 5;
-            for (double t = 0; t < seconds; t += ScenarioRunner::kFrameSeconds)
-                virtualFrame(ScenarioRunner::kFrameSeconds);
-            if (!options.screenshotDir.empty()) screenshot(options.screenshotDir / "last.png");
+    // The virtual clock runs ahead of the wall clock; a short sleep a frame lets loopback replies in.
+    auto virtualFrame = [&](double dt) {
+        frame(dt);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    if (!options.script.empty()) {
+        ScenarioRunner::Hooks hooks;
+        hooks.advance = virtualFrame;
+        hooks.screenshot = screenshot;
+        hooks.sceneName = [&] { return client.sceneName(); };
+        hooks.readText = readNodeText;
+        hooks.typeText = typeIntoNode;
+        ScenarioRunner runner(hooks, options.screenshotDir);
+        auto result = runner.runFile(options.script);
+        if (!result.ok) {
+            std::fprintf(stderr, "hall-client: %s:%d: %s\n", options.script.string().c_str(),
+                         result.failedLine, result.message.c_str());
+            status = 1;
         }
+    } else if (headless) {
+        double seconds = options.seconds > 0 ? options.seconds : 5;
+        for (double t = 0; t < seconds; t += ScenarioRunner::kFrameSeconds)
+            virtualFrame(ScenarioRunner::kFrameSeconds);
+        if (!options.screenshotDir.empty()) screenshot(options.screenshotDir / "last.png");
     } else {
         WindowInput input;
         // runLoop steps the director itself; the host moves along after each frame.

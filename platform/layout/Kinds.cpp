@@ -101,7 +101,13 @@ KindSpec kind(std::string name, std::vector<PropertySpec> properties) {
     KindSpec k;
     k.name = std::move(name);
     k.make = [] { return std::static_pointer_cast<Node>(std::make_shared<T>()); };
-    k.isKind = [](const Node& n) { return dynamic_cast<const T*>(&n) != nullptr; };
+    k.isKind = [](const Node& n) {
+        if constexpr (std::is_same_v<T, Node>) {
+            return true;
+        } else {
+            return dynamic_cast<const T*>(&n) != nullptr;
+        }
+    };
     k.properties = std::move(properties);
     return k;
 }
