@@ -12,7 +12,8 @@
 
 namespace engine {
 class Node;
-}
+class KeyValueStore;
+}  // namespace engine
 namespace host {
 class HostServices;
 class Codec;
@@ -86,6 +87,9 @@ public:
     host::HostServices* HCHostBridge = nullptr;
     host::Codec* codec = nullptr;
     std::shared_ptr<::HCApp> HCApp;
+    // The device's key-value store, and the protected one that keeps credentials apart.
+    std::shared_ptr<engine::KeyValueStore> settings;
+    std::shared_ptr<engine::KeyValueStore> protectedSettings;
 
     // Device and configuration values.
     std::string UUID;
@@ -114,6 +118,8 @@ public:
     std::shared_ptr<engine::Node> HCMainScene;
     std::weak_ptr<ViewBase> HCLoginView;  // the most recently created login view
     nlohmann::ordered_json HCRoomList;    // the gate's room table by game key
+    // Image folders registered by the open views, oldest first; a folder may appear more than once.
+    std::vector<std::string> HCSpriteFrames;
 
     // Seams for pieces that are built later than the code that calls them.
     struct Hooks {
