@@ -13,7 +13,7 @@ namespace {
 
 struct TimerCase {
     const char* name;
-    TimerSpec spec;
+    TimerOptions options;
     std::vector<double> frames;   // dt of each step
     std::vector<int> callsAfter;  // total calls after each step
 };
@@ -27,15 +27,15 @@ class TimerTiming : public EngineTest, public ::testing::WithParamInterface<Time
 TEST_P(TimerTiming, FiresOncePerWholeIntervalAndKeepsTheRemainder) {
     const TimerCase& c = GetParam();
     int calls = 0;
-    director().scheduler().schedule([&](double) { ++calls; }, c.spec);
+    director().scheduler().schedule([&](double) { ++calls; }, c.options);
     for (std::size_t i = 0; i < c.frames.size(); ++i) {
         director().step(c.frames[i]);
         EXPECT_EQ(calls, c.callsAfter[i]) << c.name << " after step " << i;
     }
 }
 
-TimerSpec spec(double interval, unsigned times = TimerSpec::kForever, double delay = -1) {
-    TimerSpec s;
+TimerOptions timer(double interval, unsigned times = TimerOptions::kForever, double delay = -1) {
+    TimerOptions s;
     s.interval = interval;
     s.times = times;
     s.delay = delay;
@@ -46,17 +46,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TimerTiming,
     ::testing::Values(
         TimerCase{
-            "first call one interval after the start", spec(1), {0.4, 0.4, 0.4, 0.4, 0.4}, {0, 0, 1, 1, 2}},
-        TimerCase{"a long frame catches up", spec(1), {3.5, 0.5, 0.4}, {3, 4, 4}},
-        TimerCase{"repeat count ends it", spec(0.5, 3), {0.5, 0.5, 0.5, 0.5, 2.0}, {1, 2, 3, 3, 3}},
+            "first call one interval after the start", timer(1), {0.4, 0.4, 0.4, 0.4, 0.4}, {0, 0, 1, 1, 2}},
+        TimerCase{"a long frame catches up", timer(1), {3.5, 0.5, 0.4}, {3, 4, 4}},
+        TimerCase{"repeat count ends it", timer(0.5, 3), {0.5, 0.5, 0.5, 0.5, 2.0}, {1, 2, 3, 3, 3}},
         TimerCase{"delay gives the first call",
-                  spec(0.5, TimerSpec::kForever, 2),
+                  timer(0.5, TimerOptions::kForever, 2),
                   {1, 1, 0.25, 0.25},
                   {0, 1, 1, 2}},
-        TimerCase{"zero delay calls in the first frame", spec(1, 2, 0), {0.1, 0.5, 0.5}, {1, 1, 2}},
-        TimerCase{"interval zero runs every frame", spec(0), {0.1, 0.2, 3}, {1, 2, 3}},
+        TimerCase{"zero delay calls in the first frame", timer(1, 2, 0), {0.1, 0.5, 0.5}, {1, 1, 2}},
+        TimerCase{"interval zero runs every frame", timer(0), {0.1, 0.2, 3}, {1, 2, 3}},
         TimerCase{"sixtieths add up without drift",
-                  spec(1.0 / 6),
+                  timer(1.0 / 6),
                   {1.0 / 60, 1.0 / 60, 1.0 / 60, 1.0 / 60, 1.0 / 60, 1.0 / 60, 1.0 / 60, 1.0 / 60, 1.0 / 60,
                    1.0 / 60},
                   {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}}));

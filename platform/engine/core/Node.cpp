@@ -468,11 +468,11 @@ void Node::haltChanged() {
 // --- timers
 
 void Node::schedule(TimerCallback fn, double interval, const std::string& key) {
-    schedule(std::move(fn), interval, TimerSpec::kForever, -1, key);
+    schedule(std::move(fn), interval, TimerOptions::kForever, -1, key);
 }
 
 void Node::schedule(TimerCallback fn, double interval, unsigned times, double delay, const std::string& key) {
-    TimerSpec spec;
+    TimerOptions spec;
     spec.interval = interval;
     spec.times = times;
     spec.delay = delay;

@@ -185,7 +185,7 @@ public:
 
     // --- timers (keyed per node; a key scheduled again replaces its timer)
     void schedule(TimerCallback fn, double interval, const std::string& key);
-    // `times` calls in all (TimerSpec::kForever for no end), the first after `delay`.
+    // `times` calls in all (TimerOptions::kForever for no end), the first after `delay`.
     void schedule(TimerCallback fn, double interval, unsigned times, double delay, const std::string& key);
     void scheduleOnce(TimerCallback fn, double delay, const std::string& key);
     void unschedule(const std::string& key);

@@ -46,13 +46,13 @@ Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
 TimerId Scheduler::schedule(TimerCallback fn, double interval, bool paused) {
-    TimerSpec spec;
+    TimerOptions spec;
     spec.interval = interval;
     spec.paused = paused;
     return schedule(std::move(fn), spec);
 }
 
-TimerId Scheduler::schedule(TimerCallback fn, const TimerSpec& spec) {
+TimerId Scheduler::schedule(TimerCallback fn, const TimerOptions& spec) {
     auto timer = std::make_unique<Timer>();
     timer->id = nextId_++;
     timer->fn = std::move(fn);
@@ -67,14 +67,14 @@ TimerId Scheduler::schedule(TimerCallback fn, const TimerSpec& spec) {
 }
 
 TimerId Scheduler::scheduleOnce(TimerCallback fn, double delay) {
-    TimerSpec spec;
+    TimerOptions spec;
     spec.delay = std::max(0.0, delay);
     spec.times = 1;
     return schedule(std::move(fn), spec);
 }
 
 TimerId Scheduler::schedule(const std::weak_ptr<void>& target, const std::string& key, TimerCallback fn,
-                            const TimerSpec& spec) {
+                            const TimerOptions& spec) {
     const void* targetKey = target.lock().get();
     if (!targetKey) return 0;
     unschedule(targetKey, key);
@@ -218,7 +218,7 @@ void Scheduler::update(double dt) {
             t->elapsed = 0;
             TimerCallback fn = t->fn;
             ++t->calls;
-            if (t->times != TimerSpec::kForever && t->calls >= t->times) t->dead = true;
+            if (t->times != TimerOptions::kForever && t->calls >= t->times) t->dead = true;
             guarded("timer callback", [&] { fn(passed); });
             continue;
         }
@@ -228,7 +228,7 @@ void Scheduler::update(double dt) {
             t->elapsed = std::max(0.0, t->elapsed - t->nextWait);
             t->nextWait = t->interval;
             ++t->calls;
-            if (t->times != TimerSpec::kForever && t->calls >= t->times) t->dead = true;
+            if (t->times != TimerOptions::kForever && t->calls >= t->times) t->dead = true;
             TimerCallback fn = t->fn;
             guarded("timer callback", [&] { fn(passed); });
             if (t->interval <= 0) break;

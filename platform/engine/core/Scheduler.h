@@ -17,7 +17,7 @@ namespace engine {
 using TimerId = std::uint64_t;
 using TimerCallback = std::function<void(double dt)>;
 
-struct TimerSpec {
+struct TimerOptions {
     static constexpr unsigned kForever = 0;
 
     double interval = 0;        // seconds between calls; 0 = every frame
@@ -35,7 +35,7 @@ public:
 
     // Global timers.
     TimerId schedule(TimerCallback fn, double interval, bool paused = false);
-    TimerId schedule(TimerCallback fn, const TimerSpec& spec);
+    TimerId schedule(TimerCallback fn, const TimerOptions& options);
     TimerId scheduleOnce(TimerCallback fn, double delay);
     void unschedule(TimerId id);
     void pause(TimerId id);
@@ -45,7 +45,7 @@ public:
     // Target timers, keyed by (target, key); scheduling an existing key replaces that timer.
     // A new timer of a paused target starts paused.
     TimerId schedule(const std::weak_ptr<void>& target, const std::string& key, TimerCallback fn,
-                     const TimerSpec& spec);
+                     const TimerOptions& options);
     void unschedule(const void* target, const std::string& key);
     bool isScheduled(const void* target, const std::string& key) const;
     void unscheduleAllFor(const void* target);
