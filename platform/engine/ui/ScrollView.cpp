@@ -23,14 +23,24 @@ ScrollViewPtr ScrollView::create() {
 ScrollView::ScrollView() : container_(Layout::create()) {
     setTouchEnabled(true);
     setClippingEnabled(true);
-    addChild(container_);
+}
+
+void ScrollView::attachContainer() {
+    if (!container_->hasParent()) addChild(container_);
+}
+
+void ScrollView::onEnter() {
+    attachContainer();
+    Layout::onEnter();
 }
 
 void ScrollView::addToContainer(const NodePtr& node, int localZOrder) {
+    attachContainer();
     container_->addChild(node, localZOrder);
 }
 
 void ScrollView::setInnerContainerSize(Size size) {
+    attachContainer();
     const Size view = contentSize();
     const Size old = container_->contentSize();
     container_->setContentSize({std::max(size.width, view.width), std::max(size.height, view.height)});
@@ -53,6 +63,7 @@ Vec2 ScrollView::clampOffset(Vec2 p) const {
 
 void ScrollView::sizeChanged() {
     Layout::sizeChanged();
+    attachContainer();
     const Size view = contentSize();
     const Size inner = container_->contentSize();
     if (inner.width < view.width || inner.height < view.height) setInnerContainerSize(inner);
@@ -63,6 +74,7 @@ void ScrollView::setInnerContainerPosition(Vec2 position) {
 }
 
 void ScrollView::moveContainerTo(Vec2 position) {
+    attachContainer();
     if (container_->position() == position) return;
     container_->setPosition(position);
     offsetChanged();

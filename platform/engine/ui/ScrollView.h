@@ -90,8 +90,12 @@ protected:
     virtual void autoScrollStep(double dt);
     Vec2 velocity_;
 
+    void onEnter() override;
+
 private:
     Vec2 localPoint(Vec2 world) const;
+    // The container becomes a child once the view is owned (not from the constructor).
+    void attachContainer();
 
     LayoutPtr container_;
     ScrollDirection direction_ = ScrollDirection::Vertical;

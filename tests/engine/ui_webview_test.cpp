@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "EngineFixture.h"
+#include "engine/files/FileUtils.h"
+#include "engine/ui/WebView.h"
+
+using namespace engine;
+using enginetest::EngineTest;
+
+namespace {
+
+class WebViews : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        saved = FileUtils::instance().searchPaths();
+        dir = ::testing::TempDir() + "webview_pages";
+        std::filesystem::create_directories(dir + "/help");
+        std::ofstream(dir + "/help/rules.html")
+            << "<html><head><style>p{color:red}</style><script>alert('x')</script></head>"
+               "<body><h1>规则</h1><p>Two&nbsp;cards &amp; one   pot</p></body></html>";
+        FileUtils::instance().setSearchPaths({dir});
+    }
+    void TearDown() override {
+        FileUtils::instance().setSearchPaths(saved);
+        EngineTest::TearDown();
+    }
+    std::vector<std::string> saved;
+    std::string dir;
+};
+
+TEST_F(WebViews, RecordAddressesAndShowThemWithoutFetching) {
+    auto web = ui::WebView::create();
+    web->setContentSize({844, 392});
+    web->loadURL("http://pay.example/?spreadid=20002");
+    EXPECT_EQ(web->url(), "http://pay.example/?spreadid=20002");
+    EXPECT_EQ(web->shownText(), "http://pay.example/?spreadid=20002");
+    EXPECT_TRUE(web->loadedFile().empty());
+}
+
+TEST_F(WebViews, ShowTheVisibleTextOfAPackagedPage) {
+    auto web = ui::WebView::create();
+    web->loadURL("file:///android_asset/help/rules.html");
+    EXPECT_EQ(web->loadedFile(), "help/rules.html");
+    EXPECT_EQ(web->shownText(), "规则\nTwo cards & one pot");
+    web->loadFile("help/rules.html");
+    EXPECT_EQ(web->shownText(), "规则\nTwo cards & one pot");
+}
+
+TEST_F(WebViews, RefuseOtherFileAddresses) {
+    auto web = ui::WebView::create();
+    web->loadURL("http://a.example/");
+    web->loadURL("file:///etc/passwd");
+    EXPECT_EQ(web->url(), "http://a.example/");
+    EXPECT_EQ(web->requests().size(), 2u);
+}
+
+}  // namespace
