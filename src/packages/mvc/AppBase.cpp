@@ -1,0 +1,102 @@
+#include "packages/mvc/AppBase.h"
+
+#include <stdexcept>
+
+#include "app/HCGlobals.h"
+#include "app/conf/HCConfig.h"
+#include "engine/base/Log.h"
+#include "main/HCEntryConfig.h"
+#include "packages/mvc/ModelBase.h"
+#include "packages/mvc/MvcRegistry.h"
+
+namespace {
+std::vector<std::string> roots(const nlohmann::ordered_json& value, std::vector<std::string> fallback) {
+    if (value.is_string()) return {value.get<std::string>()};
+    if (!value.is_array()) return fallback;
+    std::vector<std::string> list;
+    for (const auto& root : value) {
+        if (root.is_string()) list.push_back(root.get<std::string>());
+    }
+    return list;
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& part : parts)
+        text += (text.empty() ? "" : ",") + part;
+    return text;
+}
+}  // namespace
+
+AppBase::AppBase(const nlohmann::ordered_json& configs) {
+    if (configs.is_object()) {
+        if (configs.contains("viewsRoot"))
+            configs_.viewsRoot = roots(configs["viewsRoot"], configs_.viewsRoot);
+        if (configs.contains("modelsRoot"))
+            configs_.modelsRoot = roots(configs["modelsRoot"], configs_.modelsRoot);
+    }
+    if (HCEntryConfig::DEBUG > 1) {
+        nlohmann::ordered_json shown{{"viewsRoot", configs_.viewsRoot}, {"modelsRoot", configs_.modelsRoot}};
+        HC_LOG(Info) << "AppBase configs " << shown.dump();
+    }
+    // The frame-rate display would be switched on here; HCEntryConfig::CC_SHOW_FPS keeps it off.
+}
+
+AppBase::~AppBase() = default;
+
+void AppBase::onCreate() {}
+
+std::shared_ptr<ViewBase> AppBase::run(const std::string& viewName) {
+    auto view = enterScene(viewName.empty() ? HCConfig::defaultSceneName : viewName);
+    HC().HCLoadView = view;
+    return view;
+}
+
+std::shared_ptr<ViewBase> AppBase::enterScene(const std::string& viewName, SceneTransition transition,
+                                              double time, bool physics) {
+    const std::string previous = HC().HCCurrentSceneName;
+    HC().HCCurrentSceneName = viewName;
+    std::shared_ptr<ViewBase> view;
+    try {
+        view = createView(viewName);
+    } catch (...) {
+        // So that the name can be shown again later.
+        HC().HCCurrentSceneName = previous;
+        throw;
+    }
+    return view->showWithScene(transition, time, physics);
+}
+
+std::shared_ptr<ViewBase> AppBase::createView(const std::string& viewName) {
+    const bool hasModel = viewName.find("View") != std::string::npos;
+    for (const std::string& root : configs_.viewsRoot) {
+        const MvcRegistry::ViewFactory* viewFactory = MvcRegistry::findView(root + "." + viewName);
+        if (!viewFactory) continue;
+
+        std::shared_ptr<ModelBase> model;
+        if (hasModel) {
+            const std::string modelPath = root + "." + replaceAll(viewName, "View", "Model");
+            if (const MvcRegistry::ModelFactory* modelFactory = MvcRegistry::findModel(modelPath)) {
+                model = (*modelFactory)();
+                model->ctor(modelPath);
+            }
+        }
+        std::shared_ptr<ViewBase> view = (*viewFactory)();
+        view->ctor(shared_from_this(), viewName, model);
+        if (model) {
+            model->view_ = view;
+            model->onCreate();
+        }
+        view->onCreate();
+        return view;
+    }
+    throw std::runtime_error("AppBase:createView() - not found view \"" + viewName + "\" in search paths \"" +
+                             joined(configs_.viewsRoot) + "\"");
+}
