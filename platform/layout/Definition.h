@@ -42,7 +42,8 @@ struct PropertySpec {
 
 struct KindSpec {
     std::string name;
-    std::function<engine::NodePtr()> make;
+    // Makes the node from its JSON (most kinds ignore it).
+    std::function<engine::NodePtr(const Json& node)> make;
     // Whether a node (a custom widget's, say) is of this kind.
     std::function<bool(const engine::Node&)> isKind;
     // Applied in this order, before the common properties.
@@ -73,7 +74,8 @@ struct NodeDef {
     std::string module;
     float speed = 1;
     bool hasSpeed = false;
-    // Custom widgets: the module, the base kind and the node's JSON for its builder.
+    // Custom widgets: the module, the base kind and the node's JSON for its builder; particle systems: their
+    // file.
     std::string widget;
     const KindSpec* base = nullptr;
     Json raw;
@@ -99,6 +101,14 @@ public:
     std::vector<TrackDef> tracks;
     References references;
 };
+
+// Where a built node came from; kept in its user data under kSourceKey, so it can be cloned.
+struct SourceRef {
+    std::shared_ptr<const Definition> definition;
+    const NodeDef* node = nullptr;
+};
+inline constexpr const char* kSourceKey = "layout.source";
+const SourceRef* sourceOf(const engine::Node& node);
 
 // Parses layout text; `resolveModule` checks (and loads) an embedded module, throwing when it cannot.
 std::shared_ptr<const Definition> parseDefinition(

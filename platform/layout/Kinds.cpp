@@ -100,7 +100,7 @@ template <class T>
 KindSpec kind(std::string name, std::vector<PropertySpec> properties) {
     KindSpec k;
     k.name = std::move(name);
-    k.make = [] { return std::static_pointer_cast<Node>(std::make_shared<T>()); };
+    k.make = [](const Json&) { return std::static_pointer_cast<Node>(std::make_shared<T>()); };
     k.isKind = [](const Node& n) {
         if constexpr (std::is_same_v<T, Node>) {
             return true;
@@ -494,9 +494,16 @@ std::vector<KindSpec> buildKinds() {
         // The file decides the emitter, so the system is made from it; a layout's blend then wins.
         KindSpec k;
         k.name = "Particle";
-        k.make = [] { return std::static_pointer_cast<Node>(std::make_shared<engine::ParticleSystem>()); };
+        k.make = [](const Json& node) {
+            return std::static_pointer_cast<Node>(
+                engine::ParticleSystem::create(node.value("file", std::string())));
+        };
         k.isKind = [](const Node& n) { return dynamic_cast<const engine::ParticleSystem*>(&n) != nullptr; };
+        // The file before the blend pair, so a layout's blend wins over the file's.
         k.properties = {
+            prop<engine::ParticleSystem>(
+                "file", ValueType::String,
+                [](engine::ParticleSystem& p, const Json& v) { p.initWithFile(v.get<std::string>()); }),
             prop<engine::ParticleSystem>(
                 "blend", ValueType::IntPair,
                 [](engine::ParticleSystem& p, const Json& v) { p.setBlendFunc(blendOf(v)); }),

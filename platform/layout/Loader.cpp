@@ -17,8 +17,19 @@ namespace {
 // Builds one fresh tree (and timeline) from a definition.
 class Builder {
 public:
-    Builder(const Definition& def, const nlohmann::json& arg, Loader& loader)
-        : def_(def), arg_(arg), loader_(loader), nodes_(static_cast<std::size_t>(def.nodeCount)) {}
+    Builder(std::shared_ptr<const Definition> def, const nlohmann::json& arg, Loader& loader)
+        : owner_(std::move(def)),
+          def_(*owner_),
+          arg_(arg),
+          loader_(loader),
+          nodes_(static_cast<std::size_t>(def_.nodeCount)) {}
+
+    // One node and what it holds, with no timeline (for clones).
+    engine::NodePtr buildSubtree(const NodeDef& d) {
+        for (const std::string& sheet : def_.spriteSheets)
+            engine::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
+        return node(d);
+    }
 
     Created build() {
         for (const std::string& sheet : def_.spriteSheets)
@@ -70,7 +81,7 @@ private:
                 fail(d, "the custom widget \"" + d.widget + "\" is not a " + kind->name);
             apply(d, *made);
         } else {
-            made = kind->make();
+            made = kind->make(d.raw);
             apply(d, *made);
         }
         if (d.stencil) static_cast<engine::ClippingNode&>(*made).setStencil(node(*d.stencil));
@@ -82,6 +93,7 @@ private:
                 made->addChild(c, child.z);
         }
         nodes_[static_cast<std::size_t>(d.index)] = made;
+        made->userData()[kSourceKey] = SourceRef{owner_, &d};
         return made;
     }
 
@@ -98,6 +110,7 @@ private:
         return t;
     }
 
+    std::shared_ptr<const Definition> owner_;
     const Definition& def_;
     const nlohmann::json& arg_;
     Loader& loader_;
@@ -207,7 +220,7 @@ Created Loader::create(std::string_view module, const nlohmann::json& arg) {
         return created;
     }
     auto def = definition(canonical, canonical);
-    return Builder(*def, arg, *this).build();
+    return Builder(def, arg, *this).build();
 }
 
 Created Loader::createFromText(std::string_view text, const std::string& fileName,
@@ -222,7 +235,7 @@ Created Loader::createFromText(std::string_view text, const std::string& fileNam
                 throw LayoutError(fileName, nodePath, "embeds the missing layout \"" + module + "\"");
             definition(embedded, fileName);
         });
-    return Builder(*def, arg, *this).build();
+    return Builder(def, arg, *this).build();
 }
 
 void Loader::load(std::string_view module) {
@@ -242,6 +255,15 @@ const References& Loader::references(std::string_view module) {
 
 Created create(std::string_view module, const nlohmann::json& arg) {
     return Loader::instance().create(module, arg);
+}
+
+const SourceRef* sourceOf(const engine::Node& node) {
+    auto it = node.userData().find(kSourceKey);
+    return it == node.userData().end() ? nullptr : std::any_cast<SourceRef>(&it->second);
+}
+
+engine::NodePtr Loader::rebuild(const SourceRef& source) {
+    return Builder(source.definition, nullptr, *this).buildSubtree(*source.node);
 }
 
 std::shared_ptr<Timeline> animationOf(const engine::Node& node) {

@@ -34,9 +34,11 @@ struct References {
     std::set<std::string> widgets;
     std::set<std::string> spriteSheets;
     std::set<std::string> textures;
+    std::set<std::string> particles;
 };
 
 class Definition;
+struct SourceRef;
 
 class Loader {
 public:
@@ -73,6 +75,8 @@ public:
     void clearCache();
 
 private:
+    friend engine::NodePtr clone(const engine::NodePtr& node);
+    engine::NodePtr rebuild(const SourceRef& source);
     std::shared_ptr<const Definition> definition(const std::string& canonical, const std::string& from);
 
     std::map<std::string, std::shared_ptr<const Definition>, std::less<>> cache_;
@@ -82,6 +86,11 @@ private:
 
 // Loader::instance().create(module, arg).
 Created create(std::string_view module, const nlohmann::json& arg = nullptr);
+
+// A copy of a node a layout built, with its subtree, as it looks now: built again from its definition, then
+// given the current state of each node it came with (place, size, look, texts, pictures, switches, user
+// data). Children that code added are not copied. Null for a node no layout built.
+engine::NodePtr clone(const engine::NodePtr& node);
 
 // The timeline an embedded layout's root carries as its `animation`; null on any other node.
 std::shared_ptr<Timeline> animationOf(const engine::Node& node);

@@ -126,6 +126,10 @@ private:
             def_->references.widgets.insert(node.widget);
             node.raw = j;
             node.raw.erase("children");
+        } else if (kindName == "Particle") {
+            handled.insert("file");
+            node.raw = {{"file", requireString(j, "file", node.path)}};
+            def_->references.particles.insert(node.raw["file"].get<std::string>());
         } else if (kindName == "ClippingNode") {
             handled.insert("stencil");
             if (j.contains("stencil")) {

@@ -6,7 +6,9 @@
 
 #include "LayoutTestSupport.h"
 #include "engine/core/Node.h"
+#include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
@@ -86,6 +88,24 @@ TEST_F(Loading, AppliesCommonAndKindPropertiesAndStoresTheRest) {
     EXPECT_GT(list->items()[0]->positionY(), list->items()[1]->positionY());
 }
 
+TEST_F(Loading, BuildsClippingStencilsAndParticleSystemsFromTheirFiles) {
+    Created made =
+        Loader::instance().createFromText(R"({"type": "layout", "root": {"kind": "Node", "children": [
+        {"kind": "ClippingNode", "name": "Avatar", "size": [200, 200], "alphaThreshold": 0.01,
+         "stencil": {"kind": "Sprite", "name": "Round", "texture": "touxiang1.png", "position": [100, 100]},
+         "children": [{"kind": "Sprite", "name": "Face", "texture": "face.png"}]},
+        {"kind": "Particle", "name": "Coins", "file": "Particles/none.plist", "blend": [770, 1]}]}})",
+                                          "inline.json");
+    auto clip = std::dynamic_pointer_cast<engine::ClippingNode>(made.root->getChildByName("Avatar"));
+    ASSERT_TRUE(clip && clip->stencil());
+    EXPECT_EQ(clip->stencil()->name(), "Round");
+    EXPECT_FLOAT_EQ(clip->alphaThreshold(), 0.01f);
+    EXPECT_TRUE(clip->getChildByName("Face"));
+    auto particles = std::dynamic_pointer_cast<engine::ParticleSystem>(made.root->getChildByName("Coins"));
+    ASSERT_TRUE(particles);
+    EXPECT_EQ(particles->blendFunc(), (engine::BlendFunc{770, 1}));
+}
+
 TEST_F(Loading, EmbedsLayoutsWithTheirTimelineBoundRestingAndAtTheEmbeddingsSpeed) {
     Created made = create("Prefab.Host");
     engine::NodePtr cannon = made.root->findByPath("Seat/Cannon");
@@ -162,6 +182,34 @@ TEST_F(Loading, LoadsTheSheetsItNamesBeforeItsSprites) {
     ASSERT_TRUE(sprite && sprite->spriteFrame());
     EXPECT_EQ(sprite->spriteFrame()->name, "coin_1.png");
     EXPECT_EQ(sprite->contentSize(), engine::Size(40, 38));
+}
+
+TEST_F(Loading, ClonesABuiltSubtreeAsItLooksNow) {
+    Created made =
+        Loader::instance().createFromText(R"({"type": "layout", "root": {"kind": "Node", "children": [
+        {"kind": "Panel", "name": "Row", "size": [300, 90], "children": [
+          {"kind": "Text", "name": "Nick", "text": "---"},
+          {"kind": "Button", "name": "Go", "normal": "go.png", "title": "进入"}]}]}})",
+                                          "inline.json");
+    engine::NodePtr row = made.root->getChildByName("Row");
+    auto nick = std::dynamic_pointer_cast<engine::ui::Text>(row->getChildByName("Nick"));
+    nick->setString("玩家一");
+    row->getChildByName("Go")->setVisible(false);
+    row->userData()["itemData"] = 5;
+    row->addChild(engine::Node::create());  // added by code: not part of the copy
+
+    engine::NodePtr copy = clone(row);
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->hasParent());
+    EXPECT_EQ(copy->childrenCount(), 2u);
+    EXPECT_EQ(copy->contentSize(), engine::Size(300, 90));
+    EXPECT_EQ(std::dynamic_pointer_cast<engine::ui::Text>(copy->getChildByName("Nick"))->string(), "玩家一");
+    EXPECT_FALSE(copy->getChildByName("Go")->isVisible());
+    EXPECT_EQ(std::dynamic_pointer_cast<engine::ui::Button>(copy->getChildByName("Go"))->titleText(), "进入");
+    EXPECT_EQ(std::any_cast<int>(copy->userData().at("itemData")), 5);
+    nick->setString("changed");
+    EXPECT_EQ(std::dynamic_pointer_cast<engine::ui::Text>(copy->getChildByName("Nick"))->string(), "玩家一");
+    EXPECT_EQ(clone(engine::Node::create()), nullptr);
 }
 
 struct ErrorCase {
