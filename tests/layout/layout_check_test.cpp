@@ -64,6 +64,10 @@ TEST_F(LayoutCheck, EveryLayoutLoadsAndWhatItNamesExists) {
             layout::Created made = layout::create(module);
             EXPECT_TRUE(made.root);
             EXPECT_TRUE(made.animation);
+            for (const std::string& file : refs.particles) {
+                if (!engine::FileUtils::instance().isFileExist(file))
+                    missingPictures.push_back(module + ": particles " + file);
+            }
             for (const std::string& picture : refs.textures) {
                 if (!engine::SpriteFrameCache::instance().findSpriteFrame(picture) &&
                     !engine::FileUtils::instance().isFileExist(picture))
