@@ -34,20 +34,24 @@ TexturePtr softDot() {
 ParticleSystemPtr ParticleSystem::create(const std::string& file, std::uint32_t seed) {
     auto system = std::make_shared<ParticleSystem>();
     system->setSeed(seed);
+    system->initWithFile(file);
+    return system;
+}
+
+bool ParticleSystem::initWithFile(const std::string& file) {
     ParticleConfig config;
     std::string error;
-    if (ParticleConfig::fromFile(file, config, &error)) {
-        system->configure(config);
-        system->loaded_ = true;
-    } else {
+    loaded_ = ParticleConfig::fromFile(file, config, &error);
+    if (!loaded_) {
         static std::set<std::string> reported;
         if (reported.insert(file).second) {
             HC_LOG(Error) << error;
         }
+        config = ParticleConfig();
         config.maxParticles = 0;
-        system->configure(config);
     }
-    return system;
+    configure(config);
+    return loaded_;
 }
 
 ParticleSystemPtr ParticleSystem::createWithConfig(const ParticleConfig& config, std::uint32_t seed) {

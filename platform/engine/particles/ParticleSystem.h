@@ -21,6 +21,10 @@ public:
     static ParticleSystemPtr createWithConfig(const ParticleConfig& config, std::uint32_t seed = 1);
     ParticleSystem();
 
+    // Takes its settings from a definition file (layouts build the node first); false when the file is
+    // missing or broken, which is logged once and leaves a system that emits nothing.
+    bool initWithFile(const std::string& file);
+
     const ParticleConfig& config() const { return emitter_.config(); }
     bool loaded() const { return loaded_; }
     void setSeed(std::uint32_t seed) { emitter_.setSeed(seed); }
