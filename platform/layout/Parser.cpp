@@ -114,7 +114,9 @@ private:
             def_->references.modules.insert(node.module);
             resolve_(node.module, node.path);
         } else if (kindName == "Custom") {
-            handled.insert({"module", "base"});
+            handled.insert({"module", "base", "custom"});
+            if (j.contains("custom") && !j["custom"].is_object())
+                fail(node.path, "\"custom\" must be an object");
             node.widget = requireString(j, "module", node.path);
             const std::string base = requireString(j, "base", node.path);
             propertiesOf = findKind(base);

@@ -161,12 +161,13 @@ TEST_F(Loading, BuildsCustomWidgetsFromTheirModuleAndAppliesTheBaseKindsProperti
     Created made =
         Loader::instance().createFromText(R"({"type": "layout", "root": {"kind": "Node", "children": [
         {"kind": "Custom", "module": "Widgets.Hooked", "base": "Button", "name": "Go", "title": "GO",
-         "titleFont": "other.ttf", "size": [100, 50]}]}})",
+         "titleFont": "other.ttf", "size": [100, 50], "custom": {"style": 1}}]}})",
                                           "inline.json");
     WidgetRegistry::remove("Widgets.Hooked");
     auto button = std::dynamic_pointer_cast<HookedButton>(made.root->getChildByName("Go"));
     ASSERT_TRUE(button);
     EXPECT_EQ(given.value("title", ""), "GO");
+    EXPECT_EQ(given["custom"]["style"], 1);
     scene()->addChild(made.root);
     EXPECT_EQ(button->titleAtEnter, "GO");
     EXPECT_EQ(button->titleFontName(), "font.ttf");
