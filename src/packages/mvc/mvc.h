@@ -1,5 +1,44 @@
 #pragma once
 // The view/model framework: the application, view and model bases and their registry.
+//
+// A view declares its class fields once, in a static descriptor, and registers under its full module path:
+//
+//   class HCRoomListView : public ViewBase {
+//   public:
+//       static const ViewClass& viewClass() {
+//           static const ViewClass cls = ViewClass::declare<HCRoomListView, ViewBase>(
+//               "HCRoomListView", {.RESOURCE_FILENAME = "RoomList",
+//                                  .RESOURCE_PREFIX = "RoomList_",
+//                                  .RESOURCE_BINDING = std::vector<ResourceBinding>{
+//                                      "RoomList_Back", {"RoomList_Shop", &HCRoomListView::goShop}},
+//                                  .BACK_VIEW = "hall.HCHallView"});
+//           return cls;
+//       }
+//       void onCreate() override;                            // calls ViewBase::onCreate()
+//       void touchUp(const engine::NodePtr& sender) override;  // bare bindings' releases
+//       void goShop();
+//   };
+//   HC_REGISTER_VIEW("app.modules.roomlist.HCRoomListView", HCRoomListView);
+//
+// Its model lists its handlers in NET_CALLBACK:
+//
+//   class HCRoomListModel : public ModelBase {
+//   public:
+//       static const ModelClass& modelClass() {
+//           static const ModelClass cls =
+//               ModelClass::declare<HCRoomListModel, ModelBase>("HCRoomListModel", &HCRoomListModel::NET_CALLBACK);
+//           return cls;
+//       }
+//       std::vector<NetCallbackEntry> NET_CALLBACK() {
+//           return {on<HCRoomListModel>(LogonMsgDefine::CallReplyUserInfo_1_0, &HCRoomListModel::receiveUserInfo)};
+//       }
+//       void receiveUserInfo(const NetMessage& message);
+//   };
+//   HC_REGISTER_MODEL("app.modules.roomlist.HCRoomListModel", HCRoomListModel);
+//
+// A class that declares no descriptor of its own builds no layout, makes no fields and binds nothing;
+// BACK_VIEW, keyHandler and onSceneDone are inherited; RESOURCE_SPRITE_FRAME and NET_CALLBACK are
+// collected from every class of the chain that declares one, the instance's own class first.
 #include "packages/mvc/AppBase.h"
 #include "packages/mvc/ModelBase.h"
 #include "packages/mvc/MvcRegistry.h"
