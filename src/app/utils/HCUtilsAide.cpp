@@ -7,7 +7,15 @@
 #include <cstdlib>
 
 #include "app/HCGlobals.h"
+#include "app/utils/HCUtilsCommon.h"
 #include "app/utils/HCUtilsMath.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/net/HttpClient.h"
+#include "engine/text/Label.h"
+#include "engine/ui/ImageView.h"
+#include "host/HostServices.h"
+#include "packages/mvc/ViewBase.h"
 
 namespace {
 
@@ -150,4 +158,62 @@ const FeatureSwitchTable& HCUtilsAide::modeSwitch(const nlohmann::ordered_json& 
     if (mask.is_number_integer()) return modeSwitch(mask.get<std::int64_t>());
     if (mask.is_number_float()) return modeSwitch(static_cast<std::int64_t>(mask.get<double>()));
     return modeSwitch(std::int64_t{0});
+}
+
+void HCUtilsAide::showAutoToast(const std::shared_ptr<ViewBase>& parent, const std::string& text) {
+    if (!parent || parent->getChildByTag(kAutoToastTag)) return;
+    engine::Director& director = engine::Director::get();
+    const engine::Size win = director.winSize();
+
+    auto toast = engine::ui::ImageView::create(kAutoToastImage);
+    toast->setPosition(win.width / 2, win.height / 2);
+    auto label = engine::Label::create(text, "Arial", 30);
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setPosition(350, 34);
+    toast->addChild(label);
+    parent->addChild(toast, kAutoToastZ, kAutoToastTag);
+
+    std::weak_ptr<ViewBase> weakParent = parent;
+    std::weak_ptr<engine::Node> weakToast = toast;
+    director.scheduler().scheduleOnce(
+        [weakParent, weakToast](double) {
+            auto view = weakParent.lock();
+            auto shown = weakToast.lock();
+            if (!view || !shown || view->getName().empty()) return;
+            // Only while the parent's scene still runs; otherwise the toast went with it.
+            const engine::ScenePtr running = engine::Director::get().runningScene();
+            if (running && HCUtilsCommon::strStartWith(running->name(), view->getName()) &&
+                shown->parent() == view) {
+                shown->removeFromParent();
+            }
+        },
+        kAutoToastSeconds);
+}
+
+void HCUtilsAide::openWebUrl(const std::string& url) {
+    host::HostServices* bridge = HC().HCHostBridge;
+    if (!bridge) return;
+    const std::string platform = bridge->platform();
+    if (platform == "windows") return;
+    host::BridgeCall call;
+    if (platform == "android") {
+        HC_LOG(Info) << "android 打开浏览器";
+        call = bridge->callStaticMethod("AppActivity", "openWebUrl", {host::HostValue(url)});
+    } else {
+        HC_LOG(Info) << "iOS打开浏览器";
+        call = bridge->callStaticMethod("AppController", "openWebUrl",
+                                        {host::HostValue::object({{"webUrl", url}})});
+    }
+    if (call.ok) {
+        HC_LOG(Info) << "打开浏览器success";
+    }
+}
+
+void HCUtilsAide::sendHttpRequest(const std::string& url,
+                                  std::function<void(const engine::HttpResponse&)> handler,
+                                  const std::string& body) {
+    engine::HttpClient::instance().post(url, body,
+                                        [handler = std::move(handler)](const engine::HttpResponse& answer) {
+                                            if (handler) handler(answer);
+                                        });
 }

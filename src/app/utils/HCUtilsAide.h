@@ -2,13 +2,20 @@
 // Amount texts, day counts and the feature switches decoded from the server's mask.
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include <nlohmann/json.hpp>
+
+class ViewBase;
+namespace engine {
+struct HttpResponse;
+}  // namespace engine
 
 // Game or feature key -> shown (true) or hidden (false).
 using FeatureSwitchTable = std::map<std::string, bool>;
@@ -55,7 +62,20 @@ public:
     void resetSwitch() { switch_.reset(); }
     const std::optional<FeatureSwitchTable>& currentSwitch() const { return switch_; }
 
-    // The auto toast, the browser and the HTTP POST need the engine; they join this class with it.
+    // The auto toast: a text on a banner in the middle of parent, gone after 2 s; while one shows on a
+    // parent, further texts for it are dropped.
+    static constexpr int kAutoToastTag = 9999;
+    static constexpr int kAutoToastZ = 9999;
+    static constexpr double kAutoToastSeconds = 2;
+    static constexpr const char* kAutoToastImage = "Modules/Public/Source/Image/lobby_pop.png";
+    static void showAutoToast(const std::shared_ptr<ViewBase>& parent, const std::string& text);
+
+    // Opens the address in the device's browser through the platform classes; nothing on Windows.
+    static void openWebUrl(const std::string& url);
+    // An HTTP POST of body to url; handler gets the answer on the main thread.
+    static void sendHttpRequest(const std::string& url,
+                                std::function<void(const engine::HttpResponse&)> handler,
+                                const std::string& body);
 
 private:
     std::optional<FeatureSwitchTable> switch_;

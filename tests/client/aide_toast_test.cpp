@@ -1,0 +1,107 @@
+// The auto toast's one-at-a-time 2 s rule, and opening a web page on each platform.
+#include <string>
+
+#include "app/utils/HCUtilsAide.h"
+#include "engine/base/Log.h"
+#include "engine/text/Label.h"
+#include "host/TestHost.h"
+#include "view_utils_fixture.h"
+
+namespace {
+
+class AutoToast : public viewtest::ViewUtilsTest {
+protected:
+    engine::NodePtr toast() const { return view->getChildByTag(HCUtilsAide::kAutoToastTag); }
+    std::string toastText() const {
+        auto label = toast() ? std::dynamic_pointer_cast<engine::Label>(toast()->children().at(0)) : nullptr;
+        return label ? label->string() : "";
+    }
+};
+
+TEST_F(AutoToast, ASecondTextWithinTwoSecondsIsDroppedAndTheFirstGoesOnTime) {
+    HCUtilsAide::showAutoToast(view, "first");
+    ASSERT_TRUE(toast());
+    EXPECT_EQ(toast()->localZOrder(), 9999);
+    EXPECT_EQ(toast()->position(), engine::Vec2(568, 320));
+    EXPECT_EQ(toastText(), "first");
+
+    advance(1);
+    HCUtilsAide::showAutoToast(view, "second");
+    int toasts = 0;
+    for (const auto& child : view->children())
+        toasts += child->tag() == HCUtilsAide::kAutoToastTag;
+    EXPECT_EQ(toasts, 1);
+    EXPECT_EQ(toastText(), "first");
+
+    advance(0.9);
+    EXPECT_TRUE(toast());
+    advance(0.2);
+    EXPECT_FALSE(toast()) << "gone 2 s after it came, not after the dropped one";
+
+    HCUtilsAide::showAutoToast(view, "third");
+    EXPECT_EQ(toastText(), "third");
+}
+
+TEST_F(AutoToast, AToastWhoseSceneHasGoneIsLeftAlone) {
+    HCUtilsAide::showAutoToast(view, "bye");
+    auto other = engine::Scene::create();
+    other->setName("login.HCLoginView");
+    engine::Director::get().replaceScene(other);
+    advance(2.5);
+    EXPECT_TRUE(toast()) << "the old scene view keeps it; nothing touched it";
+}
+
+struct WebCase {
+    host::Platform platform;
+    const char* className;  // "" for no call
+    host::HostValue argument;
+    bool goesThrough;
+    const char* before;
+};
+
+class OpenWebUrl : public viewtest::ViewUtilsTest, public ::testing::WithParamInterface<WebCase> {
+protected:
+    host::TestHost host;
+};
+
+TEST_P(OpenWebUrl, CallsThePlatformClassAndLogsSuccessOnlyWhenItWentThrough) {
+    const WebCase& c = GetParam();
+    host.setPlatform(c.platform);
+    HC().HCHostBridge = &host;
+    const std::string url = "http://127.0.0.1/notice?id=3";
+    if (!c.goesThrough) {
+        host.scriptStaticCall("AppActivity", "openWebUrl", host::BridgeCall{false, nullptr});
+        host.scriptStaticCall("AppController", "openWebUrl", host::BridgeCall{false, nullptr});
+    }
+
+    engine::LogCapture log;
+    HCUtilsAide::openWebUrl(url);
+
+    const std::string className = c.className;
+    std::size_t calls = 0;
+    for (const char* target : {"AppActivity", "AppController"})
+        calls += host.calls().count(target, "openWebUrl");
+    if (className.empty()) {
+        EXPECT_EQ(calls, 0u);
+        EXPECT_FALSE(log.contains("打开浏览器"));
+        return;
+    }
+    ASSERT_EQ(calls, 1u);
+    const auto call = host.calls().to(className, "openWebUrl").at(0);
+    ASSERT_EQ(call.args.size(), 1u);
+    EXPECT_EQ(call.args[0],
+              c.argument.is_object() ? host::HostValue::object({{"webUrl", url}}) : host::HostValue(url));
+    EXPECT_TRUE(log.contains(c.before));
+    EXPECT_EQ(log.contains("打开浏览器success"), c.goesThrough);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platforms, OpenWebUrl,
+    ::testing::Values(
+        WebCase{host::Platform::Windows, "", nullptr, true, ""},
+        WebCase{host::Platform::Android, "AppActivity", "text", true, "android 打开浏览器"},
+        WebCase{host::Platform::IPhone, "AppController", host::HostValue::object(), true, "iOS打开浏览器"},
+        WebCase{host::Platform::IPad, "AppController", host::HostValue::object(), false, "iOS打开浏览器"},
+        WebCase{host::Platform::Android, "AppActivity", "text", false, "android 打开浏览器"}));
+
+}  // namespace

@@ -1,0 +1,77 @@
+// Nickname width and character rules, and the edit boxes of the login popups.
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/ui/EditBox.h"
+#include "view_utils_fixture.h"
+
+namespace {
+
+struct NickCase {
+    const char* name;
+    bool accepted;
+};
+
+class FormatNickName : public viewtest::ViewUtilsTest, public ::testing::WithParamInterface<NickCase> {};
+
+TEST_P(FormatNickName, TwelveIsTheWidestAndAWiderNameRaisesTheTipAlert) {
+    const NickCase& c = GetParam();
+    EXPECT_EQ(HCUtilsView::formatNickName(c.name), c.accepted ? c.name : "") << c.name;
+    const auto& shown = HC().HCPromptCtrl->shown();
+    if (c.accepted) {
+        EXPECT_TRUE(shown.empty());
+    } else {
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].kind, "TipAlert");
+        EXPECT_EQ(shown[0].info.content, "字符超过12位");
+        EXPECT_FALSE(shown[0].info.title.has_value()) << "the alert's own title and buttons";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, FormatNickName,
+                         ::testing::Values(NickCase{"一二三四五六", true}, NickCase{"abcdefghijkl", true},
+                                           NickCase{"ab一二三四五", true}, NickCase{"", true},
+                                           NickCase{"一二三四五六七", false},
+                                           NickCase{"abcdefghijklm", false},
+                                           NickCase{"abc一二三四五", false}));
+
+TEST(NickNameWidth, RunsOfThreeHighBytesCountTwoWithoutOverlap) {
+    EXPECT_EQ(HCUtilsView::nickNameWidth("a"), 1);
+    EXPECT_EQ(HCUtilsView::nickNameWidth("中"), 2);
+    EXPECT_EQ(HCUtilsView::nickNameWidth("\xC3\xA9"), 2) << "a two-byte character is two lone bytes";
+    EXPECT_EQ(HCUtilsView::nickNameWidth("\xC3\xA9中"), 4)
+        << "é then 中: the run starts at the first high byte";
+}
+
+TEST(FindIsSpecialCharacters, OnlyLettersDigitsAndNonAsciiPass) {
+    for (const char* refused : {"a_b", "a b", "a&b", "a$b", "a.b", "a\tb", "ab\n", "\x7f"}) {
+        EXPECT_FALSE(HCUtilsView::findIsSpecialCharacters(refused)) << refused;
+    }
+    for (const char* passed : {"abc123", "ABC", "玩家一号", "玩家7"}) {
+        EXPECT_TRUE(HCUtilsView::findIsSpecialCharacters(passed)) << passed;
+    }
+}
+
+class EditBoxes : public viewtest::ViewUtilsTest {};
+
+TEST_F(EditBoxes, LoggedByEventNameOnlyAndLimitedToMaxLength) {
+    auto box = HCUtilsView::addEditBox(view, {280, 26}, {300, 200}, 20, "验证码", 6, 10);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->parent(), view);
+    EXPECT_EQ(box->localZOrder(), 10);
+    EXPECT_EQ(box->contentSize(), engine::Size(280, 26));
+    EXPECT_EQ(box->placeHolder(), "验证码");
+    EXPECT_EQ(box->fontColor(), engine::Color4B(0, 0, 0, 255));
+    EXPECT_EQ(box->placeholderFontColor(), engine::Color4B(0, 0, 0, 255));
+
+    engine::LogCapture log;
+    box->openKeyboard();
+    box->insertText("73519246");
+    box->closeKeyboard();
+    EXPECT_EQ(box->text(), "735192");
+    for (const char* event : {"began", "changed", "ended", "return"})
+        EXPECT_TRUE(log.contains(event)) << event;
+    EXPECT_FALSE(log.contains("7351")) << log.text();
+}
+
+}  // namespace
