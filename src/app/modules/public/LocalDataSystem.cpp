@@ -1,8 +1,30 @@
 #include "app/modules/public/LocalDataSystem.h"
 
 #include "app/modules/public/LocalLanguage.h"
+#include "app/utils/HCUtilsAide.h"
+#include "app/utils/HCUtilsView.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/ui/Text.h"
+#include "packages/mvc/ModelBase.h"
+#include "packages/mvc/ViewBase.h"
 
 namespace {
+
+// A record's field as the text a label shows: a text as it is, a number in decimals, nothing as "".
+std::string fieldText(const nlohmann::ordered_json& record, const char* key) {
+    if (!record.is_object()) return "";
+    const auto found = record.find(key);
+    if (found == record.end() || found->is_null()) return "";
+    return found->is_string() ? found->get<std::string>() : found->dump();
+}
+
+const nlohmann::ordered_json& fieldOf(const nlohmann::ordered_json& record, const char* key) {
+    static const nlohmann::ordered_json none;
+    if (!record.is_object()) return none;
+    const auto found = record.find(key);
+    return found == record.end() ? none : *found;
+}
 
 // The LocalLanguage record of each free-gold kind, 1-3.
 const char* recordOfKind(std::int64_t kind) {
@@ -41,6 +63,51 @@ LocalDataSystem::LocalDataSystem(std::shared_ptr<LocalLanguage> texts, const HCU
       texts_(std::move(texts)) {
     readFreeGoldTexts(dataBase);
     gameSmallShopInfo = dataBase.getDBTab("mallConfiguration");
+}
+
+LocalDataSystem& LocalDataSystem::instance() {
+    static std::unique_ptr<LocalDataSystem> shared;
+    // The data tables it was read from; none when the client had none (then nothing is found).
+    static std::weak_ptr<HCUtilsDataBase> readFrom;
+    static bool readFromTables = false;
+
+    const std::shared_ptr<HCUtilsDataBase>& tables = HC().HCUtilsDataBase;
+    const bool stale = readFromTables ? readFrom.lock() != tables : tables != nullptr;
+    if (!shared || stale) {
+        const HCUtilsDataBase nothing(
+            [](const std::string&) -> std::optional<std::string> { return std::nullopt; });
+        if (!tables) {
+            HC_LOG(Warn) << "LocalDataSystem: the client has no data tables; they read empty";
+        }
+        shared =
+            std::make_unique<LocalDataSystem>(std::make_shared<LocalLanguage>(), tables ? *tables : nothing);
+        readFrom = tables;
+        readFromTables = tables != nullptr;
+    }
+    return *shared;
+}
+
+nlohmann::ordered_json& LocalDataSystem::userInfo() {
+    return HC().HCUserInfo;
+}
+
+void LocalDataSystem::modifyUserInfo(ViewBase& hallView) {
+    const nlohmann::ordered_json& user = userInfo();
+    if (auto score = std::dynamic_pointer_cast<engine::ui::Text>(hallView.field("Hall_Score_Text")))
+        score->setString(HCUtilsAide::numberToKW(fieldOf(user, "Score")));
+    if (auto nickName = std::dynamic_pointer_cast<engine::ui::Text>(hallView.field("Hall_UserName_Text")))
+        nickName->setString(fieldText(user, "NickName"));
+    if (auto head = std::dynamic_pointer_cast<engine::Sprite>(hallView.field("headImage")))
+        HCUtilsView::setHCTexture(*head, "Public_touxiangsucai1_" + fieldText(user, "FaceID"));
+}
+
+void LocalDataSystem::queryRedDot(ViewBase& hallView) {
+    if (auto* hall = dynamic_cast<HCHallQueries*>(hallView.getMod().get())) {
+        hall->sendMessageMyGame(1);
+    } else {
+        HC_LOG(Warn) << "LocalDataSystem: view " << hallView.getName()
+                     << " has no hall model to ask for red dots";
+    }
 }
 
 const std::string& LocalDataSystem::goTask(int code) {

@@ -1,8 +1,8 @@
 #pragma once
 // The service constants that the hall, the player services, the shops and the games share: the
 // services' view names, the sign-in storage keys, the sign-in board, the free-gold rows, the task
-// defaults and go-button targets, and the small shop's packaged price list. Its tables are changed in
-// place by the services.
+// defaults and go-button targets, the small shop's packaged price list and the player record as the
+// services see it. Its tables are changed in place by the services; every holder shares one instance.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -14,6 +14,14 @@
 #include "app/utils/HCUtilsDataBase.h"
 
 class LocalLanguage;
+class ViewBase;
+
+// What the hall's model offers the service popups: its red-dot query (1) and its sign-in query (0).
+class HCHallQueries {
+public:
+    virtual ~HCHallQueries() = default;
+    virtual void sendMessageMyGame(int code) = 0;
+};
 
 // One day's board of the seven-day sign-in.
 struct HCSignInBoard {
@@ -36,6 +44,20 @@ public:
     // Builds the tables and reads "app/database/freeGold.json" (the rows' descriptions) and
     // "app/database/mallConfiguration.json" (the small shop's prices); a missing file leaves them empty.
     LocalDataSystem(std::shared_ptr<LocalLanguage> texts, const HCUtilsDataBase& dataBase);
+
+    // The instance every holder shares, built on first use from the client's data tables with a text
+    // table of its own; a client started afresh (new data tables) gets a fresh one.
+    static LocalDataSystem& instance();
+
+    // The logged-in player's record: the very object HC().HCUserInfo holds, so whoever replaces or
+    // changes it through either name is seen through the other. Null until a login.
+    static nlohmann::ordered_json& userInfo();
+    // Refreshes the hall's player card from the player record: Hall_Score_Text (amount text of Score),
+    // Hall_UserName_Text (NickName) and the avatar headImage ("Public_touxiangsucai1_" and FaceID), each
+    // only where the view has that field.
+    static void modifyUserInfo(ViewBase& hallView);
+    // Asks the hall's model for its red dots; nothing for a view whose model offers no hall queries.
+    static void queryRedDot(ViewBase& hallView);
 
     // View names of the service popups and shops.
     static constexpr const char* signInResourceKey = "service.HCSignInNodeView";
@@ -76,7 +98,8 @@ public:
     // The small shop's price list; the small shop replaces it with the one it downloads.
     HCDBTable gameSmallShopInfo;
 
-    // userInfo, modifyUserInfo and queryRedDot join this class with the application context.
+    // The text table whose free-gold records the rows share.
+    const std::shared_ptr<LocalLanguage>& localLanguage() const { return texts_; }
 
 private:
     void readFreeGoldTexts(const HCUtilsDataBase& dataBase);
