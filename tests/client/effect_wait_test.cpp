@@ -1,8 +1,11 @@
 // The wait spinner: what it shows on the current scene view, the input it blocks, and how it ends.
 #include <memory>
 
+#include "app/conf/HCConfig.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/Widget.h"
+#include "host/TestHost.h"
 #include "view_utils_fixture.h"
 
 namespace {
@@ -126,6 +129,19 @@ TEST_F(WaitSpinner, ASceneChangeTakesTheSpinnerAndItsTimeOutAlong) {
     advance(34);
     EXPECT_TRUE(shown.expired());
     EXPECT_EQ(timeouts, 0);
+}
+
+TEST_F(WaitSpinner, StartUpMakesTheUtilitiesAndLetsTheMessageLayerCloseTheSpinner) {
+    host::TestHost host;
+    HC().settings = std::make_shared<engine::MemoryStore>();
+    HCConfig::load(&host, "windows");
+    ASSERT_TRUE(HC().HCUtilsView && HC().HCUtilsEffect && HC().hooks.waitClose);
+    HC().HCCurrentScene = view;
+    HC().HCUtilsEffect->waitLoad();
+    ASSERT_TRUE(spinner());
+    HC().hooks.waitClose();
+    EXPECT_FALSE(spinner());
+    EXPECT_TRUE(inputGetsThrough());
 }
 
 }  // namespace

@@ -15,10 +15,12 @@
 #include "app/utils/HCUtilsCommon.h"
 #include "app/utils/HCUtilsCoroutine.h"
 #include "app/utils/HCUtilsDataBase.h"
+#include "app/utils/HCUtilsEffect.h"
 #include "app/utils/HCUtilsMath.h"
 #include "app/utils/HCUtilsMouse.h"
 #include "app/utils/HCUtilsSound.h"
 #include "app/utils/HCUtilsUnicode.h"
+#include "app/utils/HCUtilsView.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/store/KeyValueStore.h"
@@ -111,7 +113,9 @@ void createSingletons(const std::string& platform) {
     g.HCUtilsMouse = created<HCUtilsMouse>("HCUtilsMouse", [] { return std::make_shared<HCUtilsMouse>(); });
     g.HCUtilsSound = created<HCUtilsSound>(
         "HCUtilsSound", [&] { return std::make_shared<HCUtilsSound>(g.settings, platform); });
-    // HCUtilsEffect and HCUtilsView take their places here once they exist.
+    g.HCUtilsEffect =
+        created<HCUtilsEffect>("HCUtilsEffect", [] { return std::make_shared<HCUtilsEffect>(); });
+    g.HCUtilsView = created<HCUtilsView>("HCUtilsView", [] { return std::make_shared<HCUtilsView>(); });
     g.HCUtilsAide = created<HCUtilsAide>("HCUtilsAide", [] { return std::make_shared<HCUtilsAide>(); });
     g.HCUtilsCommon =
         created<HCUtilsCommon>("HCUtilsCommon", [&] { return std::make_shared<HCUtilsCommon>(settings); });
@@ -127,6 +131,9 @@ void createSingletons(const std::string& platform) {
 
     g.hooks.showScene = [](const std::string& viewName) {
         if (HC().HCUIManager) HC().HCUIManager->showScene(viewName);
+    };
+    g.hooks.waitClose = [] {
+        if (HC().HCUtilsEffect) HC().HCUtilsEffect->waitClose();
     };
 }
 
