@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Button.h"
 #include "view_utils_fixture.h"
@@ -22,7 +23,8 @@ protected:
         root_ = fs::temp_directory_path() /
                 ("hc-images-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        for (const char* file : {"A/x.png", "B/x.png", "B/y.png", "B/f0.png", "B/f2.png", "C/bg.jpg"}) {
+        for (const char* file : {"A/x.png", "B/x.png", "B/y.png", "B/f0.png", "B/f2.png", "C/bg.jpg",
+                                 "C/touxiang1.png", "C/face3.png"}) {
             fs::create_directories((root_ / file).parent_path());
             std::ofstream(root_ / file) << "not really a picture";
         }
@@ -117,6 +119,35 @@ TEST_F(ImageLookup, ChildPathsSkipEmptyPartsAndStopAtAMissingStep) {
     EXPECT_EQ(HCUtilsView::getHCChildByName(view, "a//b/"), b);
     EXPECT_EQ(HCUtilsView::getHCChildByName(view, "a/missing/b"), nullptr);
     EXPECT_EQ(HCUtilsView::getHCChildByName(nullptr, "a"), nullptr);
+}
+
+TEST_F(ImageLookup, RoundAvatarClipsTheFaceThroughTheRoundStencilAndAnswersAPress) {
+    HCUtilsView::addHCSpriteFrames("C");
+    auto holder = engine::Node::create();  // no view: the avatar brings its own click context
+    view->addChild(holder);
+    int presses = 0;
+    auto avatar =
+        HCUtilsView::createClippingRound(holder, {300, 200}, "face3", 1.5f, 2, [&presses] { ++presses; });
+    ASSERT_TRUE(avatar);
+    auto clip = std::dynamic_pointer_cast<engine::ClippingNode>(avatar->parent());
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->parent(), holder);
+    EXPECT_EQ(clip->contentSize(), engine::Size(200, 200));
+    EXPECT_EQ(clip->anchorPoint(), engine::Vec2(0.5f, 0.5f));
+    EXPECT_EQ(clip->position(), engine::Vec2(300, 200));
+    EXPECT_FLOAT_EQ(clip->alphaThreshold(), 0.01f);
+    EXPECT_FALSE(clip->isInverted());
+    auto stencil = std::dynamic_pointer_cast<engine::Sprite>(clip->stencil());
+    ASSERT_TRUE(stencil);
+    EXPECT_FLOAT_EQ(stencil->scale(), 1.5f);
+    EXPECT_EQ(avatar->position(), engine::Vec2(100, 100));
+    EXPECT_FLOAT_EQ(avatar->scale(), 2);
+
+    advance(0.05);
+    tap({300, 200});
+    EXPECT_EQ(presses, 1);
+    tap({20, 20});
+    EXPECT_EQ(presses, 1);
 }
 
 }  // namespace
