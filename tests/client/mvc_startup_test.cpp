@@ -56,9 +56,10 @@ TEST_F(Startup, TheSingletonsStartInTheirFixedOrder) {
     engine::LogCapture log;
     HCConfig::load(&host, "windows");
     const std::vector<std::string> order{
-        "Language",     "HCUIManager",  "HCSocketManager", "HCMsgManager",      "HCStateMachine",
-        "HCUtilsMouse", "HCUtilsSound", "HCUtilsAide",     "HCUtilsCommon",     "HCUtilsCoroutine",
-        "HCUtilsMath",  "HCPromptCtrl", "HCUtilsDataBase", "HCUtilsCallNative", "HCUtilsUnicode"};
+        "Language",          "HCUIManager",      "HCSocketManager", "HCMsgManager", "HCStateMachine",
+        "HCUtilsMouse",      "HCUtilsSound",     "HCUtilsEffect",   "HCUtilsView",  "HCUtilsAide",
+        "HCUtilsCommon",     "HCUtilsCoroutine", "HCUtilsMath",     "HCPromptCtrl", "HCUtilsDataBase",
+        "HCUtilsCallNative", "HCUtilsUnicode"};
     std::size_t previous = 0;
     for (const std::string& name : order) {
         const std::size_t ok = log.text().find(name + " OK", previous);

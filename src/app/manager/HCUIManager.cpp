@@ -5,9 +5,7 @@
 
 #include "app/HCApp.h"
 #include "app/HCGlobals.h"
-#include "engine/actions/CompositeActions.h"
-#include "engine/actions/InstantActions.h"
-#include "engine/actions/IntervalActions.h"
+#include "app/utils/HCUtilsEffect.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -112,8 +110,7 @@ engine::NodePtr HCUIManager::push(const std::shared_ptr<ViewBase>& sceneView, co
     sceneView->addChild(popup, popupZ(n));
 
     // Rests at 0.95, not 1.
-    popup->runAction(engine::Sequence::create(engine::ScaleTo::create(kPopInSeconds, 1.0f),
-                                              engine::ScaleTo::create(kPopSettleSeconds, kPopupRestScale)));
+    HCUtilsEffect::effectScale(popup);
     return popup;
 }
 
@@ -142,8 +139,9 @@ void HCUIManager::removeWithNode(const std::string& popupName) {
 
     // Off the stack at once: a second close during the shrink finds nothing.
     if (auto popup = closing.popup.lock()) {
-        popup->runAction(engine::Sequence::create(engine::ScaleTo::create(kShrinkSeconds, 0.0f),
-                                                  engine::RemoveSelf::create()));
+        HCUtilsEffect::tweenScale(
+            popup, kShrinkMs, 0.0f,
+            [](const engine::NodePtr& node, const std::vector<std::any>&) { node->removeFromParent(); });
     }
 
     g.HCCurrentNode = stack.empty() ? nullptr : stack.back().popup.lock();

@@ -4,6 +4,7 @@
 // the top masked popup, swallows every touch meant for what lies beneath and closes the top popup when
 // tapped outside its frame. Popup n of the stack (from 1) lies at z 100 + 2n, the mask under it at
 // 100 + 2n - 1.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,10 +16,7 @@ class HCUIManager {
 public:
     static constexpr int kPopupBaseZ = 100;
     static constexpr double kDefaultSceneTime = 0.2;
-    static constexpr double kPopInSeconds = 0.2;
-    static constexpr double kPopSettleSeconds = 0.1;
-    static constexpr float kPopupRestScale = 0.95f;
-    static constexpr double kShrinkSeconds = 0.2;
+    static constexpr std::int64_t kShrinkMs = 200;
     inline static const std::string kEntryPrefix = "node_mask_";
 
     HCUIManager();

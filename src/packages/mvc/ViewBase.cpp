@@ -1,11 +1,11 @@
 #include "packages/mvc/ViewBase.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "app/HCGlobals.h"
 #include "app/conf/HCConfig.h"
 #include "app/manager/HCUIManager.h"
+#include "app/utils/HCUtilsView.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
@@ -191,17 +191,15 @@ const SpriteFrameGroups& ViewBase::getSpriteFrames() {
 
 void ViewBase::updateSpriteFrames(bool add) {
     const SpriteFrameGroups& groups = getSpriteFrames();
-    std::vector<std::string>& folders = HC().HCSpriteFrames;
     engine::SpriteFrameCache& cache = engine::SpriteFrameCache::instance();
     if (add) {
-        folders.insert(folders.end(), groups.hongchuan.begin(), groups.hongchuan.end());
+        for (const std::string& folder : groups.hongchuan)
+            HCUtilsView::addHCSpriteFrames(folder);
         for (const std::string& sheet : groups.engine)
             cache.addSpriteFramesWithFile(sheet);
     } else {
-        for (const std::string& folder : groups.hongchuan) {
-            auto found = std::find(folders.begin(), folders.end(), folder);
-            if (found != folders.end()) folders.erase(found);
-        }
+        for (const std::string& folder : groups.hongchuan)
+            HCUtilsView::removeHCSpriteFrames(folder);
         for (const std::string& sheet : groups.engine)
             cache.removeSpriteFramesFromFile(sheet);
     }
