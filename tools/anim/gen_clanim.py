@@ -191,7 +191,7 @@ def hall_backdrop():
                rotation=9.5),
         sprite("cl_dt_gxa0010_1", "cl_dt_gxa0010.png", (-3.2, 225.4), (300, 260), PREMULTIPLIED),
         sprite("cl_dt_gxb0015_2", "cl_dt_gxb0015.png", (59.3, 248.7), (300, 260), PREMULTIPLIED),
-        sprite("cl_dt_bj2_34", "cl_dt_bj2.png", (28.2, 132.3), (1000, 380), ADDITIVE, opacity=153),
+        sprite("cl_dt_bj2_34", "cl_dt_bj2.png", (28.2, 132.3), (720, 230), ADDITIVE, opacity=153),
         sprite("cl_dt_gxd_4_0_0", "cl_dt_gxd.png", (-194.1, 392.0), (130, 520), ADDITIVE, anchor=[0.5, 1],
                scale=[1, 1.2], opacity=204),
         sprite("cl_dt_gxd_4_0_0_0", "cl_dt_gxd.png", (266.5, 354.7), (130, 520), ADDITIVE, anchor=[0.5, 1],
