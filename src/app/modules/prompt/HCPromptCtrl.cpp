@@ -1,7 +1,49 @@
 #include "app/modules/prompt/HCPromptCtrl.h"
 
-void HCPromptCtrl::showTipAlert(const PromptInfo& info, Alignment) {
+#include <stdexcept>
+
+#include "app/HCApp.h"
+#include "app/HCGlobals.h"
+#include "app/modules/prompt/modules/HCPromptCharityAlert.h"
+#include "app/modules/prompt/modules/HCPromptConfirmAlert.h"
+#include "app/modules/prompt/modules/HCPromptLoadAlert.h"
+#include "app/modules/prompt/modules/HCPromptTipAlert.h"
+#include "app/modules/prompt/modules/HCPromptTipAward.h"
+#include "app/modules/prompt/modules/HCPromptTipToast.h"
+#include "engine/base/Log.h"
+
+std::shared_ptr<ViewBase> HCPromptCtrl::hostScene(const std::string& kind) {
+    std::shared_ptr<ViewBase> scene = HC().HCCurrentScene;
+    if (!scene || !HC().HCApp) {
+        HC_LOG(Warn) << "HCPromptCtrl: no current scene to show the " << kind << " on";
+        return nullptr;
+    }
+    return scene;
+}
+
+template <class View>
+std::shared_ptr<View> HCPromptCtrl::pushMasked(const std::string& kind, const std::string& viewName) {
+    std::shared_ptr<ViewBase> scene = hostScene(kind);
+    if (!scene) return nullptr;
+    auto view = std::dynamic_pointer_cast<View>(scene->showWithNode(viewName));
+    if (!view) throw std::runtime_error("HCPromptCtrl: " + viewName + " is not a " + kind);
+    return view;
+}
+
+template <class View>
+std::shared_ptr<View> HCPromptCtrl::addOverlay(const std::string& kind, const std::string& viewName) {
+    std::shared_ptr<ViewBase> scene = hostScene(kind);
+    if (!scene) return nullptr;
+    auto view = std::dynamic_pointer_cast<View>(HC().HCApp->createView(viewName));
+    if (!view) throw std::runtime_error("HCPromptCtrl: " + viewName + " is not a " + kind);
+    scene->addChild(view, kOverlayZ);
+    return view;
+}
+
+void HCPromptCtrl::showTipAlert(const PromptInfo& info, Alignment alignment) {
     shown_.push_back({"TipAlert", info});
+    if (auto view = pushMasked<HCPromptTipAlert>("TipAlert", HCPromptTipAlert::kViewName))
+        view->showWithInfo(info, alignment);
 }
 
 void HCPromptCtrl::showTipAlertWithInfo(const std::string& text) {
@@ -12,16 +54,32 @@ void HCPromptCtrl::showTipAlertWithInfo(const std::string& text) {
 
 void HCPromptCtrl::showConfirmAlert(const PromptInfo& info) {
     shown_.push_back({"ConfirmAlert", info});
+    if (auto view = pushMasked<HCPromptConfirmAlert>("ConfirmAlert", HCPromptConfirmAlert::kViewName))
+        view->showWithInfo(info);
 }
+
 void HCPromptCtrl::showCharityAlert(const PromptInfo& info) {
     shown_.push_back({"CharityAlert", info});
+    if (auto view = pushMasked<HCPromptCharityAlert>("CharityAlert", HCPromptCharityAlert::kViewName))
+        view->showWithInfo(info);
 }
+
 void HCPromptCtrl::showLoadAlert(const PromptInfo& info) {
     shown_.push_back({"LoadAlert", info});
+    if (auto view = pushMasked<HCPromptLoadAlert>("LoadAlert", HCPromptLoadAlert::kViewName)) {
+        loadAlert_ = view;
+        view->showWithInfo(info);
+    }
 }
-void HCPromptCtrl::finishLoadAlert() {}
+
+void HCPromptCtrl::finishLoadAlert() {
+    if (auto alert = loadAlert_.lock(); alert && alert->isOpen()) alert->finish();
+}
+
 void HCPromptCtrl::showTipToast(const PromptInfo& info) {
     shown_.push_back({"TipToast", info});
+    if (auto view = addOverlay<HCPromptTipToast>("TipToast", HCPromptTipToast::kViewName))
+        view->showWithInfo(info);
 }
 
 void HCPromptCtrl::showTipToastWithInfo(const std::string& text, std::optional<double> seconds) {
@@ -33,4 +91,6 @@ void HCPromptCtrl::showTipToastWithInfo(const std::string& text, std::optional<d
 
 void HCPromptCtrl::showTipAward(const PromptInfo& info) {
     shown_.push_back({"TipAward", info});
+    if (auto view = addOverlay<HCPromptTipAward>("TipAward", HCPromptTipAward::kViewName))
+        view->showWithInfo(info);
 }

@@ -7,6 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+// The horizontal alignment of an alert's message.
+enum class PromptAlignment { Left, Center, Right };
+
 struct PromptPoint {
     float x = 0;
     float y = 0;

@@ -1,0 +1,69 @@
+#include "app/modules/prompt/modules/HCPromptTipAlert.h"
+
+#include "packages/mvc/MvcRegistry.h"
+
+namespace {
+engine::TextHAlign hAlignOf(PromptAlignment alignment) {
+    switch (alignment) {
+        case PromptAlignment::Left:
+            return engine::TextHAlign::Left;
+        case PromptAlignment::Right:
+            return engine::TextHAlign::Right;
+        case PromptAlignment::Center:
+            break;
+    }
+    return engine::TextHAlign::Center;
+}
+}  // namespace
+
+const ViewClass& HCPromptTipAlert::viewClass() {
+    static const ViewClass cls = ViewClass::declare<HCPromptTipAlert, ViewBase>(
+        "HCPromptTipAlert", {.RESOURCE_FILENAME = "Prompt_TipAlert",
+                             .RESOURCE_PREFIX = "Prompt_TipAlert_",
+                             .RESOURCE_BINDING = std::vector<ResourceBinding>{
+                                 {"Prompt_TipAlert_Button_Done", &HCPromptTipAlert::onClickDone},
+                                 {"Prompt_TipAlert_Button_Back", &HCPromptTipAlert::onClickBack}}});
+    return cls;
+}
+
+PromptInfo HCPromptTipAlert::defaults() {
+    PromptInfo d;
+    d.title = "提示";
+    d.content = "是否确认本操作？";
+    d.confirmValue = "确认";
+    d.enableCancel = true;
+    return d;
+}
+
+void HCPromptTipAlert::onCreate() {
+    HCPromptMaskedView::onCreate();
+    textTitle = nodeField<engine::ui::Text>("Prompt_TipAlert_Text_Title");
+    textContent = nodeField<engine::ui::Text>("Prompt_TipAlert_Text_Content");
+    buttonDone = nodeField<engine::ui::Button>("Prompt_TipAlert_Button_Done");
+    buttonBack = nodeField<engine::ui::Button>("Prompt_TipAlert_Button_Back");
+}
+
+void HCPromptTipAlert::showWithInfo(const PromptInfo& given, PromptAlignment alignment) {
+    info = given.mergedOver(defaults());
+    textContent->setTextHorizontalAlignment(hAlignOf(alignment));
+    textTitle->setString(info.title.value_or(""));
+    textContent->setString(info.content.value_or(""));
+    buttonDone->setTitleText(info.confirmValue.value_or(""));
+    // The close icon has no title: backValue is not read.
+    buttonBack->setVisible(info.enableCancel.value_or(false));
+}
+
+void HCPromptTipAlert::onClickDone() {
+    const PromptInfo asked = info;
+    _doClose();
+    if (asked.doneFun) asked.doneFun(asked.doneFunParam);
+}
+
+void HCPromptTipAlert::onClickBack() {
+    // A failing backFun leaves the alert open: the close comes after it.
+    const PromptInfo asked = info;
+    if (asked.backFun) asked.backFun(asked.backFunParam);
+    _doClose();
+}
+
+HC_REGISTER_VIEW("app.modules.prompt.modules.HCPromptTipAlert", HCPromptTipAlert);

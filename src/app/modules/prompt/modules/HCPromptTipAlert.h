@@ -1,0 +1,24 @@
+#pragma once
+// The message alert: title, message (aligned as asked), a Done button and the close icon (Back) when
+// cancelling is allowed. Done closes and then calls doneFun; Back calls backFun and then closes.
+#include "app/modules/prompt/modules/HCPromptView.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+class HCPromptTipAlert : public HCPromptMaskedView {
+public:
+    static constexpr const char* kViewName = "prompt.modules.HCPromptTipAlert";
+
+    static const ViewClass& viewClass();
+    static PromptInfo defaults();
+
+    void onCreate() override;
+    void showWithInfo(const PromptInfo& given, PromptAlignment alignment = PromptAlignment::Center);
+    void onClickDone();
+    void onClickBack();
+
+    engine::ui::TextPtr textTitle;
+    engine::ui::TextPtr textContent;
+    engine::ui::ButtonPtr buttonDone;
+    engine::ui::ButtonPtr buttonBack;
+};
