@@ -133,6 +133,97 @@ float blendFactor(std::uint32_t gl, float s, float sa, float d, float da) {
     }
 }
 
+// SDL's software rasteriser works in 32-bit integers on half pixels. A textured triangle whose texel
+// coordinate times its area passes 2^31 (a full-screen half of a 1136 x 640 picture does), or a triangle
+// reaching some ten thousand pixels off the target, is sampled from outside its texture: garbage, or a
+// crash. Such triangles are halved along their longest edge until every piece is well inside those bounds;
+// pieces wholly off the target are dropped.
+constexpr float kMaxSoftwareEdge = 4096;           // pixels
+constexpr double kMaxSoftwareTexelArea = 1 << 27;  // texel coordinate x area in pixels; SDL fails at 2^28
+constexpr int kMaxSoftwareSplits = 64;             // never reached by finite input
+
+SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+    auto mix = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x + y + 1) / 2); };
+    SDL_Vertex m;
+    m.position = {(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2};
+    m.tex_coord = {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2};
+    m.color = {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
+               mix(a.color.a, b.color.a)};
+    return m;
+}
+
+struct SoftwareBounds {
+    float width, height;  // the target, in pixels
+    double texelExtent;   // the largest texel coordinate any corner asks for; 0 untextured
+};
+
+void appendSoftwareSafe(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
+                        const SoftwareBounds& bounds, int splits, std::vector<SDL_Vertex>& out) {
+    const SDL_FPoint &pa = a.position, &pb = b.position, &pc = c.position;
+    if (std::max({pa.x, pb.x, pc.x}) < 0 || std::max({pa.y, pb.y, pc.y}) < 0 ||
+        std::min({pa.x, pb.x, pc.x}) > bounds.width || std::min({pa.y, pb.y, pc.y}) > bounds.height)
+        return;
+    auto length2 = [](const SDL_FPoint& p, const SDL_FPoint& q) {
+        const double dx = p.x - q.x, dy = p.y - q.y;
+        return dx * dx + dy * dy;
+    };
+    const double ab = length2(pa, pb), bc = length2(pb, pc), ca = length2(pc, pa);
+    const double area = std::abs((static_cast<double>(pb.x) - pa.x) * (static_cast<double>(pc.y) - pa.y) -
+                                 (static_cast<double>(pc.x) - pa.x) * (static_cast<double>(pb.y) - pa.y)) /
+                        2;
+    const double longest = std::max({ab, bc, ca});
+    if (longest <= static_cast<double>(kMaxSoftwareEdge) * kMaxSoftwareEdge &&
+        area * bounds.texelExtent <= kMaxSoftwareTexelArea) {
+        out.insert(out.end(), {a, b, c});
+        return;
+    }
+    if (splits >= kMaxSoftwareSplits) return;
+    if (longest == ab) {
+        const SDL_Vertex m = midpoint(a, b);
+        appendSoftwareSafe(a, m, c, bounds, splits + 1, out);
+        appendSoftwareSafe(m, b, c, bounds, splits + 1, out);
+    } else if (longest == bc) {
+        const SDL_Vertex m = midpoint(b, c);
+        appendSoftwareSafe(a, b, m, bounds, splits + 1, out);
+        appendSoftwareSafe(a, m, c, bounds, splits + 1, out);
+    } else {
+        const SDL_Vertex m = midpoint(c, a);
+        appendSoftwareSafe(a, b, m, bounds, splits + 1, out);
+        appendSoftwareSafe(m, b, c, bounds, splits + 1, out);
+    }
+}
+
+// A plain triangle list the software rasteriser draws correctly; non-finite triangles are dropped.
+std::vector<SDL_Vertex> softwareSafeTriangles(const std::vector<SDL_Vertex>& vertices, const int* indices,
+                                              int indexCount, SDL_Texture* texture, int width, int height) {
+    SoftwareBounds bounds{static_cast<float>(width), static_cast<float>(height), 0};
+    if (texture) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        for (const auto& v : vertices) {
+            bounds.texelExtent =
+                std::max({bounds.texelExtent, std::abs(static_cast<double>(v.tex_coord.x)) * w,
+                          std::abs(static_cast<double>(v.tex_coord.y)) * h});
+        }
+    }
+    const int corners = indices ? indexCount : static_cast<int>(vertices.size());
+    std::vector<SDL_Vertex> out;
+    out.reserve(static_cast<std::size_t>(corners));
+    for (int i = 0; i + 2 < corners; i += 3) {
+        const SDL_Vertex* tri[3];
+        bool finite = true;
+        for (int k = 0; k < 3; ++k) {
+            const int at = indices ? indices[i + k] : i + k;
+            if (at < 0 || at >= static_cast<int>(vertices.size())) return {};
+            tri[k] = &vertices[static_cast<std::size_t>(at)];
+            finite = finite && std::isfinite(tri[k]->position.x) && std::isfinite(tri[k]->position.y) &&
+                     std::isfinite(tri[k]->tex_coord.x) && std::isfinite(tri[k]->tex_coord.y);
+        }
+        if (finite) appendSoftwareSafe(*tri[0], *tri[1], *tri[2], bounds, 0, out);
+    }
+    return out;
+}
+
 SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect r{};
     if (!SDL_IntersectRect(&a, &b, &r)) return SDL_Rect{0, 0, 0, 0};
@@ -189,6 +280,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
 
 bool SdlRenderer::init() {
     alive_ = std::make_shared<SDL_Renderer*>(renderer_);
+    SDL_RendererInfo info{};
+    softwareRaster_ = SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_Texture* probe = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
     if (probe) {
         customBlend_ = SDL_SetTextureBlendMode(probe, blendMode({1, 1}, true)) == 0;
@@ -335,11 +428,18 @@ void SdlRenderer::draw(const float* xy, const std::uint8_t* rgba, const float* u
             stencil->maxY = std::max(stencil->maxY, v.position.y);
         }
     }
+    if (softwareRaster_) {
+        vertices = softwareSafeTriangles(vertices, indices, indexCount, sdlTexture, t.width, t.height);
+        indices = nullptr;
+        indexCount = 0;
+        if (vertices.empty()) return;
+    }
     const BlendFunc used = solidStencil ? BlendFunc{770, 771} : blend;
     if (!customBlend_ && !isFixedMode(used) && composeOnCpu(vertices, indices, indexCount, sdlTexture, used))
         return;
     setBlend(sdlTexture, used);
-    SDL_RenderGeometry(renderer_, sdlTexture, vertices.data(), count, indices, indexCount);
+    SDL_RenderGeometry(renderer_, sdlTexture, vertices.data(), static_cast<int>(vertices.size()), indices,
+                       indexCount);
 }
 
 bool SdlRenderer::composeOnCpu(const std::vector<SDL_Vertex>& vertices, const int* indices, int indexCount,

@@ -78,6 +78,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool accelerated_ = false;
     bool customBlend_ = false;
+    bool softwareRaster_ = false;           // SDL's own rasteriser, which needs its triangles kept small
     std::shared_ptr<SDL_Renderer*> alive_;  // textures uploaded here check it before freeing themselves
     std::vector<Target> targets_;
     std::vector<StencilLayer> stencils_;
