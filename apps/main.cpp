@@ -131,6 +131,8 @@ int main(int argc, char** argv) {
     };
     auto screenshot = [&](const std::filesystem::path& path) {
         if (!path.parent_path().empty()) std::filesystem::create_directories(path.parent_path());
+        // A shot taken before the first frame would show an empty picture.
+        if (director.frameCount() == 0) director.step(0);
         return pixels && pixels->saveScreenshot(path.string());
     };
 
