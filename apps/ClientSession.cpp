@@ -1,37 +1,36 @@
 #include "ClientSession.h"
 
 #include "engine/core/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/store/FileStore.h"
+#include "main/HCEntry.h"
 
-// Until the client's own entry exists the session shows an empty scene and ignores the host.
-namespace {
+ClientSession::ClientSession(host::HostServices& host, host::Codec& codec, const std::filesystem::path& root,
+                             const std::filesystem::path& dataDir) {
+    auto clientData = dataDir / "client";
+    std::filesystem::create_directories(clientData);
+    // Two search paths, as a packaged host reports them: the client spreads its folders under the first.
+    auto rootText = std::filesystem::absolute(root).lexically_normal().string();
+    if (rootText.empty() || rootText.back() != '/') rootText += '/';
+    engine::FileUtils::instance().setSearchPaths({rootText, rootText + "res/"});
 
-class IdleEntryPoints final : public host::ClientEntryPoints {
-public:
-    void recvNetMessage(int, int, int, const std::string&, std::size_t) override {}
-    std::string onHostEvent(const std::string&, int, const std::string&) override { return "onHostEvent"; }
-    std::shared_ptr<engine::Node> onHostCreateLayout(const std::string&, int, const std::string&) override {
-        return nullptr;
-    }
-    void onHostTick(std::optional<std::int64_t>) override {}
-    void loadProcess(double) override {}
-};
-
-}  // namespace
-
-struct ClientSession::Impl {
-    IdleEntryPoints entry;
-};
-
-ClientSession::ClientSession(host::HostServices&, host::Codec&) : impl_(std::make_unique<Impl>()) {
-    auto scene = engine::Scene::create();
-    scene->setName("");
-    engine::Director::get().runWithScene(scene);
+    HCClientEnvironment environment;
+    environment.host = &host;
+    environment.codec = &codec;
+    environment.settings = std::make_shared<engine::FileStore>((clientData / "settings.json").string());
+    environment.protectedSettings = std::make_shared<engine::FileStore>(
+        (clientData / "protected.json").string(), engine::FileStore::Kind::Secret);
+    entry_ = std::make_unique<HCClientEntry>(std::move(environment));
 }
 
 ClientSession::~ClientSession() = default;
 
 host::ClientEntryPoints& ClientSession::entryPoints() {
-    return impl_->entry;
+    return entry_->entryPoints();
+}
+
+bool ClientSession::start() {
+    return entry_->run();
 }
 
 std::string ClientSession::sceneName() const {

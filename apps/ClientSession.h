@@ -1,23 +1,29 @@
 #pragma once
-// The client inside the executable: starts it against a host and hands the host its entry points.
+// The client inside the executable: its entry run against a host, with its settings in the data folder.
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "host/Codec.h"
 #include "host/HostServices.h"
 
+class HCClientEntry;
+
 class ClientSession {
 public:
-    ClientSession(host::HostServices& host, host::Codec& codec);
+    // `root` holds res/ and src/; `dataDir` keeps the client's plain and protected settings.
+    ClientSession(host::HostServices& host, host::Codec& codec, const std::filesystem::path& root,
+                  const std::filesystem::path& dataDir);
     ~ClientSession();
     ClientSession(const ClientSession&) = delete;
     ClientSession& operator=(const ClientSession&) = delete;
 
     host::ClientEntryPoints& entryPoints();
-    // The view name of the current scene ("" before the first).
+    // False when start-up failed; the error is in the log.
+    bool start();
+    // The name of the running scene: the view name of the current scene view.
     std::string sceneName() const;
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<HCClientEntry> entry_;
 };

@@ -9,3 +9,5 @@ std::optional<std::string> readNodeText(const engine::Node& node);
 bool typeIntoNode(const engine::NodePtr& node, const std::string& text);
 // Typed text from the window, for the focused text input.
 void deliverTextInput(const char* utf8);
+// The window's text input opens while a field has the focus.
+void installImeHook();

@@ -118,8 +118,13 @@ int main(int argc, char** argv) {
 
     host::Codec codec;
     host::DesktopHost desktop(hostConfig(options, standIns ? &*standIns : nullptr));
-    ClientSession client(desktop, codec);
+    ClientSession client(desktop, codec, options.root, options.dataDir);
     desktop.attach(client.entryPoints());
+    if (!client.start()) {
+        desktop.detach();
+        if (standIns) standIns->suite->stop();
+        return 1;
+    }
     desktop.startLoading();
 
     double clockSeconds = 0;
@@ -131,9 +136,10 @@ int main(int argc, char** argv) {
     };
     auto screenshot = [&](const std::filesystem::path& path) {
         if (!path.parent_path().empty()) std::filesystem::create_directories(path.parent_path());
+        if (!pixels) return false;
         // A shot taken before the first frame would show an empty picture.
         if (director.frameCount() == 0) director.step(0);
-        return pixels && pixels->saveScreenshot(path.string());
+        return pixels->saveScreenshot(path.string());
     };
 
     int status = 0;
@@ -163,6 +169,7 @@ int main(int argc, char** argv) {
         if (!options.screenshotDir.empty()) screenshot(options.screenshotDir / "last.png");
     } else {
         WindowInput input;
+        installImeHook();
         // runLoop steps the director itself; the host moves along after each frame.
         director.runLoop(
             [&](double dt) {
