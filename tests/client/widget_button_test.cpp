@@ -34,7 +34,10 @@ TEST_F(Button, StartsAtTheClientsTitleSizeAndSize) {
     MButtonPtr button = MButton::CreateCustomNode();
     EXPECT_EQ(button->titleFontSize(), 23);
     EXPECT_EQ(button->contentSize(), (engine::Size{100, 50}));
-    EXPECT_STREQ(MButton::GetBaseType(), "Button");
+    EXPECT_EQ(button->clickFontColorStyle, 0);
+    auto styled = fromLayout<MButton>(R"({"kind": "Custom", "module": "Widgets.MButton", "base": "Button",
+        "custom": {"clickFontColorStyle": 1}})");
+    EXPECT_EQ(styled->clickFontColorStyle, 1);
 }
 
 TEST_F(Button, TakesTheClientsTitleFontOnceTheEntryTransitionHasFinished) {

@@ -43,5 +43,14 @@ void MButton::onEnterTransitionDidFinish() {
     });
 }
 
-HC_REGISTER_WIDGET("Widgets.MButton",
-                   [](const nlohmann::json&) -> engine::NodePtr { return MButton::CreateCustomNode(); });
+// A layout may switch the title colours on: "custom": {"clickFontColorStyle": 1}.
+HC_REGISTER_WIDGET("Widgets.MButton", [](const nlohmann::json& properties) -> engine::NodePtr {
+    MButtonPtr button = MButton::CreateCustomNode();
+    const auto custom = properties.find("custom");
+    if (custom != properties.end() && custom->is_object()) {
+        const auto style = custom->find("clickFontColorStyle");
+        if (style != custom->end() && style->is_number_integer())
+            button->clickFontColorStyle = style->get<int>();
+    }
+    return button;
+});
