@@ -1,7 +1,5 @@
 #include "app/conf/Language.h"
 
-#include "engine/base/Log.h"
-
 namespace {
 
 // Texts are UTF-8; "\n" in a text is a line break and leading blanks are part of it.
@@ -122,30 +120,6 @@ constexpr const char* kTable = R"json({
     "brnn_systemBanker_name": "萌萌哒庄家"
 })json";
 
-const std::string& emptyText() {
-    static const std::string empty;
-    return empty;
-}
-
-const nlohmann::ordered_json& missingEntry() {
-    static const nlohmann::ordered_json missing;
-    return missing;
-}
-
 }  // namespace
 
-Language::Language() : table_(nlohmann::ordered_json::parse(kTable)) {}
-
-const std::string& Language::text(const std::string& key) const {
-    const auto found = table_.find(key);
-    if (found == table_.end() || !found->is_string()) {
-        HC_LOG(Warn) << "Language: no text for " << key;
-        return emptyText();
-    }
-    return found->get_ref<const std::string&>();
-}
-
-const nlohmann::ordered_json& Language::operator[](const std::string& key) const {
-    const auto found = table_.find(key);
-    return found == table_.end() ? missingEntry() : *found;
-}
+Language::Language() : HCTextTable("Language", kTable) {}

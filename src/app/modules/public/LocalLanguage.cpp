@@ -1,7 +1,5 @@
 #include "app/modules/public/LocalLanguage.h"
 
-#include "engine/base/Log.h"
-
 namespace {
 
 // Texts are UTF-8; "\n" in a text is a line break and leading blanks are part of it.
@@ -52,33 +50,9 @@ constexpr const char* kTable = R"json({
     "maryBackPrompt": "好汉，是否要终止小玛丽？"
 })json";
 
-const std::string& emptyText() {
-    static const std::string empty;
-    return empty;
-}
-
-const nlohmann::ordered_json& missingEntry() {
-    static const nlohmann::ordered_json missing;
-    return missing;
-}
-
 }  // namespace
 
-LocalLanguage::LocalLanguage() : table_(nlohmann::ordered_json::parse(kTable)) {}
-
-const std::string& LocalLanguage::text(const std::string& key) const {
-    const auto found = table_.find(key);
-    if (found == table_.end() || !found->is_string()) {
-        HC_LOG(Warn) << "LocalLanguage: no text for " << key;
-        return emptyText();
-    }
-    return found->get_ref<const std::string&>();
-}
-
-const nlohmann::ordered_json& LocalLanguage::operator[](const std::string& key) const {
-    const auto found = table_.find(key);
-    return found == table_.end() ? missingEntry() : *found;
-}
+LocalLanguage::LocalLanguage() : HCTextTable("LocalLanguage", kTable) {}
 
 nlohmann::ordered_json* LocalLanguage::record(const std::string& key) {
     const auto found = table_.find(key);
