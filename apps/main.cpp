@@ -12,6 +12,7 @@
 #include "NodeText.h"
 #include "ScenarioRunner.h"
 #include "WindowInput.h"
+#include "app/modules/notice/HCWebApi.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/base/Log.h"
@@ -115,6 +116,9 @@ int main(int argc, char** argv) {
         pixels = offscreen.get();
         director.setRenderer(std::move(offscreen));
     }
+
+    // The client's web pages come from the stand-in web server.
+    if (standIns) HCWebApi::setBaseAddress("http://127.0.0.1:" + std::to_string(standIns->ports.http));
 
     host::Codec codec;
     host::DesktopHost desktop(hostConfig(options, standIns ? &*standIns : nullptr));

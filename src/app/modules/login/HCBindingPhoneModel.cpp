@@ -1,0 +1,117 @@
+#include "app/modules/login/HCBindingPhoneModel.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "app/HCGlobals.h"
+#include "app/manager/HCMsgManager.h"
+#include "app/manager/HCSocketManager.h"
+#include "app/manager/HCUIManager.h"
+#include "app/modules/login/HCBindingPhoneView.h"
+#include "app/modules/prompt/HCPromptCtrl.h"
+#include "app/modules/proto/LogonMsgDefine.h"
+#include "app/modules/public/LocalDataSystem.h"
+#include "packages/mvc/MvcRegistry.h"
+
+namespace {
+
+const char* const kBindButton = "Hall_BandingPhone_Btn";
+
+HCSocketManager& sockets() {
+    if (!HC().HCSocketManager)
+        throw std::runtime_error("HCBindingPhoneModel: HCSocketManager is not created");
+    return *HC().HCSocketManager;
+}
+
+std::int64_t integerField(const nlohmann::ordered_json& record, const char* name) {
+    if (!record.is_object()) return 0;
+    auto found = record.find(name);
+    return found != record.end() && found->is_number_integer() ? found->get<std::int64_t>() : 0;
+}
+
+// The bonus on the player's coins; nothing else of the record changes.
+void creditBonus(std::int64_t bindScore) {
+    nlohmann::ordered_json& user = LocalDataSystem::userInfo();
+    if (!user.is_object()) user = nlohmann::ordered_json::object();
+    user["Score"] = integerField(user, "Score") + bindScore;
+}
+
+// On its scene's popup stack: not closed, nor shrinking away.
+bool isOpen(const ViewBase& popup) {
+    auto scene = std::dynamic_pointer_cast<ViewBase>(popup.parent());
+    if (!scene) return false;
+    for (const PopupStackEntry& entry : scene->nodeArray) {
+        if (entry.popup.lock().get() == &popup) return true;
+    }
+    return false;
+}
+
+void refreshHall(ViewBase& hall) {
+    LocalDataSystem::modifyUserInfo(hall);
+    if (engine::NodePtr bind = hall.field(kBindButton)) bind->setVisible(false);
+}
+
+}  // namespace
+
+const ModelClass& HCBindingPhoneModel::modelClass() {
+    static const ModelClass cls = ModelClass::declare<HCBindingPhoneModel, ModelBase>(
+        "HCBindingPhoneModel", &HCBindingPhoneModel::NET_CALLBACK);
+    return cls;
+}
+
+std::vector<NetCallbackEntry> HCBindingPhoneModel::NET_CALLBACK() {
+    if (HC().HCMsgManager) HC().HCMsgManager->regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
+    return {
+        on<HCBindingPhoneModel>(LogonMsgDefine::RequestBindMobile_1_5, &HCBindingPhoneModel::bindSuccess)};
+}
+
+void HCBindingPhoneModel::getCaptcha(const std::string& phoneNumber, int type) {
+    sockets().sendMessage(LogonMsgDefine::RequestVerifyCode_0_4,
+                          {{"MobilePhone", phoneNumber}, {"Type", type}});
+}
+
+void HCBindingPhoneModel::bindingPhone(const std::string& phoneNumber, const std::string& captcha,
+                                       const std::string& password) {
+    sockets().sendMessage(LogonMsgDefine::RequestBindMobile_1_5,
+                          {{"MobilePhone", phoneNumber}, {"VerifyCode", captcha}, {"NewPass", password}});
+}
+
+std::string HCBindingPhoneModel::bindResultText(int errorCode, std::int64_t bindScore) {
+    static const std::array<const char*, 5> refusals{"", "验证码过期", "验证码错误", "该手机号已被绑定",
+                                                     "未知原因 绑定手机失败"};
+    if (errorCode == 0) return "绑定手机成功,获得" + std::to_string(bindScore) + "金币";
+    return errorCode >= 1 && errorCode <= 4 ? refusals[static_cast<std::size_t>(errorCode)] : "";
+}
+
+void HCBindingPhoneModel::bindSuccess(const NetMessage& message) {
+    HCGlobals& g = HC();
+    const nlohmann::ordered_json& reply = message.record();
+    const int code = static_cast<int>(integerField(reply, "ErrorCode"));
+    const std::int64_t bindScore = integerField(reply, "BindScore");
+    auto popup = std::dynamic_pointer_cast<HCBindingPhone>(getView());
+    // A closed popup is not answered, also while it shrinks away.
+    if (popup && !isOpen(*popup)) return;
+
+    if (code == 0) {
+        std::shared_ptr<ViewBase> hall =
+            popup ? std::dynamic_pointer_cast<ViewBase>(popup->parent()) : nullptr;
+        if (!hall) hall = g.HCCurrentScene;
+        if (popup) {
+            popup->unScheduleCountDown();
+            if (hall) hall->removeWithNode(HCBindingPhone::kViewName);
+        }
+        creditBonus(bindScore);
+        if (hall) refreshHall(*hall);
+        if (g.HCPromptCtrl) g.HCPromptCtrl->showTipAward();
+    }
+
+    if (!g.HCPromptCtrl) return;
+    PromptInfo info;
+    info.title = "提示";
+    info.confirmValue = "确认";
+    info.enableCancel = true;
+    info.content = bindResultText(code, bindScore);
+    g.HCPromptCtrl->showTipAlert(info);
+}
+
+HC_REGISTER_MODEL("app.modules.login.HCBindingPhoneModel", HCBindingPhoneModel);
