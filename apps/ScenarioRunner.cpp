@@ -110,11 +110,13 @@ ScenarioResult ScenarioRunner::run(const std::string& script) {
     auto steps = parse(script, result);
     if (!result.ok) return result;
     for (const auto& step : steps) {
+        // Typed text may be a password or a code: it is never written out.
+        const std::string shown = step.verb == "type" ? "type " + step.args[0] + " …" : step.text;
         if (auto failure = runStep(step)) {
-            HC_LOG(Error) << "scenario line " << step.line << " failed: " << step.text << ": " << *failure;
-            return {false, step.line, step.text + ": " + *failure};
+            HC_LOG(Error) << "scenario line " << step.line << " failed: " << shown << ": " << *failure;
+            return {false, step.line, shown + ": " + *failure};
         }
-        HC_LOG(Info) << "scenario line " << step.line << " ok: " << step.text;
+        HC_LOG(Info) << "scenario line " << step.line << " ok: " << shown;
     }
     return result;
 }

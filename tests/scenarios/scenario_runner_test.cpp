@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ScenarioRunner.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 
 namespace {
@@ -68,6 +69,29 @@ TEST_F(ScenarioRun, FindsTheFrontMostVisibleNodeOfAName) {
     scene->addChild(front, 5);
     scene->addChild(hidden, 9);
     EXPECT_EQ(ScenarioRunner::findFrontMost("Target"), front);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScenarioLog, TypedTextIsNeverWrittenOut) {
+    engine::Director::resetForTests();
+    auto scene = engine::Scene::create();
+    engine::Director::get().runWithScene(scene);
+    auto field = engine::Node::create();
+    field->setName("EditBoxPwd");
+    scene->addChild(field);
+    ScenarioRunner::Hooks hooks;
+    hooks.advance = [](double dt) { engine::Director::get().step(dt); };
+    hooks.typeText = [](const engine::NodePtr&, const std::string&) { return true; };
+    engine::LogCapture log;
+    ScenarioRunner(hooks).run("type EditBoxPwd secret123\n");
+    hooks.typeText = [](const engine::NodePtr&, const std::string&) { return false; };
+    ScenarioRunner(hooks).run("type EditBoxPwd secret123\n");
+    EXPECT_TRUE(log.contains("EditBoxPwd"));
+    EXPECT_FALSE(log.contains("secret123"));
+    engine::Director::resetForTests();
 }
 
 }  // namespace
