@@ -31,14 +31,17 @@ TEST(Placeholder, StableColourFromTheNameAndTheAskedSize) {
     ASSERT_EQ(a.height(), 60);
     EXPECT_TRUE(std::equal(a.data(), a.data() + a.pitch() * a.height(), b.data()));
     const Rgba fill = engine::placeholderColor("Hall/btn_shop.png");
-    EXPECT_EQ(a.at(6, 6), fill);
+    EXPECT_EQ(a.at(60, 45), fill);
     EXPECT_NE(a.at(0, 0), fill) << "a border frames it";
     EXPECT_NE(engine::placeholderColor("Hall/btn_bank.png"), fill);
     EXPECT_EQ(engine::placeholderLabel("Modules/Hall/Source/btn_shop.png"), "btn_shop");
     bool labelled = false;
-    for (int x = 0; x < 120 && !labelled; ++x)
-        labelled = a.at(x, 30) != fill && a.at(x, 30).a == 255 && x > 4 && x < 115;
-    EXPECT_TRUE(labelled) << "the label is drawn across the middle";
+    for (int y = 2; y < 16 && !labelled; ++y)
+        for (int x = 4; x < 60 && !labelled; ++x)
+            labelled = a.at(x, y) != fill && a.at(x, y).a == 255;
+    EXPECT_TRUE(labelled) << "the label is drawn in the top-left corner";
+    for (int x = 4; x < 116; ++x)
+        EXPECT_EQ(a.at(x, 30), fill) << "the middle stays free for texts, x=" << x;
 }
 
 class Files : public ::testing::Test {

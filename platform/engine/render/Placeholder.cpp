@@ -77,15 +77,16 @@ Image makePlaceholder(std::string_view name, int width, int height) {
     image.fillRect(width - b, 0, b, height, border);
     if (width < 12 || height < 8) return image;
     const std::string label = placeholderLabel(name);
+    // Small and in the top-left corner, so texts and titles drawn over the picture stay readable.
     const int pixelSize =
-        std::clamp(std::min(height / 3, 2 * width / std::max<int>(4, static_cast<int>(label.size()))), 8, 28);
+        std::clamp(std::min(height / 3, 2 * width / std::max<int>(4, static_cast<int>(label.size()))), 8, 14);
     TTF_Font* font = FontCache::instance().font(FontCache::fallbackPath(), pixelSize);
     if (!font || label.empty()) return image;
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, label.c_str(), SDL_Color{255, 255, 255, 255});
     Image text = Image::fromSurface(surface);
     if (surface) SDL_FreeSurface(surface);
-    const int x = (width - text.width()) / 2;
-    const int y = (height - text.height()) / 2;
+    const int x = b + 3;
+    const int y = b + 1;
     // A dark halo keeps the label legible on light colours.
     for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
