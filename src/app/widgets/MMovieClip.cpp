@@ -62,8 +62,8 @@ engine::ActionIntervalPtr animate(const std::vector<engine::SpriteFramePtr>& fra
 }
 }  // namespace
 
-std::optional<MovieClipSpec> MovieClipSpec::parse(const std::string& text, std::string* problem) {
-    auto fail = [problem](const std::string& why) -> std::optional<MovieClipSpec> {
+std::optional<MovieClipSetup> MovieClipSetup::parse(const std::string& text, std::string* problem) {
+    auto fail = [problem](const std::string& why) -> std::optional<MovieClipSetup> {
         if (problem) *problem = why;
         return std::nullopt;
     };
@@ -71,7 +71,7 @@ std::optional<MovieClipSpec> MovieClipSpec::parse(const std::string& text, std::
     if (fields.size() < 2 || fields.size() > 4 || fields[0].empty()) {
         return fail("\"" + text + "\" is not sheet_rate[_count[_loopStart]]");
     }
-    MovieClipSpec spec;
+    MovieClipSetup spec;
     spec.sheet = fields[0];
     if (!readRate(fields[1], spec.rate)) {
         return fail("\"" + text + "\" has no frame rate above 0");
@@ -101,7 +101,7 @@ void MMovieClip::init() {
     loop_.clear();
 
     std::string problem;
-    spec_ = MovieClipSpec::parse(string(), &problem);
+    spec_ = MovieClipSetup::parse(string(), &problem);
     if (!spec_) {
         reportOnce(problem);
         return;

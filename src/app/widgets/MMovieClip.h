@@ -21,14 +21,14 @@ class MMovieClip;
 using MMovieClipPtr = std::shared_ptr<MMovieClip>;
 
 // What the text of a clip says.
-struct MovieClipSpec {
+struct MovieClipSetup {
     std::string sheet;  // below "Games/", without "_"
     double rate = 0;    // frames a second, above 0
     int count = 0;
     int loopStart = 0;
 
     // Null when the text is malformed; `problem` then says why.
-    static std::optional<MovieClipSpec> parse(const std::string& text, std::string* problem = nullptr);
+    static std::optional<MovieClipSetup> parse(const std::string& text, std::string* problem = nullptr);
 };
 
 class MMovieClip : public engine::ui::Text {
@@ -70,7 +70,7 @@ private:
     void reportOnce(const std::string& problem);
     void complete();
 
-    std::optional<MovieClipSpec> spec_;
+    std::optional<MovieClipSetup> spec_;
     engine::SpritePtr clip_;
     std::vector<engine::SpriteFramePtr> whole_;
     std::vector<engine::SpriteFramePtr> loop_;
