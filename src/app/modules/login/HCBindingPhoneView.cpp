@@ -2,7 +2,6 @@
 
 #include "app/modules/login/HCBindingPhoneModel.h"
 #include "engine/base/Log.h"
-#include "engine/ui/Widget.h"
 #include "packages/mvc/MvcRegistry.h"
 
 const ViewClass& HCBindingPhone::viewClass() {
@@ -28,18 +27,9 @@ std::shared_ptr<HCBindingPhoneModel> HCBindingPhone::model() const {
 }
 
 void HCBindingPhone::touchUp(const engine::NodePtr& node) {
-    if (!node || !form_) return;
-    const std::string& name = node->name();
-    if (name == "Login_getcaptcha") {
-        requestCaptcha();
-    } else if (name == "Login_yonghuxuzhi") {
-        HCFindPassWordForm::showUserNotice();
-    } else if (name == "Login_queding") {
-        auto widget = std::dynamic_pointer_cast<engine::ui::Widget>(node);
-        if (!widget || widget->isEnabled()) confirm();
-    } else if (name == "Login_choosebtn") {
-        form_->toggleAgreement();
-    }
+    if (form_)
+        form_->touchUp(
+            node, [this] { requestCaptcha(); }, [this] { confirm(); });
 }
 
 void HCBindingPhone::requestCaptcha() {

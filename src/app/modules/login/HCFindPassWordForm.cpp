@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 #include "packages/mvc/ViewBase.h"
 
 namespace {
@@ -104,4 +105,21 @@ void HCFindPassWordForm::showUserNotice() {
     info.confirmValue = "确认";
     info.enableCancel = true;
     HC().HCPromptCtrl->showTipAlert(info);
+}
+
+void HCFindPassWordForm::touchUp(const std::shared_ptr<engine::Node>& node,
+                                 const std::function<void()>& requestCaptcha,
+                                 const std::function<void()>& confirm) {
+    if (!node) return;
+    const std::string& name = node->name();
+    if (name == "Login_getcaptcha") {
+        requestCaptcha();
+    } else if (name == "Login_yonghuxuzhi") {
+        showUserNotice();
+    } else if (name == "Login_queding") {
+        auto widget = std::dynamic_pointer_cast<engine::ui::Widget>(node);
+        if (!widget || widget->isEnabled()) confirm();
+    } else if (name == "Login_choosebtn") {
+        toggleAgreement();
+    }
 }

@@ -3,6 +3,7 @@
 // place of the layout's hidden fields (only the password box masks what is typed), the tips under them,
 // the checks in the order phone number, code, password, the agreement tick that switches the confirm on
 // and off, the user notice and the code button's countdown.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,10 @@ public:
     void toggleAgreement();
     bool agreed() const;
     static void showUserNotice();
+    // The release of one of the form's buttons: the code button, the user notice, the confirm (only while
+    // enabled) and the agreement tick.
+    void touchUp(const std::shared_ptr<engine::Node>& node, const std::function<void()>& requestCaptcha,
+                 const std::function<void()>& confirm);
 
     HCFindPassWordCountDown& countDown() { return *countDown_; }
 

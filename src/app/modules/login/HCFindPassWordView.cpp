@@ -4,7 +4,6 @@
 #include "app/modules/login/HCLoginView.h"
 #include "engine/base/Log.h"
 #include "engine/ui/EditBox.h"
-#include "engine/ui/Widget.h"
 #include "packages/mvc/MvcRegistry.h"
 
 const ViewClass& HCFindPassWord::viewClass() {
@@ -35,18 +34,9 @@ std::shared_ptr<HCLoginModel> HCFindPassWord::loginModel() {
 }
 
 void HCFindPassWord::touchUp(const engine::NodePtr& node) {
-    if (!node || !form_) return;
-    const std::string& name = node->name();
-    if (name == "Login_getcaptcha") {
-        requestCaptcha();
-    } else if (name == "Login_yonghuxuzhi") {
-        HCFindPassWordForm::showUserNotice();
-    } else if (name == "Login_queding") {
-        auto widget = std::dynamic_pointer_cast<engine::ui::Widget>(node);
-        if (!widget || widget->isEnabled()) confirm();
-    } else if (name == "Login_choosebtn") {
-        form_->toggleAgreement();
-    }
+    if (form_)
+        form_->touchUp(
+            node, [this] { requestCaptcha(); }, [this] { confirm(); });
 }
 
 void HCFindPassWord::requestCaptcha() {
