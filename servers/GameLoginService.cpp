@@ -1,5 +1,7 @@
 #include "servers/GameLoginService.h"
 
+#include <openssl/crypto.h>
+
 #include "common_server_message.pb.h"
 #include "engine/base/Log.h"
 #include "servers/PlayerRecord.h"
@@ -9,6 +11,11 @@ namespace {
 
 constexpr std::uint16_t kGameCommon = 151;
 constexpr std::uint16_t kGameOwn = 150;
+
+// Compares in time that does not depend on where the texts differ.
+bool sameText(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
 
 namespace EntryCode {
 constexpr int Ok = 0;
@@ -48,11 +55,12 @@ void GameLoginService::registerGame(int gameTypeId, std::shared_ptr<GameTable> t
 
 int GameLoginService::admission(const Account& account, const Room& room, const std::string& password,
                                 const std::string& machineId, const ConnectionPtr& connection) {
-    // The default password is the same for everyone; the live logon session is what proves the player.
+    // Only the ticket of the player's live logon session proves the player; an address or the default
+    // password, which every client shares, proves nothing.
     auto* session = context_.sessions.sessionOf(account.userId);
-    if (!session || session->remoteAddress != connection->remoteAddress()) return EntryCode::Other;
+    if (!session) return EntryCode::Other;
+    if (!sameText(password, std::to_string(session->ticket))) return EntryCode::WrongPassword;
     if (!session->machineId.empty() && session->machineId != machineId) return EntryCode::Other;
-    if (password != context_.config.defaultPassword) return EntryCode::WrongPassword;
     for (const auto& [id, player] : seated_) {
         if (player.userId == account.userId && id != connection->id()) return EntryCode::AlreadySeated;
     }
@@ -65,7 +73,7 @@ int GameLoginService::admission(const Account& account, const Room& room, const 
 void GameLoginService::login(const ConnectionPtr& connection, const std::string& body) {
     const auto request = parseBody<common::message::LoginByUserIDRequest>(body);
     common::message::ReplyPlayerDetailInfo reply;
-    auto* account = context_.store.find(request.userid());
+    const auto* account = context_.store.find(request.userid());
     const auto* room = context_.rooms.find(request.kindid(), request.serverid());
     int code = EntryCode::Other;
     if (auto forced = context_.forcedResult(kGameCommon, 0)) {
@@ -103,9 +111,9 @@ void GameLoginService::leave(const ConnectionPtr& connection) {
         table->second->playerLeft(player);
 }
 
-Account& GameLoginService::seatedAccount(const ConnectionPtr& connection) {
+const Account& GameLoginService::seatedAccount(const ConnectionPtr& connection) {
     auto it = seated_.find(connection->id());
-    auto* account = it == seated_.end() ? nullptr : context_.store.find(it->second.userId);
+    const auto* account = it == seated_.end() ? nullptr : context_.store.find(it->second.userId);
     if (!account) throw BadRequest("game request before the game login");
     return *account;
 }

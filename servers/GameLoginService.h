@@ -25,7 +25,7 @@ private:
     void gameMessage(const ConnectionPtr& connection, std::uint16_t main, std::uint16_t sub,
                      const std::string& body);
     void leave(const ConnectionPtr& connection);
-    Account& seatedAccount(const ConnectionPtr& connection);
+    const Account& seatedAccount(const ConnectionPtr& connection);
     int admission(const Account& account, const Room& room, const std::string& password,
                   const std::string& machineId, const ConnectionPtr& connection);
 

@@ -38,7 +38,7 @@ public:
     virtual void playerLeft(const GamePlayer&) {}
 };
 
-// What a game may use: the accounts (for coins; commit after a change), the rooms and the io_context
+// What a game may use: the accounts (for coins: save a changed copy), the rooms and the io_context
 // for its timers. Everything runs on the io_context's thread.
 struct GameServices {
     Store& store;

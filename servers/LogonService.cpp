@@ -60,31 +60,36 @@ void LogonService::guestLogin(const ConnectionPtr& connection, const std::string
     if (request.loginpass() != context_.config.defaultPassword) {
         return refuseLogin(connection, 0, LoginCode::WrongPassword);
     }
-    auto* account = context_.store.findByGuestAccount(request.account());
+    const auto* account = context_.store.findByGuestAccount(request.account());
     const auto limit = context_.config.maxAccounts;
-    if (!account && limit > 0 && context_.store.accounts().size() >= limit) {
+    if (!account && limit > 0 && context_.store.size() >= limit) {
         common::message::OperateError full;
         full.set_errorcode(11);
         connection->send(99, 0, full);
         return refuseLogin(connection, 0, LoginCode::Other);
     }
     if (!account) {
-        account = &context_.store.create(request.account());
-        account->nickName = "游客" + std::to_string(account->userId);
-        account->gender = request.gender() == 1 ? 1 : 2;
-        account->faceId = std::clamp(request.faceid(), 1, 5);
-        account->score = context_.config.guestStartScore;
+        Account draft;
+        draft.guestAccount = request.account();
+        draft.machineId = request.machineid();
+        draft.nickName = "游客" + std::to_string(context_.store.nextUserId());
+        draft.gender = request.gender() == 1 ? 1 : 2;
+        draft.faceId = std::clamp(request.faceid(), 1, 5);
+        draft.score = context_.config.guestStartScore;
+        account = &context_.store.create(std::move(draft));
         HC_LOG(Info) << "logon: new guest " << account->userId;
+    } else if (account->machineId != request.machineid()) {
+        Account changed = *account;
+        changed.machineId = request.machineid();
+        context_.store.save(changed);
     }
-    account->machineId = request.machineid();
-    context_.store.commit();
     loggedIn(connection, 0, *account, request.machineid());
 }
 
 void LogonService::accountLogin(const ConnectionPtr& connection, const std::string& body) {
     const auto request = parseBody<logon::message::RequestLoginByAccount>(body);
     if (auto forced = context_.forcedResult(kLogon, 2)) return refuseLogin(connection, 2, *forced);
-    auto* account = context_.store.findByPhone(request.mobilephone());
+    const auto* account = context_.store.findByPhone(request.mobilephone());
     if (!account) return refuseLogin(connection, 2, LoginCode::NoPhoneBound);
     if (!account->password.matches(request.loginpass())) {
         HC_LOG(Info) << "logon: wrong password for user " << account->userId;
@@ -94,7 +99,7 @@ void LogonService::accountLogin(const ConnectionPtr& connection, const std::stri
     loggedIn(connection, 2, *account, "");
 }
 
-void LogonService::loggedIn(const ConnectionPtr& connection, std::uint16_t sub, Account& account,
+void LogonService::loggedIn(const ConnectionPtr& connection, std::uint16_t sub, const Account& account,
                             const std::string& machineId) {
     if (auto older = context_.sessions.bind(connection, account.userId, machineId);
         older && older != connection) {
@@ -105,6 +110,7 @@ void LogonService::loggedIn(const ConnectionPtr& connection, std::uint16_t sub, 
     }
     common::message::ReplyPlayerDetailInfo reply;
     fillPlayerRecord(account, reply);
+    reply.set_lottery(context_.sessions.sessionOn(connection)->ticket);
     connection->send(kLogon, sub, reply);
     HC_LOG(Info) << "logon: user " << account.userId << " logged in";
 }
@@ -152,7 +158,7 @@ void LogonService::findPassword(const ConnectionPtr& connection, const std::stri
         HC_LOG(Info) << "logon: password recovery answered " << code;
     };
     if (auto forced = context_.forcedResult(kLogon, 5)) return answer(*forced);
-    auto* account = context_.store.findByPhone(request.mobilephone());
+    const auto* account = context_.store.findByPhone(request.mobilephone());
     if (!account) return answer(ResultCode::PhoneCase);
     if (!isAcceptablePassword(request.newpass())) return answer(ResultCode::Other);
     switch (checkCode(request.mobilephone(), kCodeForRecovery, request.verifycode())) {
@@ -163,8 +169,9 @@ void LogonService::findPassword(const ConnectionPtr& connection, const std::stri
         case CodeCheck::Ok:
             break;
     }
-    account->password = PasswordHash::make(request.newpass());
-    context_.store.commit();
+    Account changed = *account;
+    changed.password = PasswordHash::make(request.newpass());
+    context_.store.save(changed);
     answer(ResultCode::Ok);
 }
 
@@ -178,7 +185,7 @@ void LogonService::bindPhone(const ConnectionPtr& connection, const std::string&
     };
     if (auto forced = context_.forcedResult(kUser, 5)) return answer(*forced);
     const auto userId = context_.sessions.userOf(connection);
-    auto* account = userId ? context_.store.find(*userId) : nullptr;
+    const auto* account = userId ? context_.store.find(*userId) : nullptr;
     if (!account || !account->phone.empty() || !isPhoneNumber(request.mobilephone()))
         return answer(ResultCode::Other);
     if (context_.store.findByPhone(request.mobilephone())) return answer(ResultCode::PhoneCase);
@@ -191,14 +198,15 @@ void LogonService::bindPhone(const ConnectionPtr& connection, const std::string&
         case CodeCheck::Ok:
             break;
     }
-    account->phone = request.mobilephone();
-    account->password = PasswordHash::make(request.newpass());
-    if (!account->bindBonusTaken) {
-        account->bindBonusTaken = true;
-        account->score += kBindBonus;
+    Account changed = *account;
+    changed.phone = request.mobilephone();
+    changed.password = PasswordHash::make(request.newpass());
+    if (!changed.bindBonusTaken) {
+        changed.bindBonusTaken = true;
+        changed.score += kBindBonus;
         reply.set_bindscore(kBindBonus);
     }
-    context_.store.commit();
+    context_.store.save(changed);
     answer(ResultCode::Ok);
 }
 

@@ -36,7 +36,7 @@ private:
     void findPassword(const ConnectionPtr& connection, const std::string& body);
     void bindPhone(const ConnectionPtr& connection, const std::string& body);
 
-    void loggedIn(const ConnectionPtr& connection, std::uint16_t sub, Account& account,
+    void loggedIn(const ConnectionPtr& connection, std::uint16_t sub, const Account& account,
                   const std::string& machineId);
     void refuseLogin(const ConnectionPtr& connection, std::uint16_t sub, int code);
     CodeCheck checkCode(const std::string& phone, int type, const std::string& code);

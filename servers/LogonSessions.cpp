@@ -1,6 +1,21 @@
 #include "servers/LogonSessions.h"
 
+#include <openssl/rand.h>
+
+#include <stdexcept>
+
 namespace servers {
+namespace {
+
+// 62 random bits: positive, never 0, and far beyond guessing through the rate limits.
+std::int64_t newTicket() {
+    std::uint64_t bits = 0;
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(&bits), sizeof bits) != 1)
+        throw std::runtime_error("no random ticket");
+    return static_cast<std::int64_t>((bits >> 2) | 1);
+}
+
+}  // namespace
 
 ConnectionPtr LogonSessions::bind(const ConnectionPtr& connection, std::int64_t userId,
                                   const std::string& machineId) {
@@ -10,7 +25,7 @@ ConnectionPtr LogonSessions::bind(const ConnectionPtr& connection, std::int64_t 
         older = it->second.connection.lock();
         if (older) userByConnection_.erase(older->id());
     }
-    byUser_[userId] = Session{userId, machineId, connection->remoteAddress(), connection};
+    byUser_[userId] = Session{userId, newTicket(), machineId, connection->remoteAddress(), connection};
     userByConnection_[connection->id()] = userId;
     return older;
 }
@@ -26,6 +41,13 @@ std::optional<std::int64_t> LogonSessions::userOf(const ConnectionPtr& connectio
     auto it = userByConnection_.find(connection->id());
     if (it == userByConnection_.end()) return std::nullopt;
     return it->second;
+}
+
+const LogonSessions::Session* LogonSessions::sessionOn(const ConnectionPtr& connection) const {
+    auto it = userByConnection_.find(connection->id());
+    if (it == userByConnection_.end()) return nullptr;
+    auto session = byUser_.find(it->second);
+    return session == byUser_.end() ? nullptr : &session->second;
 }
 
 LogonSessions::Session* LogonSessions::sessionOf(std::int64_t userId) {

@@ -1,5 +1,9 @@
 #pragma once
 // Who is logged in on which logon connection. A game-server login and a payment push look here.
+//
+// Each session has a ticket, a random number issued at login, that proves the session to the game
+// server: the logon records sent on the session's connection carry it in Lottery (a field the client
+// carries without reading) and the client sends it back, in decimal, as the game login's PassWord.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -13,6 +17,7 @@ class LogonSessions {
 public:
     struct Session {
         std::int64_t userId = 0;
+        std::int64_t ticket = 0;  // never logged
         std::string machineId;  // "" until known (an account login carries none)
         std::string remoteAddress;
         std::weak_ptr<Connection> connection;
@@ -25,6 +30,7 @@ public:
     void drop(const ConnectionPtr& connection);
 
     std::optional<std::int64_t> userOf(const ConnectionPtr& connection) const;
+    const Session* sessionOn(const ConnectionPtr& connection) const;
     Session* sessionOf(std::int64_t userId);
     ConnectionPtr connectionOf(std::int64_t userId) const;
     std::map<std::int64_t, Session>& all() { return byUser_; }

@@ -1,5 +1,6 @@
 #pragma once
 // Fills any of the messages that carry the player record (the login replies and the user record).
+// On the logon connection the caller then puts the session's ticket in Lottery (LogonSessions.h).
 #include "servers/Store.h"
 
 namespace servers {

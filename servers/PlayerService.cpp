@@ -52,17 +52,18 @@ void PlayerService::registerWith(Router& router) {
     router.on(7, 1, [this](const ConnectionPtr& c, const std::string& b) { rankList(c, b); });
 }
 
-Account& PlayerService::loggedInAccount(const ConnectionPtr& connection) {
+const Account& PlayerService::loggedInAccount(const ConnectionPtr& connection) {
     const auto userId = context_.sessions.userOf(connection);
-    auto* account = userId ? context_.store.find(*userId) : nullptr;
+    const auto* account = userId ? context_.store.find(*userId) : nullptr;
     if (!account) throw BadRequest("request before login");
     return *account;
 }
 
 void PlayerService::userInfo(const ConnectionPtr& connection) {
-    auto& account = loggedInAccount(connection);
+    const Account& account = loggedInAccount(connection);
     logon::message::ReplyUserInfo reply;
     fillPlayerRecord(account, reply);
+    if (const auto* session = context_.sessions.sessionOn(connection)) reply.set_lottery(session->ticket);
     connection->send(1, 0, reply);
     if (auto* session = context_.sessions.sessionOf(account.userId); session && session->welcomePending) {
         session->welcomePending = false;
@@ -74,7 +75,7 @@ void PlayerService::userInfo(const ConnectionPtr& connection) {
 }
 
 void PlayerService::modifyNickName(const ConnectionPtr& connection, const std::string& body) {
-    auto& account = loggedInAccount(connection);
+    Account account = loggedInAccount(connection);
     const auto request = parseBody<logon::message::RequestModifyNickName>(body);
     const auto& name = request.nickname();
     int code = 0;
@@ -86,12 +87,12 @@ void PlayerService::modifyNickName(const ConnectionPtr& connection, const std::s
         code = 4;
     } else if (hasRestrictedWord(name)) {
         code = 3;
-    } else if (auto* holder = context_.store.findByNickName(name); holder && holder != &account) {
+    } else if (auto* holder = context_.store.findByNickName(name); holder && holder->userId != account.userId) {
         code = 1;
     }
     if (code == 0) {
         account.nickName = name;
-        context_.store.commit();
+        context_.store.save(account);
     }
     logon::message::ReplyModifyResult reply;
     reply.set_errorcode(code);
@@ -99,7 +100,7 @@ void PlayerService::modifyNickName(const ConnectionPtr& connection, const std::s
 }
 
 void PlayerService::modifyUserInfo(const ConnectionPtr& connection, const std::string& body) {
-    auto& account = loggedInAccount(connection);
+    Account account = loggedInAccount(connection);
     const auto request = parseBody<logon::message::RequestModifyUserInfo>(body);
     // Avatars 1-3 are female, 4-5 male.
     const bool fits = (request.gender() == 2 && request.faceid() >= 1 && request.faceid() <= 3) ||
@@ -109,7 +110,7 @@ void PlayerService::modifyUserInfo(const ConnectionPtr& connection, const std::s
     if (code == 0) {
         account.gender = request.gender();
         account.faceId = request.faceid();
-        context_.store.commit();
+        context_.store.save(account);
     }
     logon::message::ReplyModifyResult reply;
     reply.set_errorcode(code);
@@ -159,7 +160,7 @@ void PlayerService::signInInfo(const ConnectionPtr& connection) {
 }
 
 void PlayerService::signIn(const ConnectionPtr& connection) {
-    auto& account = loggedInAccount(connection);
+    Account account = loggedInAccount(connection);
     logon::message::ReplyUserSignInResult reply;
     if (auto forced = context_.forcedResult(2, 2)) {
         reply.set_errorcode(*forced);
@@ -171,7 +172,7 @@ void PlayerService::signIn(const ConnectionPtr& connection) {
         const int day = (account.signInRun - 1) % 7 + 1;
         const auto reward = kSignInRewards[static_cast<std::size_t>(day - 1)];
         account.score += reward;
-        context_.store.commit();
+        context_.store.save(account);
         reply.set_counts(day);
         reply.set_score(reward);
     }
@@ -179,14 +180,14 @@ void PlayerService::signIn(const ConnectionPtr& connection) {
 }
 
 void PlayerService::share(const ConnectionPtr& connection) {
-    auto& account = loggedInAccount(connection);
+    Account account = loggedInAccount(connection);
     logon::message::ReplyShareGame reply;
     if (auto forced = context_.forcedResult(2, 3)) {
         reply.set_errorcode(*forced);
     } else if (account.lastShareDay != context_.today()) {
         account.lastShareDay = context_.today();
         account.score += kShareReward;
-        context_.store.commit();
+        context_.store.save(account);
         reply.set_sharescore(kShareReward);
     }
     connection->send(2, 3, reply);
@@ -197,13 +198,13 @@ int PlayerService::reliefLeft(const Account& account) const {
                                                  : kReliefPerDay;
 }
 
-common::message::ReplyCharityInfo PlayerService::charityInfo(Account& account) {
+common::message::ReplyCharityInfo PlayerService::charityInfo(const Account& account) {
     common::message::ReplyCharityInfo reply;
     reply.set_leftcounts(reliefLeft(account));
     return reply;
 }
 
-common::message::ReplyGetCharity PlayerService::takeCharity(Account& account, std::optional<int> forced) {
+common::message::ReplyGetCharity PlayerService::takeCharity(Account account, std::optional<int> forced) {
     common::message::ReplyGetCharity reply;
     if (forced) {
         reply.set_errorcode(*forced);
@@ -218,7 +219,7 @@ common::message::ReplyGetCharity PlayerService::takeCharity(Account& account, st
         }
         ++account.reliefTaken;
         account.score += kReliefAmount;
-        context_.store.commit();
+        context_.store.save(account);
         reply.set_charityscore(kReliefAmount);
     }
     return reply;
@@ -253,7 +254,7 @@ void PlayerService::taskInfo(const ConnectionPtr& connection, const std::string&
 }
 
 void PlayerService::taskReward(const ConnectionPtr& connection, const std::string& body) {
-    auto& account = loggedInAccount(connection);
+    Account account = loggedInAccount(connection);
     const auto request = parseBody<common::message::RequestTaskReward>(body);
     common::message::ReplyTaskReward reply;
     reply.set_taskid(request.taskid());
@@ -270,7 +271,7 @@ void PlayerService::taskReward(const ConnectionPtr& connection, const std::strin
             account.score += task->rewardAmount;
             reply.set_taskscore(task->rewardAmount);
         }
-        context_.store.commit();
+        context_.store.save(account);
     }
     connection->send(3, 1, reply);
 }

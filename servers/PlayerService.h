@@ -26,11 +26,12 @@ public:
     void registerWith(Router& router);
 
     // Relief money, also asked for at the game tables. `forced` is the test switch of the asking pair.
-    common::message::ReplyCharityInfo charityInfo(Account& account);
-    common::message::ReplyGetCharity takeCharity(Account& account, std::optional<int> forced);
+    common::message::ReplyCharityInfo charityInfo(const Account& account);
+    // Works on a copy and saves it when the claim is paid.
+    common::message::ReplyGetCharity takeCharity(Account account, std::optional<int> forced);
 
 private:
-    Account& loggedInAccount(const ConnectionPtr& connection);
+    const Account& loggedInAccount(const ConnectionPtr& connection);
 
     void userInfo(const ConnectionPtr& connection);
     void modifyNickName(const ConnectionPtr& connection, const std::string& body);

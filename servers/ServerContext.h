@@ -16,7 +16,7 @@ struct ServerContext {
     ServerContext(ServerConfig configValue, asio::io_context& ioContext)
         : config(std::move(configValue)),
           io(ioContext),
-          store(config.dataDir.empty() ? std::filesystem::path() : config.dataDir / "accounts.json"),
+          store(config.dataDir),
           prices(config.priceTableFile.empty() ? PriceTable() : PriceTable::fromFile(config.priceTableFile)) {
     }
 

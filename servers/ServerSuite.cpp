@@ -84,7 +84,7 @@ ServerPorts ServerSuite::start() {
     if (d.running) return d.ports;
     if (d.started) throw std::logic_error("a ServerSuite starts once; make a new one to restart");
     d.started = true;
-    d.context.store.load();
+    d.context.store.open();
     GameServices services{d.context.store, d.context.rooms, d.io};
     for (auto& [id, factory] : d.gameFactories)
         d.games.registerGame(id, factory(services));
@@ -137,6 +137,7 @@ void ServerSuite::stop() {
     d.logonListener.reset();
     d.gameListener.reset();
     d.io.restart();
+    d.context.store.close();  // lets the data folder go
 }
 
 void ServerSuite::forceResult(std::uint16_t main, std::uint16_t sub, int code) {

@@ -1,14 +1,17 @@
 #include "servers/Store.h"
 
 #include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <stdexcept>
+#include <tuple>
 
 #include "engine/base/Log.h"
 
@@ -17,38 +20,46 @@ namespace {
 
 using nlohmann::json;
 
-json toJson(const Account& a) {
-    json tasks = json::object();
-    for (const auto& [id, progress] : a.tasks) {
-        tasks[std::to_string(id)] = {{"count", progress.count}, {"rewardsTaken", progress.rewardsTaken}};
-    }
-    return {{"userId", a.userId},
-            {"guestAccount", a.guestAccount},
-            {"machineId", a.machineId},
-            {"phone", a.phone},
-            {"passwordSalt", a.password.salt},
-            {"passwordHash", a.password.hash},
-            {"nickName", a.nickName},
-            {"gender", a.gender},
-            {"faceId", a.faceId},
-            {"score", a.score},
-            {"diamond", a.diamond},
-            {"level", a.level},
-            {"vipLevel", a.vipLevel},
-            {"lottery", a.lottery},
-            {"experience", a.experience},
-            {"serverMask", a.serverMask},
-            {"bindBonusTaken", a.bindBonusTaken},
-            {"hasRecharged", a.hasRecharged},
-            {"signInRun", a.signInRun},
-            {"lastSignInDay", a.lastSignInDay},
-            {"lastShareDay", a.lastShareDay},
-            {"reliefDay", a.reliefDay},
-            {"reliefTaken", a.reliefTaken},
-            {"tasks", tasks}};
+constexpr std::int64_t kFirstUserId = 100001;
+constexpr const char* kDatabaseName = "accounts.sqlite";
+constexpr const char* kOldFileName = "accounts.json";
+constexpr const char* kLockName = "hall-server.lock";
+
+constexpr const char* kColumns =
+    "user_id, guest_account, machine_id, phone, password_salt, password_hash, nick_name, gender, face_id, "
+    "score, diamond, level, vip_level, lottery, experience, server_mask, bind_bonus_taken, has_recharged, "
+    "sign_in_run, last_sign_in_day, last_share_day, relief_day, relief_taken, tasks";
+
+std::string insertSql() {
+    return std::string("INSERT INTO accounts (") + kColumns +
+           ") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 }
 
-Account fromJson(const json& j) {
+std::string updateSql() {
+    // Every column but the key, in the order bindAccount binds them after it; the key goes last.
+    return "UPDATE accounts SET guest_account=?2, machine_id=?3, phone=?4, password_salt=?5, password_hash=?6,"
+           " nick_name=?7, gender=?8, face_id=?9, score=?10, diamond=?11, level=?12, vip_level=?13,"
+           " lottery=?14, experience=?15, server_mask=?16, bind_bonus_taken=?17, has_recharged=?18,"
+           " sign_in_run=?19, last_sign_in_day=?20, last_share_day=?21, relief_day=?22, relief_taken=?23,"
+           " tasks=?24 WHERE user_id=?1";
+}
+
+std::string tasksText(const Account& a) {
+    json tasks = json::object();
+    for (const auto& [id, progress] : a.tasks)
+        tasks[std::to_string(id)] = {{"count", progress.count}, {"rewardsTaken", progress.rewardsTaken}};
+    return tasks.dump();
+}
+
+void readTasks(const json& tasks, Account& a) {
+    if (!tasks.is_object()) return;
+    for (const auto& [id, progress] : tasks.items()) {
+        a.tasks[std::stoi(id)] = {progress.value("count", std::int64_t{0}), progress.value("rewardsTaken", 0)};
+    }
+}
+
+// The form older servers wrote accounts.json in.
+Account fromOldJson(const json& j) {
     Account a;
     a.userId = j.at("userId").get<std::int64_t>();
     a.guestAccount = j.value("guestAccount", "");
@@ -73,119 +84,396 @@ Account fromJson(const json& j) {
     a.lastShareDay = j.value("lastShareDay", std::int64_t{-1});
     a.reliefDay = j.value("reliefDay", std::int64_t{-1});
     a.reliefTaken = j.value("reliefTaken", 0);
-    if (auto tasks = j.find("tasks"); tasks != j.end() && tasks->is_object()) {
-        for (const auto& [id, progress] : tasks->items()) {
-            a.tasks[std::stoi(id)] = {progress.value("count", std::int64_t{0}),
-                                      progress.value("rewardsTaken", 0)};
-        }
-    }
+    if (auto tasks = j.find("tasks"); tasks != j.end()) readTasks(*tasks, a);
     return a;
 }
 
-void writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const auto n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw std::runtime_error(std::string("write failed: ") + std::strerror(errno));
-        done += static_cast<std::size_t>(n);
+// One prepared statement, finalised when it goes out of scope.
+class Statement {
+public:
+    Statement(sqlite3* db, const std::string& sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt_, nullptr) != SQLITE_OK)
+            throw StoreError(std::string("cannot prepare a statement: ") + sqlite3_errmsg(db));
     }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int index, std::int64_t value) {
+        check(sqlite3_bind_int64(stmt_, index, value));
+        return *this;
+    }
+    Statement& bind(int index, const std::string& value) {
+        check(sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    // True while a row is there to read.
+    bool step() {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw StoreError(std::string("database write failed: ") + sqlite3_errmsg(db_));
+    }
+    void reset() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    std::int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+    std::string text(int column) const {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
+                     : std::string();
+    }
+
+private:
+    void check(int rc) const {
+        if (rc != SQLITE_OK) throw StoreError(std::string("cannot bind a value: ") + sqlite3_errmsg(db_));
+    }
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+Account readAccount(const Statement& row) {
+    Account a;
+    int c = 0;
+    a.userId = row.integer(c++);
+    a.guestAccount = row.text(c++);
+    a.machineId = row.text(c++);
+    a.phone = row.text(c++);
+    a.password.salt = row.text(c++);
+    a.password.hash = row.text(c++);
+    a.nickName = row.text(c++);
+    a.gender = static_cast<int>(row.integer(c++));
+    a.faceId = static_cast<int>(row.integer(c++));
+    a.score = row.integer(c++);
+    a.diamond = row.integer(c++);
+    a.level = static_cast<int>(row.integer(c++));
+    a.vipLevel = static_cast<int>(row.integer(c++));
+    a.lottery = row.integer(c++);
+    a.experience = row.integer(c++);
+    a.serverMask = static_cast<int>(row.integer(c++));
+    a.bindBonusTaken = row.integer(c++) != 0;
+    a.hasRecharged = row.integer(c++) != 0;
+    a.signInRun = static_cast<int>(row.integer(c++));
+    a.lastSignInDay = row.integer(c++);
+    a.lastShareDay = row.integer(c++);
+    a.reliefDay = row.integer(c++);
+    a.reliefTaken = static_cast<int>(row.integer(c++));
+    readTasks(json::parse(row.text(c++), nullptr, false), a);
+    return a;
 }
 
-// Replaces the file so that a crash leaves either the old or the new content, never a mix.
-void writeFileAtomically(const std::filesystem::path& file, const std::string& text) {
-    const auto temporary = file.string() + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) throw std::runtime_error("cannot write " + temporary + ": " + std::strerror(errno));
-    try {
-        writeAll(fd, text);
-        if (::fsync(fd) != 0) throw std::runtime_error(std::string("fsync failed: ") + std::strerror(errno));
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    ::close(fd);
-    std::filesystem::rename(temporary, file);
-    const int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+void bindAccount(Statement& s, const Account& a) {
+    int c = 0;
+    auto next = [&c] { return ++c; };
+    s.bind(next(), a.userId);
+    s.bind(next(), a.guestAccount);
+    s.bind(next(), a.machineId);
+    s.bind(next(), a.phone);
+    s.bind(next(), a.password.salt);
+    s.bind(next(), a.password.hash);
+    s.bind(next(), a.nickName);
+    s.bind(next(), std::int64_t{a.gender});
+    s.bind(next(), std::int64_t{a.faceId});
+    s.bind(next(), a.score);
+    s.bind(next(), a.diamond);
+    s.bind(next(), std::int64_t{a.level});
+    s.bind(next(), std::int64_t{a.vipLevel});
+    s.bind(next(), a.lottery);
+    s.bind(next(), a.experience);
+    s.bind(next(), std::int64_t{a.serverMask});
+    s.bind(next(), std::int64_t{a.bindBonusTaken});
+    s.bind(next(), std::int64_t{a.hasRecharged});
+    s.bind(next(), std::int64_t{a.signInRun});
+    s.bind(next(), a.lastSignInDay);
+    s.bind(next(), a.lastShareDay);
+    s.bind(next(), a.reliefDay);
+    s.bind(next(), std::int64_t{a.reliefTaken});
+    s.bind(next(), tasksText(a));
 }
 
 }  // namespace
 
-Store::Store(std::filesystem::path file) : file_(std::move(file)) {}
+bool Account::operator==(const Account& o) const {
+    auto tie = [](const Account& a) {
+        return std::tie(a.userId, a.guestAccount, a.machineId, a.phone, a.password.salt, a.password.hash,
+                        a.nickName, a.gender, a.faceId, a.score, a.diamond, a.level, a.vipLevel, a.lottery,
+                        a.experience, a.serverMask, a.bindBonusTaken, a.hasRecharged, a.signInRun,
+                        a.lastSignInDay, a.lastShareDay, a.reliefDay, a.reliefTaken);
+    };
+    if (tie(*this) != tie(o) || tasks.size() != o.tasks.size()) return false;
+    for (const auto& [id, p] : tasks) {
+        auto it = o.tasks.find(id);
+        if (it == o.tasks.end() || it->second.count != p.count || it->second.rewardsTaken != p.rewardsTaken)
+            return false;
+    }
+    return true;
+}
 
-void Store::load() {
-    accounts_.clear();
-    if (file_.empty() || !std::filesystem::exists(file_)) return;
-    std::ifstream in(file_);
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        const auto doc = json::parse(text.str());
-        nextUserId_ = doc.value("nextUserId", std::int64_t{100001});
-        for (const auto& entry : doc.at("accounts")) {
-            auto account = std::make_unique<Account>(fromJson(entry));
-            if (account->userId >= nextUserId_) nextUserId_ = account->userId + 1;
-            accounts_[account->userId] = std::move(account);
+// BEGIN IMMEDIATE .. COMMIT; anything short of a commit rolls back.
+class Store::Transaction {
+public:
+    explicit Transaction(const Store& store) : store_(store) { store_.exec("BEGIN IMMEDIATE"); }
+    ~Transaction() {
+        if (!done_) sqlite3_exec(store_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void commit() {
+        store_.exec("COMMIT");
+        done_ = true;
+    }
+
+private:
+    const Store& store_;
+    bool done_ = false;
+};
+
+Store::Store(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
+
+Store::~Store() {
+    close();
+}
+
+std::filesystem::path Store::databaseFile() const {
+    return dataDir_.empty() ? std::filesystem::path() : dataDir_ / kDatabaseName;
+}
+
+void Store::exec(const char* sql) const {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        std::string text = message ? message : sqlite3_errmsg(db_);
+        sqlite3_free(message);
+        throw StoreError("database: " + text);
+    }
+}
+
+void Store::open() {
+    close();
+    std::string target = ":memory:";
+    if (!dataDir_.empty()) {
+        std::filesystem::create_directories(dataDir_);
+        const auto lock = dataDir_ / kLockName;
+        lockFd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (lockFd_ < 0) throw StoreError("cannot open " + lock.string() + ": " + std::strerror(errno));
+        if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+            ::close(lockFd_);
+            lockFd_ = -1;
+            throw StoreError("another hall-server is already using the data folder " + dataDir_.string() +
+                             "; stop it or give this one another --data-dir");
         }
-    } catch (const std::exception& e) {
-        throw std::runtime_error("cannot read the accounts in " + file_.string() + ": " + e.what());
+        target = databaseFile().string();
+    }
+    try {
+        if (sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            throw StoreError("cannot open the database " + target + ": " +
+                             (db_ ? sqlite3_errmsg(db_) : "out of memory"));
+        }
+        sqlite3_busy_timeout(db_, 5000);
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=FULL");
+        createSchema();
+        loadAll();
+    } catch (...) {
+        close();
+        throw;
     }
     HC_LOG(Info) << "store: " << accounts_.size() << " accounts loaded";
 }
 
-void Store::commit() {
-    if (file_.empty()) return;
-    json list = json::array();
-    for (const auto& [id, account] : accounts_)
-        list.push_back(toJson(*account));
-    const json doc = {{"nextUserId", nextUserId_}, {"accounts", list}};
-    std::filesystem::create_directories(file_.parent_path());
-    writeFileAtomically(file_, doc.dump(1));
+void Store::close() {
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    if (lockFd_ >= 0) {
+        ::close(lockFd_);  // releases the lock
+        lockFd_ = -1;
+    }
+    accounts_.clear();
+    byGuest_.clear();
+    byPhone_.clear();
+    byNick_.clear();
+    nextUserId_ = kFirstUserId;
 }
 
-Account* Store::find(std::int64_t userId) {
+void Store::createSchema() {
+    Transaction tx(*this);
+    exec("CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
+    Statement version(db_, "SELECT value FROM meta WHERE key = 'schema'");
+    if (version.step()) {  // made before; the transaction only read
+        if (!dataDir_.empty() && std::filesystem::exists(dataDir_ / kOldFileName)) {
+            HC_LOG(Warn) << "store: " << kOldFileName << " is ignored; its accounts were imported before";
+        }
+        return;
+    }
+
+    exec("CREATE TABLE accounts ("
+         " user_id INTEGER PRIMARY KEY, guest_account TEXT NOT NULL, machine_id TEXT NOT NULL,"
+         " phone TEXT NOT NULL, password_salt TEXT NOT NULL, password_hash TEXT NOT NULL,"
+         " nick_name TEXT NOT NULL, gender INTEGER NOT NULL, face_id INTEGER NOT NULL, score INTEGER NOT NULL,"
+         " diamond INTEGER NOT NULL, level INTEGER NOT NULL, vip_level INTEGER NOT NULL,"
+         " lottery INTEGER NOT NULL, experience INTEGER NOT NULL, server_mask INTEGER NOT NULL,"
+         " bind_bonus_taken INTEGER NOT NULL, has_recharged INTEGER NOT NULL, sign_in_run INTEGER NOT NULL,"
+         " last_sign_in_day INTEGER NOT NULL, last_share_day INTEGER NOT NULL, relief_day INTEGER NOT NULL,"
+         " relief_taken INTEGER NOT NULL, tasks TEXT NOT NULL)");
+    exec("CREATE UNIQUE INDEX accounts_guest ON accounts (guest_account) WHERE guest_account <> ''");
+    exec("CREATE UNIQUE INDEX accounts_phone ON accounts (phone) WHERE phone <> ''");
+    exec("CREATE TABLE payments (order_id TEXT PRIMARY KEY, user_id INTEGER NOT NULL,"
+         " coins INTEGER NOT NULL)");
+    exec("INSERT INTO meta (key, value) VALUES ('schema', 1), ('next_user_id', 100001)");
+    if (!dataDir_.empty()) {
+        const auto old = dataDir_ / kOldFileName;
+        if (std::filesystem::exists(old)) importOldFile(old);
+    }
+    tx.commit();
+    if (!dataDir_.empty() && std::filesystem::exists(dataDir_ / kOldFileName)) {
+        // Imported: renamed so that nobody edits it expecting the servers to notice.
+        std::error_code ignored;
+        std::filesystem::rename(dataDir_ / kOldFileName, dataDir_ / "accounts.json.imported", ignored);
+    }
+}
+
+void Store::importOldFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<Account> imported;
+    std::int64_t next = kFirstUserId;
+    try {
+        const auto doc = json::parse(text.str());
+        next = std::max(next, doc.value("nextUserId", kFirstUserId));
+        for (const auto& entry : doc.at("accounts")) {
+            imported.push_back(fromOldJson(entry));
+            next = std::max(next, imported.back().userId + 1);
+        }
+    } catch (const std::exception& e) {
+        throw StoreError("cannot read the accounts in " + file.string() + ": " + e.what());
+    }
+    Statement insert(db_, insertSql());
+    for (const auto& account : imported) {
+        bindAccount(insert, account);
+        try {
+            insert.step();
+        } catch (const StoreError& e) {
+            throw StoreError("cannot import user " + std::to_string(account.userId) + " from " + file.string() +
+                             ": " + e.what());
+        }
+        insert.reset();
+    }
+    Statement(db_, "UPDATE meta SET value = ? WHERE key = 'next_user_id'").bind(1, next).step();
+    HC_LOG(Info) << "store: " << imported.size() << " accounts imported from " << file.filename().string();
+}
+
+void Store::loadAll() {
+    Statement next(db_, "SELECT value FROM meta WHERE key = 'next_user_id'");
+    if (next.step()) nextUserId_ = std::max(kFirstUserId, next.integer(0));
+    Statement rows(db_, std::string("SELECT ") + kColumns + " FROM accounts");
+    while (rows.step()) {
+        show(readAccount(rows));
+        nextUserId_ = std::max(nextUserId_, accounts_.rbegin()->first + 1);
+    }
+}
+
+void Store::show(const Account& account) {
+    auto& slot = accounts_[account.userId];
+    if (slot) {
+        if (!slot->guestAccount.empty()) byGuest_.erase(slot->guestAccount);
+        if (!slot->phone.empty()) byPhone_.erase(slot->phone);
+        auto [from, to] = byNick_.equal_range(slot->nickName);
+        for (auto it = from; it != to; ++it) {
+            if (it->second == account.userId) {
+                byNick_.erase(it);
+                break;
+            }
+        }
+        *slot = account;  // references handed out earlier stay valid
+    } else {
+        slot = std::make_unique<Account>(account);
+    }
+    if (!account.guestAccount.empty()) byGuest_[account.guestAccount] = account.userId;
+    if (!account.phone.empty()) byPhone_[account.phone] = account.userId;
+    byNick_.emplace(account.nickName, account.userId);
+}
+
+void Store::writeAccount(const Account& account, bool isNew) {
+    Statement write(db_, isNew ? insertSql() : updateSql());
+    bindAccount(write, account);
+    write.step();
+    if (!isNew && sqlite3_changes(db_) != 1) throw StoreError("no stored account " + std::to_string(account.userId));
+}
+
+const Account& Store::create(Account draft) {
+    if (!db_) throw StoreError("the store is not open");
+    draft.userId = nextUserId_;
+    {
+        Transaction tx(*this);
+        writeAccount(draft, true);
+        Statement(db_, "UPDATE meta SET value = ? WHERE key = 'next_user_id'").bind(1, draft.userId + 1).step();
+        tx.commit();
+    }
+    nextUserId_ = draft.userId + 1;
+    show(draft);
+    return *accounts_.at(draft.userId);
+}
+
+void Store::save(const Account& changed) {
+    if (!db_) throw StoreError("the store is not open");
+    if (!accounts_.count(changed.userId)) throw StoreError("no account " + std::to_string(changed.userId));
+    {
+        Transaction tx(*this);
+        writeAccount(changed, false);
+        tx.commit();
+    }
+    show(changed);
+}
+
+bool Store::savePayment(const std::string& orderId, const Account& changed, std::int64_t coins) {
+    if (!db_) throw StoreError("the store is not open");
+    if (!accounts_.count(changed.userId)) throw StoreError("no account " + std::to_string(changed.userId));
+    {
+        Transaction tx(*this);
+        Statement order(db_, "INSERT INTO payments (order_id, user_id, coins) VALUES (?, ?, ?) "
+                             "ON CONFLICT (order_id) DO NOTHING");
+        order.bind(1, orderId).bind(2, changed.userId).bind(3, coins).step();
+        if (sqlite3_changes(db_) == 0) return false;
+        writeAccount(changed, false);
+        tx.commit();
+    }
+    show(changed);
+    return true;
+}
+
+std::optional<PaymentRecord> Store::payment(const std::string& orderId) const {
+    if (!db_) return std::nullopt;
+    Statement query(db_, "SELECT user_id, coins FROM payments WHERE order_id = ?");
+    query.bind(1, orderId);
+    if (!query.step()) return std::nullopt;
+    return PaymentRecord{query.integer(0), query.integer(1)};
+}
+
+const Account* Store::find(std::int64_t userId) const {
     auto it = accounts_.find(userId);
     return it == accounts_.end() ? nullptr : it->second.get();
 }
 
-Account* Store::findByGuestAccount(const std::string& account) {
-    if (account.empty()) return nullptr;
-    for (auto& [id, a] : accounts_) {
-        if (a->guestAccount == account) return a.get();
-    }
-    return nullptr;
+const Account* Store::findByGuestAccount(const std::string& account) const {
+    auto it = byGuest_.find(account);
+    return it == byGuest_.end() ? nullptr : find(it->second);
 }
 
-Account* Store::findByPhone(const std::string& phone) {
-    if (phone.empty()) return nullptr;
-    for (auto& [id, a] : accounts_) {
-        if (a->phone == phone) return a.get();
-    }
-    return nullptr;
+const Account* Store::findByPhone(const std::string& phone) const {
+    auto it = byPhone_.find(phone);
+    return it == byPhone_.end() ? nullptr : find(it->second);
 }
 
-Account* Store::findByNickName(const std::string& nickName) {
-    for (auto& [id, a] : accounts_) {
-        if (a->nickName == nickName) return a.get();
-    }
-    return nullptr;
-}
-
-Account& Store::create(const std::string& guestAccount) {
-    auto account = std::make_unique<Account>();
-    account->userId = nextUserId_++;
-    account->guestAccount = guestAccount;
-    auto& ref = *account;
-    accounts_[ref.userId] = std::move(account);
-    return ref;
+const Account* Store::findByNickName(const std::string& nickName) const {
+    auto it = byNick_.find(nickName);
+    return it == byNick_.end() ? nullptr : find(it->second);
 }
 
 std::vector<const Account*> Store::accounts() const {
     std::vector<const Account*> out;
+    out.reserve(accounts_.size());
     for (const auto& [id, account] : accounts_)
         out.push_back(account.get());
     return out;

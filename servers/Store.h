@@ -1,14 +1,21 @@
 #pragma once
-// The accounts the servers know, kept in one JSON file in the data folder. Every change is written
-// at once and crash-safely (temporary file, fsync, rename), so a restart keeps every player's coins.
+// The accounts the servers know, in an SQLite database in the data folder (WAL, full sync). Every
+// account is also held in memory for reading; a change reaches memory only after its transaction
+// committed, so a failed write leaves the player exactly as before. One server process owns a data
+// folder at a time. An accounts.json left by older servers (or seeded by a test) is imported once.
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "servers/PasswordHash.h"
+
+struct sqlite3;
 
 namespace servers {
 
@@ -41,31 +48,73 @@ struct Account {
     std::int64_t reliefDay = -1;
     int reliefTaken = 0;  // relief claims on reliefDay
     std::map<int, TaskProgress> tasks;
+
+    bool operator==(const Account&) const;
+};
+
+// A write that did not commit; nothing of it took effect.
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What a payment left behind, by its order id.
+struct PaymentRecord {
+    std::int64_t userId = 0;
+    std::int64_t coins = 0;
 };
 
 class Store {
 public:
-    // An empty path keeps everything in memory.
-    explicit Store(std::filesystem::path file);
+    // An empty folder keeps everything in memory.
+    explicit Store(std::filesystem::path dataDir);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
 
-    // Reads the file when it exists; a file that cannot be read is an error, never silently replaced.
-    void load();
-    // Writes every account; call after each change.
-    void commit();
+    // Takes the data folder (refused while another server holds it), creates or opens the database,
+    // imports an old accounts file once and loads every account. Throws with a readable message.
+    void open();
+    // Lets the data folder go; open() may follow again.
+    void close();
 
-    Account* find(std::int64_t userId);
-    Account* findByGuestAccount(const std::string& account);
-    Account* findByPhone(const std::string& phone);
-    Account* findByNickName(const std::string& nickName);
-    Account& create(const std::string& guestAccount);
+    const Account* find(std::int64_t userId) const;
+    const Account* findByGuestAccount(const std::string& account) const;
+    const Account* findByPhone(const std::string& phone) const;
+    const Account* findByNickName(const std::string& nickName) const;
+    std::size_t size() const { return accounts_.size(); }
     std::vector<const Account*> accounts() const;
 
-    const std::filesystem::path& file() const { return file_; }
+    // The id the next create() assigns.
+    std::int64_t nextUserId() const { return nextUserId_; }
+    // Registers a new account from the draft (its userId is assigned) in one transaction; returns it.
+    const Account& create(Account draft);
+    // Writes the changed copy of an existing account in one transaction, then shows it in memory.
+    void save(const Account& changed);
+    // A payment: the order and the credited account in one transaction. An order id already
+    // recorded changes nothing and returns false.
+    bool savePayment(const std::string& orderId, const Account& changed, std::int64_t coins);
+    std::optional<PaymentRecord> payment(const std::string& orderId) const;
+
+    std::filesystem::path databaseFile() const;
 
 private:
-    std::filesystem::path file_;
+    class Transaction;
+    void createSchema();
+    void importOldFile(const std::filesystem::path& file);
+    void loadAll();
+    void writeAccount(const Account& account, bool isNew);
+    void show(const Account& account);
+    void exec(const char* sql) const;
+
+    std::filesystem::path dataDir_;
+    sqlite3* db_ = nullptr;
+    int lockFd_ = -1;
     std::int64_t nextUserId_ = 100001;
     std::map<std::int64_t, std::unique_ptr<Account>> accounts_;
+    std::unordered_map<std::string, std::int64_t> byGuest_;
+    std::unordered_map<std::string, std::int64_t> byPhone_;
+    std::unordered_multimap<std::string, std::int64_t> byNick_;
 };
 
 }  // namespace servers

@@ -32,7 +32,7 @@ const std::vector<TaskDefinition>& taskDefinitions();
 const TaskDefinition* findTask(int id);
 bool rewardWaiting(const Account& account, const TaskDefinition& task);
 bool anyRewardWaiting(const Account& account);
-// Games and payments report progress here; the caller commits the store.
+// Games and payments report progress here on a copy of the account, which the caller saves.
 void addTaskProgress(Account& account, int taskId, std::int64_t amount);
 
 }  // namespace servers

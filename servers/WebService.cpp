@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <charconv>
+#include <cstdint>
 
 #include "engine/base/Log.h"
 #include "servers/Tasks.h"
@@ -12,6 +13,7 @@ namespace {
 
 constexpr const char* kHtml = "text/html; charset=utf-8";
 constexpr const char* kJson = "application/json; charset=utf-8";
+constexpr std::size_t kMaxOrderIdBytes = 64;
 
 std::string page(const std::string& title, const std::string& content) {
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
@@ -88,7 +90,7 @@ void WebService::routes() {
     server_->Post("/pay", [this](const httplib::Request& req, httplib::Response& res) {
         int status = 200;
         const auto body = pay(req.get_param_value("userid"), req.get_param_value("item"),
-                              req.get_param_value("amount"), status);
+                              req.get_param_value("amount"), req.get_param_value("order"), status);
         res.status = status;
         res.set_content(body, kJson);
     });
@@ -108,37 +110,66 @@ std::string WebService::firstRecharge(const std::string& userId, int& status) {
 }
 
 std::string WebService::pay(const std::string& userId, const std::string& item, const std::string& amount,
-                            int& status) {
+                            const std::string& orderId, int& status) {
     const auto id = wholeNumber(userId);
     std::optional<PriceItem> chosen;
-    if (const auto itemId = wholeNumber(item)) {
-        chosen = context_.prices.byId(static_cast<int>(*itemId));
+    if (!item.empty()) {
+        // Out of range is an unknown item, never a truncated one.
+        if (const auto itemId = wholeNumber(item); itemId && *itemId > 0 && *itemId <= INT32_MAX)
+            chosen = context_.prices.byId(static_cast<int>(*itemId));
     } else if (const auto price = wholeNumber(amount)) {
         chosen = context_.prices.byPrice(*price);
     }
-    if (!id || !chosen) {
-        status = 400;
-        return R"({"status":"fail","reason":"unknown user or price item"})";
-    }
-    bool credited = false;
+    status = 400;
+    if (!id || !chosen) return R"({"status":"fail","reason":"unknown user or price item"})";
+    if (orderId.size() > kMaxOrderIdBytes) return R"({"status":"fail","reason":"order id too long"})";
+
+    const auto success = nlohmann::json{{"status", "success"}, {"userid", *id}, {"score", chosen->coins}}.dump();
+    std::string answer;
     runOnIo_([&] {
-        auto* account = context_.store.find(*id);
-        if (!account) return;
-        account->score += chosen->coins;
-        account->hasRecharged = true;
-        addTaskProgress(*account, TaskId::Recharge, 1);
-        context_.store.commit();
-        credited = true;
+        const auto* account = context_.store.find(*id);
+        if (!account) {
+            status = 404;
+            answer = R"({"status":"fail","reason":"unknown user"})";
+            return;
+        }
+        if (!orderId.empty()) {
+            if (const auto done = context_.store.payment(orderId)) {
+                // A retry of a credited order: the same answer, no second credit.
+                const bool same = done->userId == *id && done->coins == chosen->coins;
+                status = same ? 200 : 409;
+                answer = same ? success : R"({"status":"fail","reason":"order id used for another payment"})";
+                return;
+            }
+        }
+        Account changed = *account;
+        changed.score += chosen->coins;
+        changed.hasRecharged = true;
+        addTaskProgress(changed, TaskId::Recharge, 1);
+        try {
+            if (orderId.empty()) {
+                context_.store.save(changed);
+            } else {
+                context_.store.savePayment(orderId, changed, chosen->coins);
+            }
+        } catch (const StoreError& e) {
+            HC_LOG(Error) << "web: payment of user " << *id << " not credited: " << e.what();
+            status = 503;
+            answer = R"({"status":"fail","reason":"not credited, try again"})";
+            return;
+        }
+        status = 200;
+        answer = success;
         HC_LOG(Info) << "web: user " << *id << " paid " << chosen->price << " yuan for " << chosen->coins
                      << " coins";
-        push_(*id, chosen->coins);
+        try {
+            push_(*id, chosen->coins);
+        } catch (const std::exception& e) {
+            // Credited all the same: the answer stays a success.
+            HC_LOG(Warn) << "web: recharge push to user " << *id << " failed: " << e.what();
+        }
     });
-    if (!credited) {
-        status = 404;
-        return R"({"status":"fail","reason":"unknown user"})";
-    }
-    status = 200;
-    return nlohmann::json{{"status", "success"}, {"userid", *id}, {"score", chosen->coins}}.dump();
+    return answer;
 }
 
 std::uint16_t WebService::start(const std::string& bindAddress, std::uint16_t port) {

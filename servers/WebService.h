@@ -37,8 +37,10 @@ public:
 
 private:
     void routes();
+    // Credits a price item; a payment that names its order (or request) id credits once however often
+    // it is sent.
     std::string pay(const std::string& userId, const std::string& item, const std::string& amount,
-                    int& status);
+                    const std::string& orderId, int& status);
     std::string firstRecharge(const std::string& userId, int& status);
 
     ServerContext& context_;

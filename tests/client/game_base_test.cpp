@@ -173,6 +173,17 @@ TEST_F(GameBase, ATableLogsInOnEntryAndEachLoginIsCountedByItsFirstLogoutOnly) {
     EXPECT_EQ(stored("texasTime"), "150000");
 }
 
+TEST_F(GameBase, TheGameLoginProvesTheSessionByTheTicketOfThePlayerRecord) {
+    HC().HCCurrentGameName = "texas";
+    HC().HCUserInfo = {{"UserID", 9000000123LL}, {"Score", 5000}, {"Lottery", 3141592653589793LL}};
+    enter("gametest.TableView");
+    const auto logins = host.sentTo(151, 0);
+    ASSERT_EQ(logins.size(), 1u);
+    auto expected = kPreset;
+    expected["PassWord"] = "3141592653589793";
+    EXPECT_EQ(host.decodeSent(logins[0], "common.message.LoginByUserIDRequest"), expected);
+}
+
 TEST_F(GameBase, ALogoutWithNoOpenLoginAddsNothing) {
     HC().HCCurrentGameName = "brnn";
     host.advance(60000);

@@ -307,6 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"MobilePhone", "13800000000"},
                      {"VerifyCode", "4321"},
                      {"NewPass", "pw"},
+                     {"Lottery", 4611686018427387903LL},
                      {"Inner", {{"PassWord", "x"}, {"LoginPass", "y"}, {"InsurePass", "z"}, {"Type", 2}}}},
                     "{MobilePhone=13800000000,Inner={Type=2}}"},
         LogFormCase{"empty", ordered_json::object(), "{}"}),

@@ -41,13 +41,15 @@ protected:
     LoginByUserIDRequest loginBody(int kind, int server) const {
         LoginByUserIDRequest body;
         body.set_clientip("");
-        body.set_password(kDefaultPassword);
+        body.set_password(ticket());
         body.set_userid(player_.userid());
         body.set_kindid(kind);
         body.set_serverid(server);
         body.set_machineid(kDevice);
         return body;
     }
+    // The session's ticket, which the logon records carry in Lottery.
+    std::string ticket() const { return std::to_string(player_.lottery()); }
     ReplyPlayerDetailInfo enter(TestClient& game, const LoginByUserIDRequest& body) {
         game.send(151, 0, body);
         return game.expect<ReplyPlayerDetailInfo>(151, 0);
@@ -61,7 +63,7 @@ struct EntryCase {
     const char* name;
     int kind;
     int server;
-    const char* password;
+    const char* password;  // nullptr: the session's ticket
     const char* machine;
     int forced;
     int expected;
@@ -73,7 +75,7 @@ TEST_P(GameEntry, AnswersWithTheRoomsVerdict) {
     const auto& c = GetParam();
     if (c.forced >= 0) suite_->forceResult(151, 0, c.forced);
     auto body = loginBody(c.kind, c.server);
-    body.set_password(c.password);
+    if (c.password) body.set_password(c.password);
     body.set_machineid(c.machine);
     auto game = connectGame();
     const auto reply = enter(*game, body);
@@ -86,28 +88,59 @@ TEST_P(GameEntry, AnswersWithTheRoomsVerdict) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameEntry,
-    ::testing::Values(EntryCase{"Admitted", kBull, 101, kDefaultPassword, kDevice, -1, 0},
-                      EntryCase{"WrongPassword", kBull, 101, "000000", kDevice, -1, 1},
-                      EntryCase{"OtherDevice", kBull, 101, kDefaultPassword, "elsewhere", -1, 9},
-                      EntryCase{"TooFewCoins", kBull, 103, kDefaultPassword, kDevice, -1, 3},
-                      EntryCase{"TooManyCoins", kFishing, 301, kDefaultPassword, kDevice, -1, 4},
-                      EntryCase{"UnknownRoom", kBull, 999, kDefaultPassword, kDevice, -1, 9},
-                      EntryCase{"KindAndServerMismatch", kHoldem, 101, kDefaultPassword, kDevice, -1, 9},
-                      EntryCase{"RoomFullSwitch", kBull, 101, kDefaultPassword, kDevice, 5, 5},
-                      EntryCase{"VipSwitch", kBull, 101, kDefaultPassword, kDevice, 6, 6},
-                      EntryCase{"MaintenanceSwitch", kBull, 101, kDefaultPassword, kDevice, 7, 7},
-                      EntryCase{"NoPhoneSwitch", kBull, 101, kDefaultPassword, kDevice, 8, 8}),
+    ::testing::Values(EntryCase{"Admitted", kBull, 101, nullptr, kDevice, -1, 0},
+                      EntryCase{"WrongTicket", kBull, 101, "000000", kDevice, -1, 1},
+                      EntryCase{"DefaultPasswordProvesNothing", kBull, 101, kDefaultPassword, kDevice, -1, 1},
+                      EntryCase{"OtherDevice", kBull, 101, nullptr, "elsewhere", -1, 9},
+                      EntryCase{"TooFewCoins", kBull, 103, nullptr, kDevice, -1, 3},
+                      EntryCase{"TooManyCoins", kFishing, 301, nullptr, kDevice, -1, 4},
+                      EntryCase{"UnknownRoom", kBull, 999, nullptr, kDevice, -1, 9},
+                      EntryCase{"KindAndServerMismatch", kHoldem, 101, nullptr, kDevice, -1, 9},
+                      EntryCase{"RoomFullSwitch", kBull, 101, nullptr, kDevice, 5, 5},
+                      EntryCase{"VipSwitch", kBull, 101, nullptr, kDevice, 6, 6},
+                      EntryCase{"MaintenanceSwitch", kBull, 101, nullptr, kDevice, 7, 7},
+                      EntryCase{"NoPhoneSwitch", kBull, 101, nullptr, kDevice, 8, 8}),
     [](const auto& test) { return std::string(test.param.name); });
 
-TEST_F(GameLoginTest, DefaultPasswordAloneAdmitsNobody) {
-    // Another login on the same logon connection ends the first player's session.
-    guestLogin(*logon_, "second-device");
+TEST_F(GameLoginTest, OnlyTheLiveSessionsTicketAdmitsThePlayer) {
+    // Another player on the same address, knowing the user id, tries with its own ticket.
+    auto intruderLogon = connectLogon();
+    const auto intruder = guestLogin(*intruderLogon, "intruder");
+    ASSERT_NE(intruder.lottery(), player_.lottery());
     auto game = connectGame();
-    EXPECT_EQ(enter(*game, loginBody(kBull, 101)).errorcode(), 9);
-
     auto body = loginBody(kBull, 101);
+    body.set_password(std::to_string(intruder.lottery()));
+    body.set_machineid("intruder");
+    EXPECT_EQ(enter(*game, body).errorcode(), 1);
+
+    // Every logon record of the session carries the same ticket; a new session gets a new one.
+    logon_->sendEmpty(1, 0);
+    EXPECT_EQ(logon_->expect<logon::message::ReplyUserInfo>(1, 0).lottery(), player_.lottery());
+    auto again = connectLogon();
+    const auto next = guestLogin(*again, kDevice);
+    EXPECT_NE(next.lottery(), player_.lottery());
+    EXPECT_EQ(enter(*game, loginBody(kBull, 101)).errorcode(), 1) << "the old session's ticket is dead";
+    body = loginBody(kBull, 101);
+    body.set_password(std::to_string(next.lottery()));
+    EXPECT_EQ(enter(*game, body).errorcode(), 0);
+
+    // Once the session ends no ticket admits the player, and a user id nobody has admits nobody.
+    again.reset();
+    auto late = connectGame();
+    EXPECT_EQ(enter(*late, body).errorcode(), 9);
     body.set_userid(987654321);
-    EXPECT_EQ(enter(*game, body).errorcode(), 9);
+    EXPECT_EQ(enter(*late, body).errorcode(), 9);
+}
+
+TEST_F(GameLoginTest, ASeatedPlayerCannotBeSeatedAgainFromAnotherSession) {
+    auto first = connectGame();
+    ASSERT_EQ(enter(*first, loginBody(kBull, 101)).errorcode(), 0);
+    auto again = connectLogon();
+    const auto next = guestLogin(*again, kDevice);
+    auto body = loginBody(kBull, 102);
+    body.set_password(std::to_string(next.lottery()));
+    auto second = connectGame();
+    EXPECT_EQ(enter(*second, body).errorcode(), 2);
 }
 
 TEST_F(GameLoginTest, OneSeatPerPlayerUntilLogoutWhichKeepsTheConnection) {

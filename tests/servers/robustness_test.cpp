@@ -71,11 +71,12 @@ TEST_F(RestartTest, CoinsAndBoundPhonesSurviveARestart) {
     EXPECT_EQ(coins, config_.guestStartScore + 500 + 5000);
     stopServers();
 
-    std::ifstream file(dataDir_ / "accounts.json");
-    std::stringstream stored;
-    stored << file.rdbuf();
-    EXPECT_EQ(stored.str().find("keepme12"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(dataDir_ / "accounts.json.tmp"));
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir_)) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::stringstream stored;
+        stored << file.rdbuf();
+        EXPECT_EQ(stored.str().find("keepme12"), std::string::npos) << entry.path();
+    }
 
     startServers();
     auto guest = connectLogon();
@@ -88,10 +89,13 @@ TEST_F(RestartTest, CoinsAndBoundPhonesSurviveARestart) {
     EXPECT_NE(guestLogin(*fresh, "new-after-restart").userid(), userId);
 }
 
-TEST_F(RestartTest, AnUnreadableStoreStopsTheStartInsteadOfLosingAccounts) {
+TEST_F(RestartTest, AnUnreadableOldAccountsFileStopsTheStartInsteadOfLosingAccounts) {
     stopServers();
+    std::filesystem::remove_all(dataDir_);
+    std::filesystem::create_directories(dataDir_);
     std::ofstream(dataDir_ / "accounts.json") << "{ not json";
     EXPECT_THROW(startServers(), std::runtime_error);
+    EXPECT_TRUE(std::filesystem::exists(dataDir_ / "accounts.json"));
 }
 
 class SecretsTest : public ServerFixture {};
@@ -112,22 +116,24 @@ TEST_F(SecretsTest, PasswordsAndCodesNeverReachTheLog) {
     recovery->send(0, 5, find);
     recovery->expect<logon::message::ReplyFindPass>(0, 5);
     accountLogin(*recovery, "13200000006", "wrongpw3");
-    accountLogin(*recovery, "13200000006", "secondpw2");
+    const auto relogged = accountLogin(*recovery, "13200000006", "secondpw2");
     auto game = connectGame();
     common::message::LoginByUserIDRequest entry;
-    entry.set_password(kDefaultPassword);
+    const auto ticket = std::to_string(relogged.lottery());
+    entry.set_password(ticket);
     entry.set_userid(player.userid());
     entry.set_kindid(1);
     entry.set_serverid(101);
     entry.set_machineid("secret-device");
     game->send(151, 0, entry);
-    game->expect<common::message::ReplyPlayerDetailInfo>(151, 0);
+    EXPECT_EQ(game->expect<common::message::ReplyPlayerDetailInfo>(151, 0).errorcode(), 0);
     stopServers();
 
     EXPECT_TRUE(log.contains("logged in"));
     for (const char* secret : {kSmsCode, kDefaultPassword, "111111", "firstpw1", "secondpw2", "wrongpw3"}) {
         EXPECT_FALSE(log.contains(secret)) << secret;
     }
+    EXPECT_FALSE(log.contains(ticket));
 }
 
 }  // namespace

@@ -20,8 +20,9 @@ constexpr int kOperateErrorMain = 99;
 constexpr int kOperateErrorSub = 0;
 const char* const kLoginView = "login.HCLoginView";
 
-constexpr std::array<std::string_view, 5> kSecretFields{"LoginPass", "InsurePass", "PassWord", "NewPass",
-                                                        "VerifyCode"};
+// Lottery of the logon records is the session's game ticket (see HCGameModel::sendLoginMsg).
+constexpr std::array<std::string_view, 6> kSecretFields{"LoginPass", "InsurePass", "PassWord", "NewPass",
+                                                        "VerifyCode", "Lottery"};
 
 bool isSecret(std::string_view field) {
     return std::find(kSecretFields.begin(), kSecretFields.end(), field) != kSecretFields.end();

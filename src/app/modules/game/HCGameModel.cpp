@@ -31,6 +31,16 @@ std::int64_t storedPlayTime(const std::string& text) {
     return static_cast<std::int64_t>(value);
 }
 
+// The logon server's records carry the session's game ticket in Lottery; sent as PassWord, it (not the
+// default password) proves the player to the game server. A record without one leaves the preset as set.
+void putSessionTicket(std::optional<nlohmann::ordered_json>& preset) {
+    const nlohmann::ordered_json& user = HC().HCUserInfo;
+    if (!preset || !preset->is_object() || !user.is_object()) return;
+    const auto ticket = user.find("Lottery");
+    if (ticket == user.end() || !ticket->is_number_integer() || ticket->get<std::int64_t>() == 0) return;
+    (*preset)["PassWord"] = std::to_string(ticket->get<std::int64_t>());
+}
+
 }  // namespace
 
 const ModelClass& HCGameModel::modelClass() {
@@ -60,6 +70,7 @@ void HCGameModel::sendLoginMsg() {
         HC_LOG(Warn) << "HCGameModel: no HCStateMachine, the time of this game is not counted";
     }
     // No body of its own: the preset body goes out.
+    putSessionTicket(CommonMsgDefine::LoginByUserIDRequest_151_0.proto);
     sockets().sendMessage(CommonMsgDefine::LoginByUserIDRequest_151_0);
 }
 
