@@ -5,10 +5,41 @@
 #include "engine/store/FileStore.h"
 #include "main/HCEntry.h"
 
+namespace {
+
+std::filesystem::path clientSettingsFile(const std::filesystem::path& dataDir) {
+    return dataDir / "client" / "settings.json";
+}
+
+void makeOwnerOnly(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    std::error_code ec;
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                                 ec);
+}
+
+}  // namespace
+
+void ClientSession::prepareDataFolder(const std::filesystem::path& dataDir) {
+    makeOwnerOnly(dataDir);
+    for (const char* part : {"client", "host", "servers"})
+        makeOwnerOnly(dataDir / part);
+}
+
+std::optional<std::string> ClientSession::storedGuestIdentity(const std::filesystem::path& dataDir) {
+    const std::filesystem::path file = clientSettingsFile(dataDir);
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return std::nullopt;
+    // The same key the login scene writes after a guest login.
+    std::string guest = engine::FileStore(file.string()).getString("YouKeLogin");
+    if (guest.empty()) return std::nullopt;
+    return guest;
+}
+
 ClientSession::ClientSession(host::HostServices& host, host::Codec& codec, const std::filesystem::path& root,
                              const std::filesystem::path& dataDir) {
     auto clientData = dataDir / "client";
-    std::filesystem::create_directories(clientData);
+    makeOwnerOnly(clientData);
     // Two search paths, as a packaged host reports them: the client spreads its folders under the first.
     auto rootText = std::filesystem::absolute(root).lexically_normal().string();
     if (rootText.empty() || rootText.back() != '/') rootText += '/';
@@ -17,7 +48,7 @@ ClientSession::ClientSession(host::HostServices& host, host::Codec& codec, const
     HCClientEnvironment environment;
     environment.host = &host;
     environment.codec = &codec;
-    environment.settings = std::make_shared<engine::FileStore>((clientData / "settings.json").string());
+    environment.settings = std::make_shared<engine::FileStore>(clientSettingsFile(dataDir).string());
     environment.protectedSettings = std::make_shared<engine::FileStore>(
         (clientData / "protected.json").string(), engine::FileStore::Kind::Secret);
     entry_ = std::make_unique<HCClientEntry>(std::move(environment));

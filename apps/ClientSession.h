@@ -2,6 +2,7 @@
 // The client inside the executable: its entry run against a host, with its settings in the data folder.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/Codec.h"
@@ -17,6 +18,13 @@ public:
     ~ClientSession();
     ClientSession(const ClientSession&) = delete;
     ClientSession& operator=(const ClientSession&) = delete;
+
+    // Makes the data folder and its host, client and server folders, readable by the owner only: the
+    // guest's device id together with the public default password is enough to sign in as that guest.
+    static void prepareDataFolder(const std::filesystem::path& dataDir);
+    // The device id under which the client last signed its guest in, from its own settings; nothing when
+    // no guest is stored.
+    static std::optional<std::string> storedGuestIdentity(const std::filesystem::path& dataDir);
 
     host::ClientEntryPoints& entryPoints();
     // False when start-up failed; the error is in the log.

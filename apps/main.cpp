@@ -49,6 +49,9 @@ host::HostConfig hostConfig(const ClientOptions& options, const Servers* standIn
     host::HostConfig config;
     config.platform = options.platform;
     config.dataDir = options.dataDir / "host";
+    config.recoverInstallationId = [dataDir = options.dataDir] {
+        return ClientSession::storedGuestIdentity(dataDir);
+    };
     auto root = std::filesystem::absolute(options.root);
     config.packageRoots = host::PackageFiles::defaultRoots();
     config.packageRoots.push_back(root);
@@ -86,7 +89,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hall-client: --server takes HOST:PORT\n");
         return 2;
     }
-    std::filesystem::create_directories(options.dataDir);
+    ClientSession::prepareDataFolder(options.dataDir);
 
     std::optional<Servers> standIns;
     if (!options.server) {

@@ -1,8 +1,37 @@
 #include "host/Connection.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include "engine/base/Log.h"
 
 namespace host {
+
+namespace {
+
+void setKeepAlive(asio::ip::tcp::socket& socket, const Connection::KeepAlive& keepAlive) {
+    asio::error_code ec;
+    socket.set_option(asio::socket_base::keep_alive(keepAlive.enabled), ec);
+    if (ec) {
+        HC_LOG(Warn) << "cannot switch on keep-alive: " << ec.message();
+        return;
+    }
+    if (!keepAlive.enabled) return;
+    const int fd = socket.native_handle();
+    const int idle = static_cast<int>(keepAlive.idle.count());
+    const int interval = static_cast<int>(keepAlive.interval.count());
+    const int probes = keepAlive.probes;
+    // The system's defaults wait two hours before the first probe; these find a silent peer in about a
+    // minute.
+    if (::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle) != 0 ||
+        ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval) != 0 ||
+        ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes) != 0) {
+        HC_LOG(Warn) << "keep-alive keeps the system's timing";
+    }
+}
+
+}  // namespace
 
 std::shared_ptr<Connection> Connection::create(asio::io_context& io, std::string name, Limits limits,
                                                Handlers handlers) {
@@ -68,6 +97,7 @@ void Connection::connected() {
     timer_.cancel();
     asio::error_code ignored;
     socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
+    setKeepAlive(socket_, limits_.keepAlive);
     HC_LOG(Info) << name_ << " connection is up";
     if (handlers_.ready) handlers_.ready();
     // The ready handler may already have closed it.
@@ -76,19 +106,31 @@ void Connection::connected() {
     readMore();
 }
 
-// After the connect, the timer watches a frame that has begun to arrive: each read with bytes still
-// waiting restarts the wait, and a read that completes every frame stops it.
-void Connection::watchPartialFrame() {
+// After the connect, the timer watches the frame that is arriving: its deadline is set when the frame's
+// first byte comes and is not moved by later bytes, so a peer that drips a frame cannot hold it open.
+// A read that completes every frame stops the watch.
+void Connection::watchPartialFrame(bool frameBegan) {
     if (parser_.pending() == 0) {
+        frameDeadlineSet_ = false;
         timer_.cancel();
         return;
     }
+    if (frameDeadlineSet_ && !frameBegan) return;
+    frameDeadlineSet_ = true;
     auto self = shared_from_this();
     timer_.expires_after(limits_.partialFrameTimeout);
     timer_.async_wait([self](const asio::error_code& ec) {
         if (ec || self->state_ != State::Open || self->parser_.pending() == 0) return;
         self->fail("frame cut short: " + std::to_string(self->parser_.pending()) + " bytes and no more");
     });
+}
+
+bool Connection::keepAliveActive() const {
+    if (state_ != State::Open) return false;
+    asio::socket_base::keep_alive option;
+    asio::error_code ec;
+    socket_.get_option(option, ec);
+    return !ec && option.value();
 }
 
 bool Connection::send(std::string frameBytes) {
@@ -120,12 +162,14 @@ void Connection::readMore() {
             return self->fail(ec == asio::error::eof ? std::string("closed by the server")
                                                      : "read failed: " + ec.message());
         }
-        for (Frame& frame : self->parser_.feed(std::string_view(self->readBuffer_.data(), count))) {
+        std::vector<Frame> frames = self->parser_.feed(std::string_view(self->readBuffer_.data(), count));
+        for (Frame& frame : frames) {
             if (self->handlers_.frame) self->handlers_.frame(frame);
             if (self->state_ != State::Open) return;
         }
         if (self->parser_.failed()) return self->fail("bad stream: " + self->parser_.error());
-        self->watchPartialFrame();
+        // Bytes left after a completed frame belong to a new one, with a deadline of its own.
+        self->watchPartialFrame(!frames.empty());
         self->readMore();
     });
 }

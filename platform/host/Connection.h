@@ -26,10 +26,21 @@ public:
         std::function<void(const std::string& reason)> lost;
     };
 
+    // TCP keep-alive probes, so that a peer that has gone silent (a pulled cable, a machine that froze)
+    // is found and reported as a loss instead of leaving the connection open for ever.
+    struct KeepAlive {
+        bool enabled = true;
+        std::chrono::seconds idle{30};      // quiet time before the first probe
+        std::chrono::seconds interval{10};  // between unanswered probes
+        int probes = 3;                     // unanswered probes that end the connection
+    };
+
     struct Limits {
         std::size_t maxBody = kDefaultMaxFrameBody;
-        // A frame begun and not completed for this long is taken as a broken stream.
+        // A frame whose first byte came this long ago and that is still not complete is taken as a
+        // broken stream, however its bytes trickle in.
         std::chrono::milliseconds partialFrameTimeout{10000};
+        KeepAlive keepAlive;
     };
 
     static std::shared_ptr<Connection> create(asio::io_context& io, std::string name, Limits limits,
@@ -45,11 +56,13 @@ public:
     void close();
 
     State state() const { return state_; }
+    // Whether the open socket has keep-alive switched on, as the system reports it.
+    bool keepAliveActive() const;
     const std::string& name() const { return name_; }
 
 private:
     Connection(asio::io_context& io, std::string name, Limits limits, Handlers handlers);
-    void watchPartialFrame();
+    void watchPartialFrame(bool frameBegan);
     void connectTo(const asio::ip::tcp::resolver::results_type& endpoints);
     void connected();
     void readMore();
@@ -67,6 +80,7 @@ private:
     std::array<char, 16 * 1024> readBuffer_{};
     std::deque<std::string> writes_;
     bool writing_ = false;
+    bool frameDeadlineSet_ = false;
     State state_ = State::Idle;
 };
 

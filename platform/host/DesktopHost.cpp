@@ -165,7 +165,7 @@ void DesktopHost::hostSendMessage(int mainCmd, int subCmd, const std::string& bo
 
 std::string DesktopHost::getUUID() {
     calls_.record("HCHostBridge", "getUUID");
-    if (!uuid_) uuid_ = loadOrCreateInstallationId(config_.settingsFile());
+    if (!uuid_) uuid_ = loadOrCreateInstallationId(config_.settingsFile(), config_.recoverInstallationId);
     return *uuid_;
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ struct HostConfig {
     Platform platform = Platform::Windows;
     std::vector<std::filesystem::path> packageRoots = PackageFiles::defaultRoots();
     std::filesystem::path dataDir;  // holds the host's settings file; empty: nothing is kept between runs
+    // Asked for the device identifier when the settings file has none (lost or damaged): the identity the
+    // client stored for its guest, so the same guest signs in again. Empty: a new identifier is made.
+    std::function<std::optional<std::string>()> recoverInstallationId;
     int screenWidth = 1136;
     int screenHeight = 640;
     std::string paymentUrl;  // the stand-in web server's payment endpoint; empty: payments are only recorded

@@ -1,5 +1,6 @@
 #include "host/InstallationId.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -13,8 +14,25 @@
 namespace host {
 
 namespace {
+
 constexpr const char* kIdKey = "uuid";
+constexpr std::size_t kMaxIdLength = 128;
+
+// Moves an unreadable settings file out of the way, so that what it held can still be looked at.
+void keepAside(const std::filesystem::path& settingsFile) {
+    std::filesystem::path bad = settingsFile;
+    bad += ".bad";
+    std::error_code ec;
+    std::filesystem::rename(settingsFile, bad, ec);
+    if (!ec) {
+        std::filesystem::permissions(bad, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                     ec);
+    }
+    HC_LOG(Warn) << "host settings " << settingsFile.string() << " are unreadable; kept aside as "
+                 << bad.string();
 }
+
+}  // namespace
 
 std::string makeRandomId() {
     std::random_device entropy;
@@ -28,7 +46,13 @@ std::string makeRandomId() {
     return id;
 }
 
-std::string loadOrCreateInstallationId(const std::filesystem::path& settingsFile) {
+bool isUsableInstallationId(const std::string& id) {
+    return !id.empty() && id.size() <= kMaxIdLength &&
+           std::all_of(id.begin(), id.end(), [](char c) { return c > ' ' && c < 0x7F; });
+}
+
+std::string loadOrCreateInstallationId(const std::filesystem::path& settingsFile,
+                                       const InstallationIdRecovery& recover) {
     if (settingsFile.empty()) return makeRandomId();
 
     nlohmann::ordered_json settings = nlohmann::ordered_json::object();
@@ -40,19 +64,27 @@ std::string loadOrCreateInstallationId(const std::filesystem::path& settingsFile
         if (parsed.is_object()) {
             settings = std::move(parsed);
             auto id = settings.find(kIdKey);
-            if (id != settings.end() && id->is_string() && !id->get<std::string>().empty())
+            if (id != settings.end() && id->is_string() && isUsableInstallationId(id->get<std::string>()))
                 return id->get<std::string>();
         } else {
-            HC_LOG(Warn) << "host settings " << settingsFile.string() << " are unreadable; starting afresh";
+            keepAside(settingsFile);
         }
     }
 
-    std::string id = makeRandomId();
+    std::string id;
+    if (recover) {
+        if (std::optional<std::string> found = recover(); found && isUsableInstallationId(*found)) {
+            id = *found;
+            HC_LOG(Info) << "device identifier recovered from the client's stored guest";
+        }
+    }
+    if (id.empty()) id = makeRandomId();
     settings[kIdKey] = id;
     std::filesystem::create_directories(settingsFile.parent_path(), ec);
+    engine::AtomicWriteOptions owner;
+    owner.mode = 0600;
     std::string error;
-    if (!engine::writeFileAtomically(settingsFile.string(), settings.dump(2), engine::AtomicWriteOptions{},
-                                     &error)) {
+    if (!engine::writeFileAtomically(settingsFile.string(), settings.dump(2), owner, &error)) {
         HC_LOG(Warn) << "cannot keep the device identifier in " << settingsFile.string() << ": " << error;
     }
     return id;

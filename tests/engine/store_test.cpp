@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/base/Log.h"
@@ -114,6 +115,27 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedSettings,
                                            DamagedCase{"NotAnObject", "[1,2,3]", 0}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A settings file edited by hand or written by another build may hold numbers no integer setting can take.
+TEST_F(StoreTest, IntegerSettingsClampHugeNumbersAndTruncateFractions) {
+    std::ofstream(path_) << R"({"huge": 1e300, "tiny": -1e300, "unsigned": 18446744073709551615,
+        "fraction": 12.75, "negativeFraction": -7.9, "hugeText": "99999999999999999999",
+        "hugeExponentText": "1e400", "fractionText": "12.5", "notANumber": "nan", "word": "12abc",
+        "empty": "", "sign": "+"})";
+    FileStore store(path_);
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        const char* key;
+        std::int64_t expected;
+    };
+    for (const Case& c : {Case{"huge", kMax}, Case{"tiny", kMin}, Case{"unsigned", kMax}, Case{"fraction", 12},
+                          Case{"negativeFraction", -7}, Case{"hugeText", kMax}, Case{"hugeExponentText", kMax},
+                          Case{"fractionText", 12}, Case{"notANumber", -5}, Case{"word", -5}, Case{"empty", -5},
+                          Case{"sign", -5}}) {
+        EXPECT_EQ(store.getInt(c.key, -5), c.expected) << c.key;
+    }
+}
+
 TEST_F(StoreTest, SecretsLiveInTheirOwnOwnerOnlyFileAndStayOutOfTheLog) {
     const auto secretPath = (dir_ / "secrets.json").string();
     ::umask(0);
@@ -128,6 +150,8 @@ TEST_F(StoreTest, SecretsLiveInTheirOwnOwnerOnlyFileAndStayOutOfTheLog) {
     struct stat st {};
     ASSERT_EQ(::stat(secretPath.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "plain settings hold device ids: owner-only as well";
     EXPECT_EQ(read(path_).find("hunter2-secret"), std::string::npos);
     std::ofstream(secretPath) << "{\"AccountPwd\": \"hunter2-secr";
     FileStore damaged(secretPath, FileStore::Kind::Secret);

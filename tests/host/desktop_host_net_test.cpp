@@ -11,6 +11,7 @@
 #include "LoopbackPeer.h"
 #include "RecordingClient.h"
 #include "engine/base/Log.h"
+#include "host/Connection.h"
 #include "host/DesktopHost.h"
 #include "host/Frame.h"
 
@@ -138,6 +139,45 @@ TEST_F(DesktopHostNet, GameCommandsOpenTheGameConnectionAndWaitForIt) {
     ASSERT_TRUE(pump([&] { return client.count(151, 0) == 1; }));
     EXPECT_EQ(client.messages.back().conn, host::kGameConnection);
     EXPECT_EQ(client.messages.back().data, "welcome");
+}
+
+TEST_F(DesktopHostNet, AFrameDrippedOneByteAtATimeIsCutAtItsDeadline) {
+    connectLogon();
+    // Each byte comes well inside the frame's deadline (500 ms), the whole frame far outside it: only a
+    // deadline for the whole frame ends it.
+    const std::string frame = encodeFrame(4, 1, std::string(300, 'd'));
+    std::size_t sent = 0;
+    while (sent < frame.size() && client.eventCount(host::kProxyServerDisconnect) == 0) {
+        logon.send(0, frame.substr(sent++, 1));
+        for (int i = 0; i < 10; ++i) {
+            logon.poll();
+            host->poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ASSERT_TRUE(pump([&] { return client.eventCount(host::kProxyServerDisconnect) == 1; }));
+    EXPECT_LT(sent, frame.size()) << "the peer got to send the whole frame";
+    EXPECT_EQ(client.count(4, 1), 0u);
+    ASSERT_TRUE(pump([&] { return logon.closedByHost(0); }));
+    connectLogon();  // and the host still works
+}
+
+TEST(HostConnection, OpenSocketsProbeASilentPeerWithKeepAlive) {
+    LoopbackPeer peer;
+    asio::io_context io;
+    bool ready = false;
+    auto connection = host::Connection::create(io, "probe", {}, {[&] { ready = true; }, nullptr, nullptr});
+    connection->open({"127.0.0.1", peer.port()}, std::chrono::seconds(5));
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!ready && std::chrono::steady_clock::now() < giveUp) {
+        io.restart();
+        io.poll();
+        peer.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(ready);
+    EXPECT_TRUE(connection->keepAliveActive());
+    connection->close();
 }
 
 struct BrokenStream {

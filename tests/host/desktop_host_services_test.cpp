@@ -134,6 +134,36 @@ TEST(DeviceIdentifier, IsMadeOnceKeptPerInstallationAndNeverEmpty) {
     EXPECT_FALSE(DesktopHost(offlineConfig()).getUUID().empty()) << "no data folder";
 }
 
+TEST(DeviceIdentifier, ADamagedSettingsFileIsKeptAsideAndTheStoredGuestKeepsItsId) {
+    TempDir dir;
+    HostConfig config = offlineConfig();
+    config.dataDir = dir.path();
+    int asked = 0;
+    std::optional<std::string> guest = "guest-device-0042";
+    config.recoverInstallationId = [&] {
+        ++asked;
+        return guest;
+    };
+    const std::string first = DesktopHost(config).getUUID();
+    EXPECT_EQ(first, "guest-device-0042") << "no settings file yet: the stored guest's id is taken";
+
+    dir.write("host-settings.json", "{\"uuid\": \"abc");  // cut short mid-write
+    EXPECT_EQ(DesktopHost(config).getUUID(), first);
+    std::ifstream bad(dir.path() / "host-settings.json.bad");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bad), {}), "{\"uuid\": \"abc") << "kept aside";
+
+    guest = std::nullopt;
+    EXPECT_EQ(DesktopHost(config).getUUID(), first) << "the rewritten file holds it again";
+    EXPECT_EQ(asked, 2);
+
+    dir.write("host-settings.json", "[]");
+    const std::string fresh = DesktopHost(config).getUUID();
+    EXPECT_EQ(fresh.size(), 32u) << "no stored guest: a new identifier";
+    guest = std::string("bad id\n");
+    dir.write("host-settings.json", "garbage");
+    EXPECT_EQ(DesktopHost(config).getUUID().size(), 32u) << "an unusable stored id is not taken";
+}
+
 struct StaticCase {
     Platform platform;
     const char* className;

@@ -61,7 +61,7 @@ private:
 }  // namespace
 
 FileStore::FileStore(std::string path, Kind kind) : path_(std::move(path)), kind_(kind) {
-    options_.mode = kind_ == Kind::Secret ? 0600 : 0644;
+    options_.mode = 0600;
     load();
 }
 
@@ -87,9 +87,8 @@ void FileStore::load() {
     }
     const std::string badCopy = path_ + ".bad";
     std::filesystem::copy_file(path_, badCopy, std::filesystem::copy_options::overwrite_existing, ec);
-    if (kind_ == Kind::Secret)
-        std::filesystem::permissions(
-            badCopy, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
+    std::filesystem::permissions(badCopy, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 ec);
     values() = std::move(salvaged);
     HC_LOG(Error) << "settings file " << path_ << " is corrupt; kept " << values().size()
                   << " readable keys, copy of the bad file at " << badCopy;

@@ -10,14 +10,17 @@ namespace engine {
 
 class FileStore : public KeyValueStore {
 public:
+    // Both kinds are written readable by the owner only (mode 0600): plain settings hold device ids that
+    // sign a guest in.
     enum class Kind {
-        Plain,  // settings: mode 0644
-        Secret  // passwords and the like: mode 0600; its values never reach the log
+        Plain,  // settings
+        Secret  // passwords and the like: kept in a file of their own; its values never reach the log
     };
 
     explicit FileStore(std::string path, Kind kind = Kind::Plain);
 
     const std::string& path() const { return path_; }
+    Kind kind() const { return kind_; }
     // False when the last write failed; the old file is then still in place.
     bool lastWriteSucceeded() const { return lastWriteOk_; }
     // Stands for a crash between writing the temporary file and renaming it; for tests.
