@@ -14,6 +14,10 @@ namespace servers {
 
 using MessagePair = std::pair<std::uint16_t, std::uint16_t>;
 
+// The password every client sends for guests and game logins: HALL_DEFAULT_PASSWORD from the
+// environment when it is set, else the build's default (the client reads the same setting).
+std::string defaultPasswordSetting();
+
 struct ServerConfig {
     std::filesystem::path dataDir;  // where accounts.json lives; empty keeps nothing on disk
     std::string bindAddress = "127.0.0.1";
@@ -24,7 +28,7 @@ struct ServerConfig {
     std::string verificationCode = "135790";
     std::chrono::seconds codeLifetime = std::chrono::minutes(5);
     // The password every client sends for guests and game logins. Never logged.
-    std::string defaultPassword = "888888";
+    std::string defaultPassword = defaultPasswordSetting();
     std::filesystem::path priceTableFile;  // empty: the built-in price table
     std::size_t maxFrameBytes = kDefaultMaxFrameBytes;
     int maxFramesPerSecond = 200;

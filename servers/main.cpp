@@ -62,7 +62,6 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (const char* password = std::getenv("HALL_DEFAULT_PASSWORD")) config.defaultPassword = password;
     if (const char* code = std::getenv("HALL_SMS_CODE")) config.verificationCode = code;
 
     // Block the stop signals before any thread starts, then wait for one here.

@@ -116,7 +116,7 @@ TEST_F(AccountPopup, SuccessKeepsThePasswordOnlyInTheProtectedStoreAndNeverLogsI
     EXPECT_FALSE(settings->has("AccountPwd"));
     EXPECT_EQ(host.calls().count("HCHostBridge", "automaticSingle"), 1u);
     EXPECT_FALSE(log.contains("s3cretPw"));
-    EXPECT_FALSE(log.contains(HCConfig::defaultPassWord));
+    EXPECT_FALSE(log.contains(HCConfig::defaultPassWord()));
 }
 
 TEST_F(LoginTest, StoredAccountLogsInAtTheNextStartWithoutTheDefaultPasswordInTheLog) {
@@ -139,7 +139,7 @@ TEST_F(LoginTest, GuestLoginLogsNoDefaultPassword) {
     view->touchUp(view->field("Login_BtnFastLogin"));
     host.advanceFrames(1);
     ASSERT_EQ(host.sentTo(0, 0).size(), 1u);
-    EXPECT_FALSE(log.contains(HCConfig::defaultPassWord));
+    EXPECT_FALSE(log.contains(HCConfig::defaultPassWord()));
 }
 
 }  // namespace

@@ -110,12 +110,26 @@ TEST_F(LoginTest, GuestRegistrationCarriesTheDeviceChannelAndDefaultPassword) {
         EXPECT_EQ(body.value("SpreaderID", ""), "20002");
         EXPECT_EQ(body.value("Account", ""), HC().UUID);
         EXPECT_EQ(body.value("MachineID", ""), HC().UUID);
-        EXPECT_EQ(body.value("LoginPass", ""), HCConfig::defaultPassWord);
-        EXPECT_EQ(body.value("InsurePass", ""), HCConfig::defaultPassWord);
+        EXPECT_EQ(body.value("LoginPass", ""), HCConfig::defaultPassWord());
+        EXPECT_EQ(body.value("InsurePass", ""), HCConfig::defaultPassWord());
         faces.insert(body.value("FaceID", 0));
     }
     EXPECT_EQ(faces, (std::set<int>{1, 2, 3})) << "a face is drawn afresh at each send";
     EXPECT_FALSE(HC().UUID.empty());
+}
+
+TEST_F(LoginTest, GuestRegistrationSendsThePasswordSetForTheInstallation) {
+    ::setenv("HALL_DEFAULT_PASSWORD", "604217", 1);
+    engine::LogCapture log;
+    loadedLogin();
+    host.clearSent();
+    host.injectReady();
+    const ordered_json body = decodeSent(0, "logon.message.RequestFastRegister");
+    ::unsetenv("HALL_DEFAULT_PASSWORD");
+    EXPECT_EQ(body.value("LoginPass", ""), "604217");
+    EXPECT_EQ(body.value("InsurePass", ""), "604217");
+    EXPECT_FALSE(log.contains("604217"));
+    EXPECT_NE(HCConfig::defaultPassWord(), "604217") << "unset again: the build's default";
 }
 
 TEST_F(LoginTest, FastLoginStoresTheGuestAndEntersTheHallWithThePlayer) {

@@ -30,7 +30,8 @@ protected:
         config.paymentUrl = "http://127.0.0.1:" + std::to_string(ports.http) + "/pay";
         desktop = std::make_unique<host::DesktopHost>(config);
         desktop->attach(client);
-        for (const char* file : {"proto/common_server_message.pb", "proto/logon_server_message.pb"})
+        for (const char* file : {"proto/common_server_message.pb", "proto/logon_server_message.pb",
+                                 "proto/game_server_message.pb"})
             codec.registerFile(desktop->getData(file).value());
     }
     void TearDown() override {
@@ -47,6 +48,37 @@ protected:
         }
         return true;
     }
+    nlohmann::ordered_json guestLogin(const std::string& password) {
+        desktop->connectProxyServer("", 5);
+        const std::size_t ready = client.count(1000, 2);
+        const std::size_t replies = client.count(0, 0);
+        if (!pump([&] { return client.count(1000, 2) == ready + 1; })) return nullptr;
+        std::string guest = codec.encode("logon.message.RequestFastRegister", {{"Account", desktop->getUUID()},
+                                                                               {"MachineID", desktop->getUUID()},
+                                                                               {"NickName", ""},
+                                                                               {"Gender", 2},
+                                                                               {"FaceID", 1},
+                                                                               {"LoginPass", password},
+                                                                               {"InsurePass", password},
+                                                                               {"SpreaderID", "20002"},
+                                                                               {"ThirdSpreaderID", 9}});
+        desktop->hostSendMessage(0, 0, guest, guest.size());
+        if (!pump([&] { return client.count(0, 0) == replies + 1; })) return nullptr;
+        return codec.decode("common.message.ReplyPlayerDetailInfo", last(0, 0)->data);
+    }
+    // The bull game's first room, which a new guest's coins admit.
+    int gameLogin(std::int64_t userId, const std::string& password) {
+        const std::size_t replies = client.count(151, 0);
+        std::string body = codec.encode("common.message.LoginByUserIDRequest", {{"ClientIP", ""},
+                                                                               {"PassWord", password},
+                                                                               {"UserID", userId},
+                                                                               {"KindID", 1},
+                                                                               {"ServerID", 101},
+                                                                               {"MachineID", desktop->getUUID()}});
+        desktop->hostSendMessage(151, 0, body, body.size());
+        if (!pump([&] { return client.count(151, 0) == replies + 1; })) return -1;
+        return codec.decode("common.message.ReplyPlayerDetailInfo", last(151, 0)->data).value("ErrorCode", -1);
+    }
     const hosttest::Received* last(int mainCmd, int subCmd) const {
         for (auto it = client.messages.rbegin(); it != client.messages.rend(); ++it)
             if (it->mainCmd == mainCmd && it->subCmd == subCmd) return &*it;
@@ -61,21 +93,7 @@ protected:
 };
 
 TEST_F(StandInLoop, GuestLogsInAndAPaymentPushesTheCoins) {
-    desktop->connectProxyServer("", 5);
-    ASSERT_TRUE(pump([&] { return client.count(1000, 2) == 1; }));
-
-    std::string guest = codec.encode("logon.message.RequestFastRegister", {{"Account", desktop->getUUID()},
-                                                                           {"MachineID", desktop->getUUID()},
-                                                                           {"NickName", ""},
-                                                                           {"Gender", 2},
-                                                                           {"FaceID", 1},
-                                                                           {"LoginPass", "888888"},
-                                                                           {"InsurePass", "888888"},
-                                                                           {"SpreaderID", "20002"},
-                                                                           {"ThirdSpreaderID", 9}});
-    desktop->hostSendMessage(0, 0, guest, guest.size());
-    ASSERT_TRUE(pump([&] { return client.count(0, 0) == 1; }));
-    auto player = codec.decode("common.message.ReplyPlayerDetailInfo", last(0, 0)->data);
+    auto player = guestLogin(servers::defaultPasswordSetting());
     ASSERT_EQ(player["ErrorCode"], 0);
     const std::int64_t userId = player["UserID"];
     EXPECT_GT(userId, 0);
@@ -85,6 +103,29 @@ TEST_F(StandInLoop, GuestLogsInAndAPaymentPushesTheCoins) {
     auto recharge = codec.decode("logon.message.ReplyUserRecharge", last(1, 2)->data);
     EXPECT_GT(recharge["Score"].get<std::int64_t>(), 0);
     EXPECT_TRUE(client.events.empty());
+}
+
+// The password setting as an operator sets it for the client and the servers alike.
+class StandInLoopWithPasswordSetting : public StandInLoop {
+protected:
+    static constexpr const char* kPassword = "604217";
+    void SetUp() override {
+        ::setenv("HALL_DEFAULT_PASSWORD", kPassword, 1);
+        StandInLoop::SetUp();
+    }
+    void TearDown() override {
+        StandInLoop::TearDown();
+        ::unsetenv("HALL_DEFAULT_PASSWORD");
+    }
+};
+
+TEST_F(StandInLoopWithPasswordSetting, GuestAndGameLoginsTakeTheSetPasswordAndRefuseTheBuiltInOne) {
+    EXPECT_EQ(guestLogin(HC_BUILT_IN_DEFAULT_PASSWORD).value("ErrorCode", -1), 1);
+    auto player = guestLogin(kPassword);
+    ASSERT_EQ(player.value("ErrorCode", -1), 0);
+    const std::int64_t userId = player["UserID"];
+    EXPECT_EQ(gameLogin(userId, HC_BUILT_IN_DEFAULT_PASSWORD), 1);
+    EXPECT_EQ(gameLogin(userId, kPassword), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/conf/HCConfig.h"
 
+#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
@@ -141,6 +142,11 @@ void createSingletons(const std::string& platform) {
 
 const std::map<std::string, std::string>& HCConfig::viewPath() {
     return kViewPath;
+}
+
+std::string HCConfig::defaultPassWord() {
+    if (const char* set = std::getenv("HALL_DEFAULT_PASSWORD"); set && *set) return set;
+    return HC_BUILT_IN_DEFAULT_PASSWORD;
 }
 
 const std::string* HCConfig::layoutModule(const std::string& key) {

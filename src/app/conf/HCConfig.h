@@ -16,9 +16,10 @@ public:
     static const std::string* layoutModule(const std::string& key);
     // The view that HCApp::run enters when it is given no name.
     static inline const std::string defaultSceneName = "load.HCLoadView";
-    // The six-digit password of every guest registration and game-server login; the stand-in servers
-    // expect the same. Never logged.
-    static inline const std::string defaultPassWord = "888888";
+    // The password of every guest registration and game-server login: HALL_DEFAULT_PASSWORD from the
+    // environment when it is set, else the build's default; the stand-in servers read the same setting.
+    // Never logged.
+    static std::string defaultPassWord();
 
     // The start-up body. `bridge` is the host's bridge object (null: the host provides none, and start-up
     // stops after the singletons); `platform` is the platform the client runs on ("android", ...). The

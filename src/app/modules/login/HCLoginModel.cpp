@@ -120,8 +120,8 @@ nlohmann::ordered_json HCLoginModel::requestBody(int sendType) {
     switch (sendType) {
         case FastRegister:
             return {{"Gender", 2},
-                    {"InsurePass", HCConfig::defaultPassWord},
-                    {"LoginPass", HCConfig::defaultPassWord},
+                    {"InsurePass", HCConfig::defaultPassWord()},
+                    {"LoginPass", HCConfig::defaultPassWord()},
                     {"NickName", ""},
                     {"ThirdSpreaderID", 9},
                     {"SpreaderID", g.spreadid},

@@ -1,0 +1,12 @@
+#include "servers/ServerConfig.h"
+
+#include <cstdlib>
+
+namespace servers {
+
+std::string defaultPasswordSetting() {
+    if (const char* set = std::getenv("HALL_DEFAULT_PASSWORD"); set && *set) return set;
+    return HC_BUILT_IN_DEFAULT_PASSWORD;
+}
+
+}  // namespace servers
