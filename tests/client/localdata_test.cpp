@@ -1,5 +1,7 @@
 #include "app/modules/public/LocalDataSystem.h"
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -64,6 +66,29 @@ TEST_F(LocalData, SmallShopPricesAreThePackagedRows) {
     LocalDataSystem data = load();
     ASSERT_EQ(data.gameSmallShopInfo.size(), 2u);
     EXPECT_EQ(data.gameSmallShopInfo.at(2).value("pri", 0), 30);
+}
+
+// The tables packaged under res/app/database, read as the client reads its packaged files.
+TEST(PackagedLocalData, TablesLoadWithFreeGoldTextsAndSmallShopPrices) {
+    auto texts = std::make_shared<LocalLanguage>();
+    HCUtilsDataBase dataBase([](const std::string& path) -> std::optional<std::string> {
+        std::ifstream in(std::filesystem::path(HC_SOURCE_DIR) / "res" / path, std::ios::binary);
+        if (!in) return std::nullopt;
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    });
+    LocalDataSystem data(texts, dataBase);
+    for (const HCFreeGoldCell& cell : data.freeGoldCell) {
+        ASSERT_NE(data.boby(cell), nullptr);
+        EXPECT_NE((*data.boby(cell))["text"], "") << cell.bobyKey;
+    }
+    ASSERT_FALSE(data.gameSmallShopInfo.empty());
+    for (const auto& [id, row] : data.gameSmallShopInfo) {
+        EXPECT_EQ(row.value("id", 0), id);
+        EXPECT_GT(row.value("pri", 0), 0);
+        EXPECT_GT(row.value("num", 0), 0);
+    }
+    EXPECT_FALSE(dataBase.banner().empty());
+    EXPECT_EQ(dataBase.banner().at(1).value("img", ""), "Hall/Source/Image/Hall_paycenter_sp.png");
 }
 
 TEST_F(LocalData, SignInBoardStartsUnsignedWithItsRewards) {

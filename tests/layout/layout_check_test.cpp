@@ -1,9 +1,12 @@
 // Every layout under res/ loads, and every module, custom widget and sprite sheet it names exists.
 // Pictures that are missing are listed, not failed: the placeholder generator stands in for them.
+// The packaged data tables under res/app/database hold the rows and fields the client reads.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -79,6 +82,75 @@ TEST_F(LayoutCheck, EveryLayoutLoadsAndWhatItNamesExists) {
     }
     for (const std::string& line : missingPictures)
         std::printf("missing picture (placeholder shown) %s\n", line.c_str());
+}
+
+// A table's rows by row number, as the client reads them: an array from 1, or an object keyed "1".."n".
+std::map<long, nlohmann::json> rowsOf(const nlohmann::json& table) {
+    std::map<long, nlohmann::json> rows;
+    if (table.is_array()) {
+        long number = 1;
+        for (const auto& row : table)
+            rows.emplace(number++, row);
+    } else if (table.is_object()) {
+        for (const auto& [key, row] : table.items())
+            rows.emplace(std::stol(key), row);
+    }
+    return rows;
+}
+
+nlohmann::json readTable(const std::string& name) {
+    std::ifstream in(kRes / "app" / "database" / (name + ".json"));
+    EXPECT_TRUE(in) << name << ".json is not packaged";
+    const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+    EXPECT_TRUE(table.is_array() || table.is_object()) << name << ".json is not a JSON table";
+    return table;
+}
+
+std::size_t placeholders(const std::string& text) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find("%s"); at != std::string::npos; at = text.find("%s", at + 2))
+        ++count;
+    return count;
+}
+
+TEST(DataTableCheck, BannerRowsNameAPictureAndAPage) {
+    const auto rows = rowsOf(readTable("banner"));
+    EXPECT_FALSE(rows.empty());
+    for (const auto& [number, row] : rows) {
+        SCOPED_TRACE(number);
+        EXPECT_TRUE(row.value("id", nlohmann::json()).is_number_integer());
+        EXPECT_FALSE(row.value("img", std::string()).empty());
+        EXPECT_TRUE(row.value("websrc", nlohmann::json()).is_string()) << "\"\" for no page";
+    }
+}
+
+TEST(DataTableCheck, FreeGoldDescribesItsThreeRowsWithTheServersTwoFigures) {
+    const auto rows = rowsOf(readTable("freeGold"));
+    ASSERT_EQ(rows.size(), 3u);
+    for (long kind = 1; kind <= 3; ++kind) {
+        ASSERT_TRUE(rows.count(kind)) << kind;
+        const std::string des = rows.at(kind).value("des", std::string());
+        EXPECT_FALSE(des.empty()) << kind;
+        // The sign-in row shows as it stands; relief and share take the count and the coins, in that order.
+        EXPECT_EQ(placeholders(des), kind == 1 ? 0u : 2u) << des;
+    }
+}
+
+TEST(DataTableCheck, SmallShopRowsAreNumberedFromOneWithWholePricesAndCoins) {
+    const auto rows = rowsOf(readTable("mallConfiguration"));
+    EXPECT_FALSE(rows.empty());
+    std::set<long> ids;
+    for (const auto& [number, row] : rows) {
+        SCOPED_TRACE(number);
+        ids.insert(row.value("id", 0L));
+        EXPECT_GT(row.value("pri", 0L), 0);
+        EXPECT_GT(row.value("num", 0L), 0);
+        EXPECT_TRUE(row.contains("icon"));
+    }
+    std::set<long> expected;
+    for (long id = 1; id <= static_cast<long>(rows.size()); ++id)
+        expected.insert(id);
+    EXPECT_EQ(ids, expected) << "every row is shown: ids 1 to n";
 }
 
 }  // namespace
