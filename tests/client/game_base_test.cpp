@@ -220,7 +220,10 @@ INSTANTIATE_TEST_SUITE_P(Settings, PlayTime,
                                                         "120000"},
                                            PlayTimeCase{"empty", "by", "", "byTime", "120000"},
                                            PlayTimeCase{"earlier", "brnn", "5000", "brnnTime", "125000"},
-                                           PlayTimeCase{"noGame", "", std::nullopt, "Time", "120000"}),
+                                           PlayTimeCase{"noGame", "", std::nullopt, "Time", "120000"},
+                                           PlayTimeCase{"fraction", "shz", "5000.75", "shzTime", "125000"},
+                                           PlayTimeCase{"huge", "shz", "1e300", "shzTime",
+                                                        "9223372036854775807"}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(GameBase, TheBackKeyAsksOnlyWhileTheTableHasABackView) {

@@ -1,5 +1,6 @@
 #include "app/utils/HCUtilsCommon.h"
 
+#include <limits>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -99,6 +100,22 @@ TEST_F(TopTwoGame, LaunchCounterNeverGivesOne) {
     EXPECT_EQ(common.getStartTimes(), 2);
     EXPECT_EQ(common.getStartTimes(), 3);
     EXPECT_EQ(settings->ints["FirstStartGame"], 3);
+}
+
+// Settings edited by hand or left by another build: no stored number overflows on its way in or out.
+TEST_F(TopTwoGame, HugeAndBrokenStoredNumbersSaturate) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    settings->texts = {{"shzTime", "1e300"}, {"byTime", "12.9"}, {"brnnTime", "-5"}, {"texasTime", "inf"}};
+    EXPECT_EQ(common.getTopTwoGame(), (std::array<HCMostPlayed, 2>{{{kMax, "shz"}, {kMax, "texas"}}}));
+    EXPECT_EQ(HCUtilsCommon::playTimeMs("12.9"), 12);
+    EXPECT_EQ(HCUtilsCommon::playTimeMs("-5"), 0);
+    EXPECT_EQ(HCUtilsCommon::addPlayTime(kMax, 120000), kMax);
+
+    settings->ints["FirstStartGame"] = kMax;
+    EXPECT_EQ(common.getStartTimes(), kMax) << "a count that cannot grow stays";
+    settings->ints["FirstStartGame"] = -7;
+    EXPECT_EQ(common.getStartTimes(), 0) << "a damaged count starts again";
+    EXPECT_EQ(settings->ints["FirstStartGame"], 1);
 }
 
 TEST(SettingsAdapter, TheEngineStorePlugsIn) {

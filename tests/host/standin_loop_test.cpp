@@ -119,13 +119,14 @@ protected:
     }
 };
 
-TEST_F(StandInLoopWithPasswordSetting, GuestAndGameLoginsTakeTheSetPasswordAndRefuseTheBuiltInOne) {
+TEST_F(StandInLoopWithPasswordSetting, GuestLoginTakesTheSetPasswordAndTheGameLoginFollows) {
     EXPECT_EQ(guestLogin(HC_BUILT_IN_DEFAULT_PASSWORD).value("ErrorCode", -1), 1);
     auto player = guestLogin(kPassword);
     ASSERT_EQ(player.value("ErrorCode", -1), 0);
     const std::int64_t userId = player["UserID"];
+    // The game server takes the session's ticket, which the logon record carries.
     EXPECT_EQ(gameLogin(userId, HC_BUILT_IN_DEFAULT_PASSWORD), 1);
-    EXPECT_EQ(gameLogin(userId, kPassword), 0);
+    EXPECT_EQ(gameLogin(userId, std::to_string(player.value("Lottery", std::int64_t{0}))), 0);
 }
 
 }  // namespace

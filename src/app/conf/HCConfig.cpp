@@ -1,6 +1,8 @@
 #include "app/conf/HCConfig.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -170,7 +172,8 @@ void HCConfig::load(host::HostServices* bridge, const std::string& platform) {
     g.HCCaptchatDown = 60;
     // The game and feature keys are constants of HCGlobals.h.
     g.HCCurrentRoomName.clear();
-    g.FirstStartGame = static_cast<int>(g.HCUtilsCommon->getStartTimes());
+    g.FirstStartGame = static_cast<int>(
+        std::min<std::int64_t>(g.HCUtilsCommon->getStartTimes(), std::numeric_limits<int>::max()));
 
     g.HCSMWork = false;
     g.HCFirstInGame = true;

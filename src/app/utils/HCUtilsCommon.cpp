@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "app/HCGlobals.h"
 
@@ -12,17 +13,6 @@ bool isDigit(char c) {
 }
 bool isAsciiLetterOrDigit(char c) {
     return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// Play time as stored: a decimal text; "" or a text that reads as no number counts as 0.
-std::int64_t playTime(const std::string& text) {
-    if (text.empty()) return 0;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    while (end && *end == ' ')
-        ++end;
-    if (end == text.c_str() || *end != '\0' || !std::isfinite(value)) return 0;
-    return static_cast<std::int64_t>(value);
 }
 
 }  // namespace
@@ -53,7 +43,7 @@ bool HCUtilsCommon::judgePassWord(std::string_view text) {
 std::array<HCMostPlayed, 2> HCUtilsCommon::getTopTwoGame() const {
     std::vector<HCMostPlayed> games;
     for (const std::string& game : {HCBRNN, HCSHZ, HCDZ, HCJJBY}) {
-        games.push_back({settings_ ? playTime(settings_->getString(game + "Time")) : 0, game});
+        games.push_back({settings_ ? playTimeMs(settings_->getString(game + "Time")) : 0, game});
     }
     std::stable_sort(games.begin(), games.end(),
                      [](const HCMostPlayed& a, const HCMostPlayed& b) { return a.id > b.id; });
@@ -63,12 +53,34 @@ std::array<HCMostPlayed, 2> HCUtilsCommon::getTopTwoGame() const {
 std::int64_t HCUtilsCommon::getStartTimes() {
     if (!settings_) return 0;
     const std::int64_t stored = settings_->getInt("FirstStartGame");
-    if (stored == 0) {
+    // A count below 0 is no count: the setting was damaged, and this start counts as the first.
+    if (stored <= 0) {
         settings_->setInt("FirstStartGame", 1);
         return 0;
     }
+    if (stored == std::numeric_limits<std::int64_t>::max()) return stored;
     settings_->setInt("FirstStartGame", stored + 1);
     return stored + 1;
+}
+
+std::int64_t HCUtilsCommon::playTimeMs(std::string_view text) {
+    const std::string copy(text);
+    if (copy.empty()) return 0;
+    char* end = nullptr;
+    const double value = std::strtod(copy.c_str(), &end);
+    while (end && *end == ' ')
+        ++end;
+    if (end == copy.c_str() || *end != '\0' || std::isnan(value) || value <= 0) return 0;
+    // 2^63 is exact as a double; at or past it no whole number holds the time.
+    if (value >= 9223372036854775808.0) return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(value);
+}
+
+std::int64_t HCUtilsCommon::addPlayTime(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return sum;
 }
 
 std::size_t HCUtilsCommon::tableCount(const nlohmann::ordered_json& table) {

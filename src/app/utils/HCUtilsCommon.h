@@ -65,8 +65,15 @@ public:
     // The two games played longest, from the play-time settings of "brnn", "shz", "texas" and "by";
     // equal times keep that order. A game never played has id 0.
     std::array<HCMostPlayed, 2> getTopTwoGame() const;
-    // The launch count: 0 on the first launch (1 is stored), then 2, 3, 4 ...
+    // The launch count: 0 on the first launch (1 is stored), then 2, 3, 4 ... A count that cannot grow
+    // any more stays where it is.
     std::int64_t getStartTimes();
+
+    // A stored play time in milliseconds: "" or a text that spells no number is 0; a fraction is cut, a
+    // negative time is 0 and a time too large for a whole number is the largest one.
+    static std::int64_t playTimeMs(std::string_view text);
+    // Two play times added without overflow.
+    static std::int64_t addPlayTime(std::int64_t a, std::int64_t b);
 
     // Tables as the data tables and records hold them: an object's keys are its member names, an
     // array's keys its places 1..n.

@@ -9,6 +9,7 @@
 #include "app/core/HCStateMachine.h"
 #include "app/manager/HCSocketManager.h"
 #include "app/modules/proto/CommonMsgDefine.h"
+#include "app/utils/HCUtilsCommon.h"
 #include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -17,18 +18,6 @@ namespace {
 HCSocketManager& sockets() {
     if (!HC().HCSocketManager) throw std::runtime_error("HCGameModel: HCSocketManager is not created");
     return *HC().HCSocketManager;
-}
-
-// A stored play time: absent or "" is 0, any other text the number it spells (0 when it spells none).
-std::int64_t storedPlayTime(const std::string& text) {
-    if (text.empty()) return 0;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || !std::isfinite(value)) {
-        HC_LOG(Warn) << "HCGameModel: play time \"" << text << "\" is no number; counted as 0";
-        return 0;
-    }
-    return static_cast<std::int64_t>(value);
 }
 
 // The logon server's records carry the session's game ticket in Lottery; sent as PassWord, it (not the
@@ -88,7 +77,8 @@ void HCGameModel::sendLogoutMsg() {
         const std::string key = g.HCCurrentGameName + "Time";
         const std::int64_t played = std::max<std::int64_t>(0, g.HCStateMachine->runtime() - *since);
         if (g.settings) {
-            const std::int64_t total = storedPlayTime(g.settings->getString(key)) + played;
+            const std::int64_t total =
+                HCUtilsCommon::addPlayTime(HCUtilsCommon::playTimeMs(g.settings->getString(key)), played);
             g.settings->setString(key, std::to_string(total));
         } else {
             HC_LOG(Warn) << "HCGameModel: no device settings, " << played << " ms of " << key << " are lost";
