@@ -17,7 +17,7 @@ std::filesystem::path defaultDataDir() {
 const char* ClientOptions::usage() {
     return "usage: hall-client [--root DIR] [--server HOST:PORT] [--platform windows|android|iphone|ipad]\n"
            "                   [--headless] [--screenshot-dir DIR] [--script FILE] [--data-dir DIR]\n"
-           "                   [--seconds N]\n";
+           "                   [--seconds N] [--draw-every-frame]\n";
 }
 
 std::optional<ClientOptions> ClientOptions::parse(const std::vector<std::string>& args, std::string& error) {
@@ -37,6 +37,8 @@ std::optional<ClientOptions> ClientOptions::parse(const std::vector<std::string>
             options.help = true;
         } else if (a == "--headless") {
             options.headless = true;
+        } else if (a == "--draw-every-frame") {
+            options.drawEveryFrame = true;
         } else if (a == "--root" || a == "--server" || a == "--platform" || a == "--screenshot-dir" ||
                    a == "--script" || a == "--data-dir" || a == "--seconds") {
             auto v = value();

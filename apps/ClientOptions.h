@@ -12,6 +12,7 @@ struct ClientOptions {
     std::optional<std::string> server;  // HOST:PORT of running servers; none: start the stand-ins here
     host::Platform platform = host::Platform::Windows;
     bool headless = false;
+    bool drawEveryFrame = false;          // headless: draw every frame, not only those saved as shots
     std::filesystem::path screenshotDir;  // headless screenshots
     std::filesystem::path script;         // scenario script; the run ends with it
     std::filesystem::path dataDir;        // settings of host, client and stand-in servers

@@ -17,10 +17,17 @@ struct VerbShape {
 
 const std::map<std::string, VerbShape>& verbs() {
     static const std::map<std::string, VerbShape> table = {
-        {"wait", {1, false}},           {"tap", {1, false}},
-        {"back", {0, false}},           {"type", {2, true}},
-        {"expect-scene", {1, false}},   {"expect-text", {2, true}},
-        {"expect-visible", {1, false}}, {"shot", {1, false}},
+        {"wait", {1, false}},
+        {"tap", {1, false}},
+        {"back", {0, false}},
+        {"type", {2, true}},
+        {"expect-scene", {1, false}},
+        {"expect-text", {2, true}},
+        {"expect-visible", {1, false}},
+        {"shot", {1, false}},
+        {"stop-servers", {0, false}},
+        {"start-servers", {0, false}},
+        {"drop-connections", {0, false}},
     };
     return table;
 }
@@ -153,6 +160,15 @@ std::optional<std::string> ScenarioRunner::runStep(const ScenarioStep& step) {
     if (v == "back") {
         engine::Director::get().dispatchKey(engine::KeyCode::Back, true);
         engine::Director::get().dispatchKey(engine::KeyCode::Back, false);
+        hooks_.advance(kFrameSeconds);
+        return std::nullopt;
+    }
+    if (v == "stop-servers" || v == "start-servers" || v == "drop-connections") {
+        if (!hooks_.servers) return "no servers in this run";
+        const auto action = v == "stop-servers"    ? ServerAction::Stop
+                            : v == "start-servers" ? ServerAction::Start
+                                                   : ServerAction::DropConnections;
+        if (auto failure = hooks_.servers(action)) return failure;
         hooks_.advance(kFrameSeconds);
         return std::nullopt;
     }

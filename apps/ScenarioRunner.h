@@ -1,7 +1,7 @@
 #pragma once
 // Runs a scenario script against the running scene, one step a line:
 //   wait SECONDS | tap NODE | back | type NODE TEXT | expect-scene NAME | expect-text NODE TEXT |
-//   expect-visible NODE | shot FILE
+//   expect-visible NODE | shot FILE | stop-servers | start-servers | drop-connections
 // Blank lines and lines starting with '#' are skipped. Node names pick the front-most visible node of
 // that name. Time passes only through the frame function the runner is given, so a headless run is
 // driven by a virtual clock.
@@ -29,12 +29,16 @@ struct ScenarioResult {
 
 class ScenarioRunner {
 public:
+    enum class ServerAction { Stop, Start, DropConnections };
+
     struct Hooks {
         std::function<void(double seconds)> advance;                              // one frame of this length
         std::function<std::optional<std::string>(const engine::Node&)> readText;  // nullopt: not a text node
         std::function<bool(const engine::NodePtr&, const std::string&)> typeText;
         std::function<bool(const std::filesystem::path&)> screenshot;
         std::function<std::string()> sceneName;
+        // The stand-in servers of the run; a message when the action cannot be done.
+        std::function<std::optional<std::string>(ServerAction)> servers;
     };
 
     explicit ScenarioRunner(Hooks hooks, std::filesystem::path screenshotDir = {});

@@ -10,42 +10,23 @@
 #include "ClientOptions.h"
 #include "ClientSession.h"
 #include "NodeText.h"
+#include "RunClock.h"
 #include "ScenarioRunner.h"
+#include "StandIns.h"
 #include "WindowInput.h"
 #include "app/modules/notice/HCWebApi.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/SdlRenderer.h"
 #include "host/Codec.h"
 #include "host/DesktopHost.h"
-#include "servers/ServerSuite.h"
 
 namespace {
 
-struct Servers {
-    std::unique_ptr<servers::ServerSuite> suite;
-    servers::ServerPorts ports;
-};
-
-std::optional<Servers> startStandIns(const ClientOptions& options) {
-    servers::ServerConfig config;
-    config.dataDir = options.dataDir / "servers";
-    Servers s;
-    s.suite = std::make_unique<servers::ServerSuite>(config);
-    try {
-        s.ports = s.suite->start();
-    } catch (const std::exception& e) {
-        HC_LOG(Error) << "the stand-in servers did not start: " << e.what();
-        return std::nullopt;
-    }
-    HC_LOG(Info) << "stand-in servers on 127.0.0.1: logon " << s.ports.logon << ", game " << s.ports.game
-                 << ", http " << s.ports.http;
-    return s;
-}
-
-host::HostConfig hostConfig(const ClientOptions& options, const Servers* standIns) {
+host::HostConfig hostConfig(const ClientOptions& options, const StandIns* standIns) {
     host::HostConfig config;
     config.platform = options.platform;
     config.dataDir = options.dataDir / "host";
@@ -56,9 +37,9 @@ host::HostConfig hostConfig(const ClientOptions& options, const Servers* standIn
     config.packageRoots = host::PackageFiles::defaultRoots();
     config.packageRoots.push_back(root);
     if (standIns) {
-        config.logonServer.port = standIns->ports.logon;
-        config.gameServer.port = standIns->ports.game;
-        config.paymentUrl = "http://127.0.0.1:" + std::to_string(standIns->ports.http) + "/pay";
+        config.logonServer.port = standIns->ports().logon;
+        config.gameServer.port = standIns->ports().game;
+        config.paymentUrl = "http://127.0.0.1:" + std::to_string(standIns->ports().http) + "/pay";
     } else if (auto address = host::ServerAddress::parse(*options.server, 0); address && address->port) {
         config.logonServer = *address;
         config.gameServer = *address;
@@ -67,8 +48,14 @@ host::HostConfig hostConfig(const ClientOptions& options, const Servers* standIn
     return config;
 }
 
-std::int64_t toMs(double seconds) {
-    return static_cast<std::int64_t>(seconds * 1000.0 + 0.5);
+// Polls the host until `waiting` turns false or the wall-clock limit passes.
+template <class Waiting>
+void pollWhile(host::DesktopHost& desktop, Waiting waiting, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (waiting() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        desktop.poll();
+    }
 }
 
 }  // namespace
@@ -91,12 +78,6 @@ int main(int argc, char** argv) {
     }
     ClientSession::prepareDataFolder(options.dataDir);
 
-    std::optional<Servers> standIns;
-    if (!options.server) {
-        standIns = startStandIns(options);
-        if (!standIns) return 1;
-    }
-
     auto& director = engine::Director::get();
     engine::SdlRenderer* pixels = nullptr;
     bool headless = options.headless;
@@ -118,10 +99,23 @@ int main(int argc, char** argv) {
         auto offscreen = engine::SdlRenderer::createHeadless(1136, 640);
         pixels = offscreen.get();
         director.setRenderer(std::move(offscreen));
+        // Nobody sees a headless frame that is not saved: the screenshot draws its own.
+        director.setDrawsEachStep(options.drawEveryFrame);
+    }
+
+    RunClock clock;
+    std::optional<StandIns> standIns;
+    if (!options.server) {
+        servers::ServerConfig config;
+        config.dataDir = options.dataDir / "servers";
+        // A headless run moves faster than the wall: the stand-ins keep its time.
+        if (headless) config.clock = clock.serverClock();
+        standIns.emplace(std::move(config));
+        if (!standIns->start()) return 1;
     }
 
     // The client's web pages come from the stand-in web server.
-    if (standIns) HCWebApi::setBaseAddress("http://127.0.0.1:" + std::to_string(standIns->ports.http));
+    if (standIns) HCWebApi::setBaseAddress("http://127.0.0.1:" + std::to_string(standIns->ports().http));
 
     host::Codec codec;
     host::DesktopHost desktop(hostConfig(options, standIns ? &*standIns : nullptr));
@@ -129,16 +123,14 @@ int main(int argc, char** argv) {
     desktop.attach(client.entryPoints());
     if (!client.start()) {
         desktop.detach();
-        if (standIns) standIns->suite->stop();
         return 1;
     }
     desktop.startLoading();
 
-    double clockSeconds = 0;
     auto frame = [&](double dt) {
         desktop.poll();
-        clockSeconds += dt;
-        desktop.advanceClock(toMs(clockSeconds));
+        clock.advance(dt);
+        desktop.advanceClock(clock.milliseconds());
         director.step(dt);
     };
     auto screenshot = [&](const std::filesystem::path& path) {
@@ -146,15 +138,44 @@ int main(int argc, char** argv) {
         if (!pixels) return false;
         // A shot taken before the first frame would show an empty picture.
         if (director.frameCount() == 0) director.step(0);
+        if (!director.drawsEachStep()) director.drawScene();
         return pixels->saveScreenshot(path.string());
     };
 
-    int status = 0;
-    // The virtual clock runs ahead of the wall clock; a short sleep a frame lets loopback replies in.
+    // The virtual clock runs far ahead of the wall clock. Before it moves on, the answers the client is
+    // owed come in, so a reply lands on the same frame however busy the machine is.
     auto virtualFrame = [&](double dt) {
         frame(dt);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        pollWhile(
+            desktop, [&] { return desktop.awaitsAnswer() || engine::HttpClient::instance().busy(); },
+            std::chrono::milliseconds(500));
     };
+    // After a stop or a drop the client has seen its connections go before the next step.
+    auto waitForLoss = [&] {
+        pollWhile(
+            desktop, [&] { return desktop.logonConnected() || desktop.gameConnected(); },
+            std::chrono::seconds(2));
+    };
+    auto serverAction = [&](ScenarioRunner::ServerAction action) -> std::optional<std::string> {
+        if (!standIns) return "the servers are not the client's own (--server)";
+        switch (action) {
+            case ScenarioRunner::ServerAction::Stop:
+                standIns->stop();
+                waitForLoss();
+                return std::nullopt;
+            case ScenarioRunner::ServerAction::Start:
+                if (!standIns->start()) return "the stand-in servers did not start again";
+                return std::nullopt;
+            case ScenarioRunner::ServerAction::DropConnections:
+                if (!standIns->running()) return "the stand-in servers are stopped";
+                standIns->dropConnections();
+                waitForLoss();
+                return std::nullopt;
+        }
+        return "unknown server action";
+    };
+
+    int status = 0;
     if (!options.script.empty()) {
         ScenarioRunner::Hooks hooks;
         hooks.advance = virtualFrame;
@@ -162,6 +183,7 @@ int main(int argc, char** argv) {
         hooks.sceneName = [&] { return client.sceneName(); };
         hooks.readText = readNodeText;
         hooks.typeText = typeIntoNode;
+        hooks.servers = serverAction;
         ScenarioRunner runner(hooks, options.screenshotDir);
         auto result = runner.runFile(options.script);
         if (!result.ok) {
@@ -181,14 +203,13 @@ int main(int argc, char** argv) {
         director.runLoop(
             [&](double dt) {
                 desktop.poll();
-                clockSeconds += dt;
-                desktop.advanceClock(toMs(clockSeconds));
+                clock.advance(dt);
+                desktop.advanceClock(clock.milliseconds());
             },
             [&] { return !input.pump() || desktop.exitRequested(); });
     }
 
     desktop.detach();
     engine::Director::resetForTests();
-    if (standIns) standIns->suite->stop();
     return status;
 }

@@ -40,9 +40,13 @@ void Listener::acceptNext() {
 void Listener::stop() {
     asio::error_code ignored;
     acceptor_.close(ignored);
+    closeConnections("server stopping");
+}
+
+void Listener::closeConnections(const char* reason) {
     auto open = connections_;
     for (auto& [id, connection] : open)
-        connection->close("server stopping");
+        connection->close(reason);
     connections_.clear();
 }
 

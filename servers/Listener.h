@@ -18,6 +18,8 @@ public:
     std::uint16_t port() const { return port_; }
     // Stops accepting and closes every open connection.
     void stop();
+    // Closes every open connection and goes on accepting new ones.
+    void closeConnections(const char* reason);
 
 private:
     void acceptNext();

@@ -165,6 +165,15 @@ void ServerSuite::broadcast(int msgType, const std::string& text) {
     if (d.running) d.runOnIo([&] { d.logon.broadcast(msgType, text); });
 }
 
+void ServerSuite::dropConnections() {
+    auto& d = *impl_;
+    if (!d.running) return;
+    d.runOnIo([&d] {
+        d.logonListener->closeConnections("dropped on request");
+        d.gameListener->closeConnections("dropped on request");
+    });
+}
+
 void ServerSuite::pushOperationError(std::int64_t userId, int code) {
     auto& d = *impl_;
     if (!d.running) return;

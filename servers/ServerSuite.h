@@ -38,6 +38,8 @@ public:
     void overrideHttpPath(const std::string& path, int status, const std::string& body);
     // Pushes a broadcast line (0, 3) to every logged-in hall.
     void broadcast(int msgType, const std::string& text);
+    // Closes every client connection on both ports; the servers go on accepting new ones.
+    void dropConnections();
     // Pushes the operation error (99, 0) with this code (1 other device, 10 banned, 11 account limit)
     // to the user's logon connection.
     void pushOperationError(std::int64_t userId, int code);

@@ -110,14 +110,25 @@ bool DesktopHost::gameConnected() const {
     return network_->game && network_->game->state() == Connection::State::Open;
 }
 
+bool DesktopHost::awaitsAnswer() const {
+    auto connecting = [](const std::shared_ptr<Connection>& c) {
+        return c && c->state() == Connection::State::Connecting;
+    };
+    if (connecting(network_->logon) || connecting(network_->game)) return true;
+    if (network_->http && network_->http->busy()) return true;
+    return unanswered_ > 0 && (logonConnected() || gameConnected());
+}
+
 void DesktopHost::deliverFrame(int conn, int mainCmd, int subCmd, const std::string& body) {
     HC_LOG(Debug) << "recv " << mainCmd << "/" << subCmd << " length " << body.size();
+    unanswered_ = 0;
     intoClient("recvNetMessage", [&](ClientEntryPoints& client) {
         client.recvNetMessage(conn, mainCmd, subCmd, body, body.size());
     });
 }
 
 void DesktopHost::reportLoss(int kind) {
+    unanswered_ = 0;
     const char* event = kind == kLogonConnection ? kProxyServerDisconnect : kGameServerDisconnect;
     intoClient("onHostEvent", [&](ClientEntryPoints& client) { client.onHostEvent(event, kind, ""); });
 }
@@ -154,13 +165,15 @@ void DesktopHost::hostSendMessage(int mainCmd, int subCmd, const std::string& bo
                  }});
             game->open(config_.gameServer, std::chrono::seconds(kDefaultConnectSeconds));
         }
-        game->send(std::move(frame));
+        if (game->send(std::move(frame))) ++unanswered_;
         return;
     }
     auto& logon = network_->logon;
     if (!logon || !logon->send(std::move(frame))) {
         HC_LOG(Warn) << "send " << mainCmd << "/" << subCmd << " dropped: the logon connection is not open";
+        return;
     }
+    ++unanswered_;
 }
 
 std::string DesktopHost::getUUID() {

@@ -48,6 +48,9 @@ public:
     void setPlatform(Platform platform) { classes_.settings().platform = platform; }
     bool logonConnected() const;
     bool gameConnected() const;
+    // Whether the client is owed an answer: a connection is being opened, a frame went out and nothing
+    // has come in since, or a payment is on its way. A headless run waits on it before its clock moves on.
+    bool awaitsAnswer() const;
     const HostConfig& config() const { return config_; }
 
     // ---- HostServices ----
@@ -89,6 +92,7 @@ private:
     LoadProgress loading_;
     std::optional<std::string> uuid_;
     std::int64_t nowMs_ = 0;
+    std::size_t unanswered_ = 0;  // frames sent since the last one received
     bool exitRequested_ = false;
     std::unique_ptr<Network> network_;
 };

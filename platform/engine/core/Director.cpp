@@ -56,6 +56,7 @@ void Director::reset() {
     renderer_ = std::make_unique<NullRenderer>();
     frameSize_ = designSize();
     inputEnabled_ = true;
+    drawsEachStep_ = true;
     totalTime_ = 0;
     frame_ = 0;
     clearColor_ = {0, 0, 0, 255};
@@ -177,7 +178,7 @@ void Director::step(double seconds) {
     scheduler_->update(dt);
     advanceFade(dt);
     applyPendingScene();
-    drawScene();
+    if (drawsEachStep_) drawScene();
 }
 
 void Director::drawScene() {

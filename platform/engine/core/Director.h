@@ -4,7 +4,8 @@
 // global input switch, and the scheduler, action manager, event dispatcher and renderer it owns.
 //
 // One frame, step(dt): main-thread deliveries, actions, per-frame updates and timers, a pending scene
-// switch or the fade's progress, then drawing.
+// switch or the fade's progress, then drawing (unless switched off: a headless run draws only the frames
+// it takes pictures of).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -70,6 +71,10 @@ public:
 
     // --- time
     void step(double seconds);
+    // Off: step() leaves drawing to whoever calls drawScene(). Drawing changes no state, so a picture
+    // drawn after any step is the one that step would have drawn.
+    void setDrawsEachStep(bool draws) { drawsEachStep_ = draws; }
+    bool drawsEachStep() const { return drawsEachStep_; }
     // Draws the running scene (and a fade's veil) without advancing anything.
     void drawScene();
     // Calls step at about 60 frames a second on the real clock (dt at most 0.1 s), then frameFn(dt),
@@ -102,6 +107,7 @@ private:
 
     Size frameSize_{kDesignWidth, kDesignHeight};
     bool inputEnabled_ = true;
+    bool drawsEachStep_ = true;
     double totalTime_ = 0;
     std::uint64_t frame_ = 0;
     Color4B clearColor_{0, 0, 0, 255};

@@ -63,6 +63,7 @@ void HttpClient::send(HttpRequest request, HttpCallback callback) {
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(Job{std::move(request), std::move(callback)});
+        ++pending_;
     }
     wake_.notify_one();
 }
@@ -103,6 +104,7 @@ void HttpClient::work() {
             }
             if (callback) callback(response);
         });
+        --pending_;
     }
 }
 

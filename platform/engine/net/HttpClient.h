@@ -1,6 +1,7 @@
 #pragma once
 // Asynchronous HTTP GET and POST with text answers. Requests run on worker threads; each completion is
 // posted to a MainThreadQueue and so reaches its callback on the main thread, never on a worker.
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -49,6 +50,9 @@ public:
     void get(std::string url, HttpCallback callback, double timeoutSeconds = 15.0);
     void post(std::string url, std::string body, HttpCallback callback, double timeoutSeconds = 15.0);
 
+    // Whether a request is waiting or running; its answer is posted to the queue when this turns false.
+    bool busy() const { return pending_.load() > 0; }
+
     // Runs one request on the calling thread; the workers use it.
     static HttpResponse perform(const HttpRequest& request);
 
@@ -64,6 +68,7 @@ private:
     std::condition_variable wake_;
     std::deque<Job> jobs_;
     bool stopping_ = false;
+    std::atomic<int> pending_{0};
     std::vector<std::thread> workers_;
 };
 
