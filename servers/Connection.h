@@ -33,6 +33,10 @@ public:
     void start(FrameHandler onFrame, CloseHandler onClose);
     void send(std::uint16_t main, std::uint16_t sub, std::string_view body = {});
     void send(std::uint16_t main, std::uint16_t sub, const google::protobuf::MessageLite& message);
+    void send(MessagePair pair, std::string_view body = {}) { send(pair.first, pair.second, body); }
+    void send(MessagePair pair, const google::protobuf::MessageLite& message) {
+        send(pair.first, pair.second, message);
+    }
     // Drops the connection at once; the reason goes to the log.
     void close(std::string_view reason);
 

@@ -6,11 +6,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace servers {
 
 inline constexpr std::size_t kFrameHeaderSize = 8;
 inline constexpr std::size_t kDefaultMaxFrameBytes = 1024 * 1024;
+
+// (main, sub); the same type as the generated msgpairs::Pair constants (shared_message_pairs.h).
+using MessagePair = std::pair<std::uint16_t, std::uint16_t>;
 
 struct Frame {
     std::uint16_t main = 0;

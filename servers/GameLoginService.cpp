@@ -5,12 +5,13 @@
 #include "common_server_message.pb.h"
 #include "engine/base/Log.h"
 #include "servers/PlayerRecord.h"
+#include "shared_message_pairs.h"
 
 namespace servers {
-namespace {
 
-constexpr std::uint16_t kGameCommon = 151;
-constexpr std::uint16_t kGameOwn = 150;
+using namespace msgpairs;
+
+namespace {
 
 // Compares in time that does not depend on where the texts differ.
 bool sameText(const std::string& a, const std::string& b) {
@@ -32,16 +33,20 @@ GameLoginService::GameLoginService(ServerContext& context, PlayerService& player
     : context_(context), players_(players), services_{context.store, context.rooms, context.io} {}
 
 void GameLoginService::registerWith(Router& router) {
-    router.on(kGameCommon, 0, [this](const ConnectionPtr& c, const std::string& b) { login(c, b); });
-    router.on(kGameCommon, 1, [this](const ConnectionPtr& c, const std::string&) { logout(c); });
-    router.on(kGameCommon, 16, [this](const ConnectionPtr& c, const std::string&) {
-        c->send(kGameCommon, 16, players_.charityInfo(seatedAccount(c)));
-    });
-    router.on(kGameCommon, 17, [this](const ConnectionPtr& c, const std::string&) {
-        c->send(kGameCommon, 17,
-                players_.takeCharity(seatedAccount(c), context_.forcedResult(kGameCommon, 17)));
-    });
-    for (auto main : {kGameOwn, kGameCommon}) {
+    router.on(CommonMsgDefine::LoginByUserIDRequest_151_0,
+              [this](const ConnectionPtr& c, const std::string& b) { login(c, b); });
+    router.on(RequestLogout_151_1, [this](const ConnectionPtr& c, const std::string&) { logout(c); });
+    router.on(CommonMsgDefine::CallReplyCharityInfo_151_16,
+              [this](const ConnectionPtr& c, const std::string&) {
+                  c->send(CommonMsgDefine::ReplyCharityInfo_151_16, players_.charityInfo(seatedAccount(c)));
+              });
+    router.on(
+        CommonMsgDefine::CallReplyGetCharity_151_17, [this](const ConnectionPtr& c, const std::string&) {
+            c->send(CommonMsgDefine::ReplyGetCharity_151_17,
+                    players_.takeCharity(seatedAccount(c),
+                                         context_.forcedResult(CommonMsgDefine::CallReplyGetCharity_151_17)));
+        });
+    for (auto main : {kMainGameOwn, kMainGameCommon}) {
         router.onMain(main, [this, main](const ConnectionPtr& c, std::uint16_t sub, const std::string& b) {
             gameMessage(c, main, sub, b);
         });
@@ -76,7 +81,7 @@ void GameLoginService::login(const ConnectionPtr& connection, const std::string&
     const auto* account = context_.store.find(request.userid());
     const auto* room = context_.rooms.find(request.kindid(), request.serverid());
     int code = EntryCode::Other;
-    if (auto forced = context_.forcedResult(kGameCommon, 0)) {
+    if (auto forced = context_.forcedResult(CommonMsgDefine::LoginByUserIDRequest_151_0)) {
         code = *forced;
     } else if (account && room) {
         code = admission(*account, *room, request.password(), request.machineid(), connection);
@@ -85,12 +90,12 @@ void GameLoginService::login(const ConnectionPtr& connection, const std::string&
                  << " answered " << code;
     if (code != EntryCode::Ok || !account || !room) {
         reply.set_errorcode(code == EntryCode::Ok ? EntryCode::Other : code);
-        connection->send(kGameCommon, 0, reply);
+        connection->send(CommonMsgDefine::ReplyPlayerDetailInfo_151_0, reply);
         return;
     }
     leave(connection);  // a new room replaces the old one on this connection
     fillPlayerRecord(*account, reply);
-    connection->send(kGameCommon, 0, reply);
+    connection->send(CommonMsgDefine::ReplyPlayerDetailInfo_151_0, reply);
     const GamePlayer player{account->userId, room, connection};
     seated_[connection->id()] = player;
     if (auto table = tables_.find(room->gameTypeId); table != tables_.end())
@@ -99,7 +104,7 @@ void GameLoginService::login(const ConnectionPtr& connection, const std::string&
 
 void GameLoginService::logout(const ConnectionPtr& connection) {
     leave(connection);
-    connection->send(kGameCommon, 1);  // the connection stays open for the next room
+    connection->send(RequestLogout_151_1);  // the connection stays open for the next room
 }
 
 void GameLoginService::leave(const ConnectionPtr& connection) {

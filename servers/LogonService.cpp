@@ -7,12 +7,14 @@
 #include "engine/base/Log.h"
 #include "logon_server_message.pb.h"
 #include "servers/PlayerRecord.h"
+#include "shared_message_pairs.h"
 
 namespace servers {
+
+using namespace msgpairs;
+
 namespace {
 
-constexpr std::uint16_t kLogon = 0;
-constexpr std::uint16_t kUser = 1;
 constexpr std::int64_t kBindBonus = 5000;
 constexpr int kMaxWrongCodeTries = 5;
 constexpr int kCodeForRecovery = 1;
@@ -45,28 +47,35 @@ bool LogonService::isAcceptablePassword(const std::string& text) {
 }
 
 void LogonService::registerWith(Router& router) {
-    router.on(kLogon, 0, [this](const ConnectionPtr& c, const std::string& b) { guestLogin(c, b); });
-    router.on(kLogon, 2, [this](const ConnectionPtr& c, const std::string& b) { accountLogin(c, b); });
-    router.on(kLogon, 4, [this](const ConnectionPtr& c, const std::string& b) { requestCode(c, b); });
-    router.on(kLogon, 5, [this](const ConnectionPtr& c, const std::string& b) { findPassword(c, b); });
-    router.on(kUser, 5, [this](const ConnectionPtr& c, const std::string& b) { bindPhone(c, b); });
+    router.on(CommonMsgDefine::RequestFastRegister_0_0,
+              [this](const ConnectionPtr& c, const std::string& b) { guestLogin(c, b); });
+    router.on(CommonMsgDefine::RequestLoginByAccount_0_2,
+              [this](const ConnectionPtr& c, const std::string& b) { accountLogin(c, b); });
+    router.on(LogonMsgDefine::RequestVerifyCode_0_4,
+              [this](const ConnectionPtr& c, const std::string& b) { requestCode(c, b); });
+    router.on(LogonMsgDefine::RequestFindPass_0_5,
+              [this](const ConnectionPtr& c, const std::string& b) { findPassword(c, b); });
+    router.on(LogonMsgDefine::RequestBindMobile_1_5,
+              [this](const ConnectionPtr& c, const std::string& b) { bindPhone(c, b); });
     router.onClose([this](const ConnectionPtr& c) { context_.sessions.drop(c); });
 }
 
 void LogonService::guestLogin(const ConnectionPtr& connection, const std::string& body) {
     const auto request = parseBody<logon::message::RequestFastRegister>(body);
-    if (auto forced = context_.forcedResult(kLogon, 0)) return refuseLogin(connection, 0, *forced);
-    if (request.account().empty()) return refuseLogin(connection, 0, LoginCode::Other);
+    constexpr auto answer = CommonMsgDefine::ReplyPlayerDetailInfo_0_0;
+    if (auto forced = context_.forcedResult(CommonMsgDefine::RequestFastRegister_0_0))
+        return refuseLogin(connection, answer, *forced);
+    if (request.account().empty()) return refuseLogin(connection, answer, LoginCode::Other);
     if (request.loginpass() != context_.config.defaultPassword) {
-        return refuseLogin(connection, 0, LoginCode::WrongPassword);
+        return refuseLogin(connection, answer, LoginCode::WrongPassword);
     }
     const auto* account = context_.store.findByGuestAccount(request.account());
     const auto limit = context_.config.maxAccounts;
     if (!account && limit > 0 && context_.store.size() >= limit) {
         common::message::OperateError full;
         full.set_errorcode(11);
-        connection->send(99, 0, full);
-        return refuseLogin(connection, 0, LoginCode::Other);
+        connection->send(CommonMsgDefine::OperateError_99_0, full);
+        return refuseLogin(connection, answer, LoginCode::Other);
     }
     if (!account) {
         Account draft;
@@ -83,43 +92,45 @@ void LogonService::guestLogin(const ConnectionPtr& connection, const std::string
         changed.machineId = request.machineid();
         context_.store.save(changed);
     }
-    loggedIn(connection, 0, *account, request.machineid());
+    loggedIn(connection, answer, *account, request.machineid());
 }
 
 void LogonService::accountLogin(const ConnectionPtr& connection, const std::string& body) {
     const auto request = parseBody<logon::message::RequestLoginByAccount>(body);
-    if (auto forced = context_.forcedResult(kLogon, 2)) return refuseLogin(connection, 2, *forced);
+    constexpr auto answer = CommonMsgDefine::ReplyPlayerDetailInfo_0_2;
+    if (auto forced = context_.forcedResult(CommonMsgDefine::RequestLoginByAccount_0_2))
+        return refuseLogin(connection, answer, *forced);
     const auto* account = context_.store.findByPhone(request.mobilephone());
-    if (!account) return refuseLogin(connection, 2, LoginCode::NoPhoneBound);
+    if (!account) return refuseLogin(connection, answer, LoginCode::NoPhoneBound);
     if (!account->password.matches(request.loginpass())) {
         HC_LOG(Info) << "logon: wrong password for user " << account->userId;
-        return refuseLogin(connection, 2, LoginCode::WrongPassword);
+        return refuseLogin(connection, answer, LoginCode::WrongPassword);
     }
     // An account login names no device; the first game login of the session fixes it.
-    loggedIn(connection, 2, *account, "");
+    loggedIn(connection, answer, *account, "");
 }
 
-void LogonService::loggedIn(const ConnectionPtr& connection, std::uint16_t sub, const Account& account,
+void LogonService::loggedIn(const ConnectionPtr& connection, MessagePair answer, const Account& account,
                             const std::string& machineId) {
     if (auto older = context_.sessions.bind(connection, account.userId, machineId);
         older && older != connection) {
         common::message::OperateError kicked;
         kicked.set_errorcode(1);
-        older->send(99, 0, kicked);
+        older->send(CommonMsgDefine::OperateError_99_0, kicked);
         HC_LOG(Info) << "logon: user " << account.userId << " logged in again; older connection told";
     }
     common::message::ReplyPlayerDetailInfo reply;
     fillPlayerRecord(account, reply);
     reply.set_lottery(context_.sessions.sessionOn(connection)->ticket);
-    connection->send(kLogon, sub, reply);
+    connection->send(answer, reply);
     HC_LOG(Info) << "logon: user " << account.userId << " logged in";
 }
 
-void LogonService::refuseLogin(const ConnectionPtr& connection, std::uint16_t sub, int code) {
+void LogonService::refuseLogin(const ConnectionPtr& connection, MessagePair answer, int code) {
     common::message::ReplyPlayerDetailInfo reply;
     reply.set_errorcode(code);
-    connection->send(kLogon, sub, reply);
-    HC_LOG(Info) << "logon: login (0, " << sub << ") refused with " << code;
+    connection->send(answer, reply);
+    HC_LOG(Info) << "logon: login (" << answer.first << ", " << answer.second << ") refused with " << code;
 }
 
 void LogonService::requestCode(const ConnectionPtr& connection, const std::string& body) {
@@ -130,7 +141,8 @@ void LogonService::requestCode(const ConnectionPtr& connection, const std::strin
             context_.config.clock() + context_.config.codeLifetime, 0};
         HC_LOG(Info) << "logon: verification code of type " << request.type() << " issued";
     }
-    connection->send(kLogon, 4);  // the answer carries nothing; the client only waits for it
+    // The answer carries nothing; the client only waits for it.
+    connection->send(LogonMsgDefine::RequestVerifyCode_0_4);
 }
 
 LogonService::CodeCheck LogonService::checkCode(const std::string& phone, int type, const std::string& code) {
@@ -154,10 +166,10 @@ void LogonService::findPassword(const ConnectionPtr& connection, const std::stri
     logon::message::ReplyFindPass reply;
     auto answer = [&](int code) {
         reply.set_errorcode(code);
-        connection->send(kLogon, 5, reply);
+        connection->send(LogonMsgDefine::ReplyFindPass_0_5, reply);
         HC_LOG(Info) << "logon: password recovery answered " << code;
     };
-    if (auto forced = context_.forcedResult(kLogon, 5)) return answer(*forced);
+    if (auto forced = context_.forcedResult(LogonMsgDefine::RequestFindPass_0_5)) return answer(*forced);
     const auto* account = context_.store.findByPhone(request.mobilephone());
     if (!account) return answer(ResultCode::PhoneCase);
     if (!isAcceptablePassword(request.newpass())) return answer(ResultCode::Other);
@@ -180,10 +192,10 @@ void LogonService::bindPhone(const ConnectionPtr& connection, const std::string&
     logon::message::ReplyBindMobile reply;
     auto answer = [&](int code) {
         reply.set_errorcode(code);
-        connection->send(kUser, 5, reply);
+        connection->send(LogonMsgDefine::ReplyBindMobile_1_5, reply);
         HC_LOG(Info) << "logon: phone binding answered " << code;
     };
-    if (auto forced = context_.forcedResult(kUser, 5)) return answer(*forced);
+    if (auto forced = context_.forcedResult(LogonMsgDefine::RequestBindMobile_1_5)) return answer(*forced);
     const auto userId = context_.sessions.userOf(connection);
     const auto* account = userId ? context_.store.find(*userId) : nullptr;
     if (!account || !account->phone.empty() || !isPhoneNumber(request.mobilephone()))
@@ -215,7 +227,8 @@ void LogonService::broadcast(int msgType, const std::string& text) {
     message.set_msgtype(msgType);
     message.set_message(text);
     for (auto& [userId, session] : context_.sessions.all()) {
-        if (auto connection = session.connection.lock()) connection->send(kLogon, 3, message);
+        if (auto connection = session.connection.lock())
+            connection->send(LogonMsgDefine::ReplyMessage_0_3, message);
     }
 }
 

@@ -36,9 +36,10 @@ private:
     void findPassword(const ConnectionPtr& connection, const std::string& body);
     void bindPhone(const ConnectionPtr& connection, const std::string& body);
 
-    void loggedIn(const ConnectionPtr& connection, std::uint16_t sub, const Account& account,
+    // `answer` is the pair of the login's reply.
+    void loggedIn(const ConnectionPtr& connection, MessagePair answer, const Account& account,
                   const std::string& machineId);
-    void refuseLogin(const ConnectionPtr& connection, std::uint16_t sub, int code);
+    void refuseLogin(const ConnectionPtr& connection, MessagePair answer, int code);
     CodeCheck checkCode(const std::string& phone, int type, const std::string& code);
 
     ServerContext& context_;

@@ -8,8 +8,12 @@
 #include "logon_server_message.pb.h"
 #include "servers/PlayerRecord.h"
 #include "servers/Tasks.h"
+#include "shared_message_pairs.h"
 
 namespace servers {
+
+using namespace msgpairs;
+
 namespace {
 
 constexpr std::size_t kRankListSize = 20;
@@ -33,23 +37,36 @@ bool hasRestrictedWord(const std::string& text) {
 }  // namespace
 
 void PlayerService::registerWith(Router& router) {
-    router.on(1, 0, [this](const ConnectionPtr& c, const std::string&) { userInfo(c); });
-    router.on(1, 1, [this](const ConnectionPtr& c, const std::string& b) { modifyNickName(c, b); });
-    router.on(1, 3, [this](const ConnectionPtr& c, const std::string& b) { modifyUserInfo(c, b); });
-    router.on(1, 6, [this](const ConnectionPtr& c, const std::string&) { redDot(c); });
-    router.on(2, 0, [this](const ConnectionPtr& c, const std::string&) { freeScoreInfo(c); });
-    router.on(2, 1, [this](const ConnectionPtr& c, const std::string&) { signInInfo(c); });
-    router.on(2, 2, [this](const ConnectionPtr& c, const std::string&) { signIn(c); });
-    router.on(2, 3, [this](const ConnectionPtr& c, const std::string&) { share(c); });
-    router.on(2, 4, [this](const ConnectionPtr& c, const std::string&) {
-        c->send(2, 4, charityInfo(loggedInAccount(c)));
+    router.on(LogonMsgDefine::CallReplyUserInfo_1_0,
+              [this](const ConnectionPtr& c, const std::string&) { userInfo(c); });
+    router.on(LogonMsgDefine::RequestModifyNickName_1_1,
+              [this](const ConnectionPtr& c, const std::string& b) { modifyNickName(c, b); });
+    router.on(LogonMsgDefine::RequestModifyUserInfo_1_3,
+              [this](const ConnectionPtr& c, const std::string& b) { modifyUserInfo(c, b); });
+    router.on(LogonMsgDefine::CallReplyRedDot_1_6,
+              [this](const ConnectionPtr& c, const std::string&) { redDot(c); });
+    router.on(LogonMsgDefine::CallReplyFreeScoreInfo_2_0,
+              [this](const ConnectionPtr& c, const std::string&) { freeScoreInfo(c); });
+    router.on(LogonMsgDefine::CallReplyUserSignInInfo_2_1,
+              [this](const ConnectionPtr& c, const std::string&) { signInInfo(c); });
+    router.on(LogonMsgDefine::CallReplyUserSignInResult_2_2,
+              [this](const ConnectionPtr& c, const std::string&) { signIn(c); });
+    router.on(LogonMsgDefine::CallReplyShareGame_2_3,
+              [this](const ConnectionPtr& c, const std::string&) { share(c); });
+    router.on(CommonMsgDefine::CallReplyCharityInfo_2_4, [this](const ConnectionPtr& c, const std::string&) {
+        c->send(CommonMsgDefine::ReplyCharityInfo_2_4, charityInfo(loggedInAccount(c)));
     });
-    router.on(2, 5, [this](const ConnectionPtr& c, const std::string&) {
-        c->send(2, 5, takeCharity(loggedInAccount(c), context_.forcedResult(2, 5)));
+    router.on(CommonMsgDefine::CallReplyGetCharity_2_5, [this](const ConnectionPtr& c, const std::string&) {
+        c->send(
+            CommonMsgDefine::ReplyGetCharity_2_5,
+            takeCharity(loggedInAccount(c), context_.forcedResult(CommonMsgDefine::CallReplyGetCharity_2_5)));
     });
-    router.on(3, 0, [this](const ConnectionPtr& c, const std::string& b) { taskInfo(c, b); });
-    router.on(3, 1, [this](const ConnectionPtr& c, const std::string& b) { taskReward(c, b); });
-    router.on(7, 1, [this](const ConnectionPtr& c, const std::string& b) { rankList(c, b); });
+    router.on(CommonMsgDefine::RequestTaskInfo_3_0,
+              [this](const ConnectionPtr& c, const std::string& b) { taskInfo(c, b); });
+    router.on(CommonMsgDefine::RequestTaskReward_3_1,
+              [this](const ConnectionPtr& c, const std::string& b) { taskReward(c, b); });
+    router.on(LogonMsgDefine::RequestRankListInfo_7_1,
+              [this](const ConnectionPtr& c, const std::string& b) { rankList(c, b); });
 }
 
 const Account& PlayerService::loggedInAccount(const ConnectionPtr& connection) {
@@ -64,13 +81,13 @@ void PlayerService::userInfo(const ConnectionPtr& connection) {
     logon::message::ReplyUserInfo reply;
     fillPlayerRecord(account, reply);
     if (const auto* session = context_.sessions.sessionOn(connection)) reply.set_lottery(session->ticket);
-    connection->send(1, 0, reply);
+    connection->send(LogonMsgDefine::ReplyUserInfo_1_0, reply);
     if (auto* session = context_.sessions.sessionOf(account.userId); session && session->welcomePending) {
         session->welcomePending = false;
         logon::message::ReplyMessage welcome;
         welcome.set_msgtype(-1);
         welcome.set_message("欢迎来到游艺厅，祝您游戏愉快！");
-        connection->send(0, 3, welcome);
+        connection->send(LogonMsgDefine::ReplyMessage_0_3, welcome);
     }
 }
 
@@ -79,7 +96,7 @@ void PlayerService::modifyNickName(const ConnectionPtr& connection, const std::s
     const auto request = parseBody<logon::message::RequestModifyNickName>(body);
     const auto& name = request.nickname();
     int code = 0;
-    if (auto forced = context_.forcedResult(1, 1)) {
+    if (auto forced = context_.forcedResult(LogonMsgDefine::RequestModifyNickName_1_1)) {
         code = *forced;
     } else if (name.empty() || name.size() > kMaxNickNameBytes) {
         code = 2;
@@ -87,7 +104,8 @@ void PlayerService::modifyNickName(const ConnectionPtr& connection, const std::s
         code = 4;
     } else if (hasRestrictedWord(name)) {
         code = 3;
-    } else if (auto* holder = context_.store.findByNickName(name); holder && holder->userId != account.userId) {
+    } else if (auto* holder = context_.store.findByNickName(name);
+               holder && holder->userId != account.userId) {
         code = 1;
     }
     if (code == 0) {
@@ -96,7 +114,7 @@ void PlayerService::modifyNickName(const ConnectionPtr& connection, const std::s
     }
     logon::message::ReplyModifyResult reply;
     reply.set_errorcode(code);
-    connection->send(1, 1, reply);
+    connection->send(LogonMsgDefine::ReplyModifyResult_1_1, reply);
 }
 
 void PlayerService::modifyUserInfo(const ConnectionPtr& connection, const std::string& body) {
@@ -106,7 +124,7 @@ void PlayerService::modifyUserInfo(const ConnectionPtr& connection, const std::s
     const bool fits = (request.gender() == 2 && request.faceid() >= 1 && request.faceid() <= 3) ||
                       (request.gender() == 1 && request.faceid() >= 4 && request.faceid() <= 5);
     int code = fits ? 0 : 2;
-    if (auto forced = context_.forcedResult(1, 3)) code = *forced;
+    if (auto forced = context_.forcedResult(LogonMsgDefine::RequestModifyUserInfo_1_3)) code = *forced;
     if (code == 0) {
         account.gender = request.gender();
         account.faceId = request.faceid();
@@ -114,7 +132,7 @@ void PlayerService::modifyUserInfo(const ConnectionPtr& connection, const std::s
     }
     logon::message::ReplyModifyResult reply;
     reply.set_errorcode(code);
-    connection->send(1, 3, reply);
+    connection->send(LogonMsgDefine::ReplyModifyResult_1_3, reply);
 }
 
 void PlayerService::redDot(const ConnectionPtr& connection) {
@@ -122,7 +140,7 @@ void PlayerService::redDot(const ConnectionPtr& connection) {
     logon::message::ReplyRedDot reply;
     reply.set_task(anyRewardWaiting(account));
     reply.set_share(account.lastShareDay != context_.today());
-    connection->send(1, 6, reply);
+    connection->send(LogonMsgDefine::ReplyRedDot_1_6, reply);
 }
 
 int PlayerService::liveSignInRun(const Account& account) const {
@@ -143,7 +161,7 @@ void PlayerService::freeScoreInfo(const ConnectionPtr& connection) {
     add(1, 1, kSignInRewards[nextDay]);
     add(2, kReliefPerDay, kReliefAmount);
     add(3, 1, kShareReward);
-    connection->send(2, 0, reply);
+    connection->send(LogonMsgDefine::ReplyFreeScoreInfo_2_0, reply);
 }
 
 void PlayerService::signInInfo(const ConnectionPtr& connection) {
@@ -156,13 +174,13 @@ void PlayerService::signInInfo(const ConnectionPtr& connection) {
     reply.set_counts(signedToday ? (run - 1) % 7 + 1 : run % 7);
     for (auto reward : kSignInRewards)
         reply.add_score(reward);
-    connection->send(2, 1, reply);
+    connection->send(LogonMsgDefine::ReplyUserSignInInfo_2_1, reply);
 }
 
 void PlayerService::signIn(const ConnectionPtr& connection) {
     Account account = loggedInAccount(connection);
     logon::message::ReplyUserSignInResult reply;
-    if (auto forced = context_.forcedResult(2, 2)) {
+    if (auto forced = context_.forcedResult(LogonMsgDefine::CallReplyUserSignInResult_2_2)) {
         reply.set_errorcode(*forced);
     } else if (account.lastSignInDay == context_.today()) {
         reply.set_errorcode(1);
@@ -176,13 +194,13 @@ void PlayerService::signIn(const ConnectionPtr& connection) {
         reply.set_counts(day);
         reply.set_score(reward);
     }
-    connection->send(2, 2, reply);
+    connection->send(LogonMsgDefine::ReplyUserSignInResult_2_2, reply);
 }
 
 void PlayerService::share(const ConnectionPtr& connection) {
     Account account = loggedInAccount(connection);
     logon::message::ReplyShareGame reply;
-    if (auto forced = context_.forcedResult(2, 3)) {
+    if (auto forced = context_.forcedResult(LogonMsgDefine::CallReplyShareGame_2_3)) {
         reply.set_errorcode(*forced);
     } else if (account.lastShareDay != context_.today()) {
         account.lastShareDay = context_.today();
@@ -190,7 +208,7 @@ void PlayerService::share(const ConnectionPtr& connection) {
         context_.store.save(account);
         reply.set_sharescore(kShareReward);
     }
-    connection->send(2, 3, reply);
+    connection->send(LogonMsgDefine::ReplyShareGame_2_3, reply);
 }
 
 int PlayerService::reliefLeft(const Account& account) const {
@@ -250,7 +268,7 @@ void PlayerService::taskInfo(const ConnectionPtr& connection, const std::string&
         info->set_tnum(progress.rewardsTaken);
         info->set_status(progress.rewardsTaken >= task.rewards ? 2 : rewardWaiting(account, task) ? 1 : 0);
     }
-    connection->send(3, 0, reply);
+    connection->send(CommonMsgDefine::ReplyTaskInfo_3_0, reply);
 }
 
 void PlayerService::taskReward(const ConnectionPtr& connection, const std::string& body) {
@@ -259,7 +277,7 @@ void PlayerService::taskReward(const ConnectionPtr& connection, const std::strin
     common::message::ReplyTaskReward reply;
     reply.set_taskid(request.taskid());
     const auto* task = findTask(request.taskid());
-    if (auto forced = context_.forcedResult(3, 1)) {
+    if (auto forced = context_.forcedResult(CommonMsgDefine::RequestTaskReward_3_1)) {
         reply.set_errorcode(*forced);
     } else if (!task || !rewardWaiting(account, *task)) {
         reply.set_errorcode(1);
@@ -273,7 +291,7 @@ void PlayerService::taskReward(const ConnectionPtr& connection, const std::strin
         }
         context_.store.save(account);
     }
-    connection->send(3, 1, reply);
+    connection->send(CommonMsgDefine::ReplyTaskReward_3_1, reply);
 }
 
 void PlayerService::rankList(const ConnectionPtr& connection, const std::string& body) {
@@ -291,7 +309,7 @@ void PlayerService::rankList(const ConnectionPtr& connection, const std::string&
         item->set_score(accounts[i]->score);
         item->set_faceid(accounts[i]->faceId);
     }
-    connection->send(7, 1, reply);
+    connection->send(LogonMsgDefine::ReplyRankListInfo_7_1, reply);
 }
 
 }  // namespace servers

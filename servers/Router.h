@@ -35,6 +35,7 @@ public:
     using CloseHandler = std::function<void(const ConnectionPtr&)>;
 
     void on(std::uint16_t main, std::uint16_t sub, Handler handler);
+    void on(MessagePair pair, Handler handler) { on(pair.first, pair.second, std::move(handler)); }
     void onMain(std::uint16_t main, MainHandler handler);
     void onClose(CloseHandler handler) { closeHandlers_.push_back(std::move(handler)); }
 

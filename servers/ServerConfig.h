@@ -12,8 +12,6 @@
 
 namespace servers {
 
-using MessagePair = std::pair<std::uint16_t, std::uint16_t>;
-
 // The password every client sends for guests and game logins: HALL_DEFAULT_PASSWORD from the
 // environment when it is set, else the build's default (the client reads the same setting).
 std::string defaultPasswordSetting();

@@ -20,8 +20,8 @@ struct ServerContext {
           prices(config.priceTableFile.empty() ? PriceTable() : PriceTable::fromFile(config.priceTableFile)) {
     }
 
-    std::optional<int> forcedResult(std::uint16_t main, std::uint16_t sub) const {
-        auto it = config.forcedResults.find({main, sub});
+    std::optional<int> forcedResult(MessagePair pair) const {
+        auto it = config.forcedResults.find(pair);
         if (it == config.forcedResults.end()) return std::nullopt;
         return it->second;
     }

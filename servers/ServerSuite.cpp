@@ -15,6 +15,7 @@
 #include "servers/LogonService.h"
 #include "servers/PlayerService.h"
 #include "servers/WebService.h"
+#include "shared_message_pairs.h"
 
 namespace servers {
 
@@ -47,7 +48,7 @@ struct ServerSuite::Impl {
         if (!connection) return;
         logon::message::ReplyUserRecharge push;
         push.set_score(coins);
-        connection->send(1, 2, push);
+        connection->send(msgpairs::LogonMsgDefine::ReplyUserRecharge_1_2, push);
     }
 
     asio::io_context io;
@@ -180,7 +181,8 @@ void ServerSuite::pushOperationError(std::int64_t userId, int code) {
     d.runOnIo([&] {
         common::message::OperateError error;
         error.set_errorcode(code);
-        if (auto connection = d.context.sessions.connectionOf(userId)) connection->send(99, 0, error);
+        if (auto connection = d.context.sessions.connectionOf(userId))
+            connection->send(msgpairs::CommonMsgDefine::OperateError_99_0, error);
     });
 }
 

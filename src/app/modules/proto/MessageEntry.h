@@ -1,7 +1,8 @@
 #pragma once
 // Message tables: every message between client and servers is named by a (main, sub) pair and
 // described by an entry of a table. Entries live in static storage and are referred to by address,
-// so a reply entry is a pointer to another entry of the same table.
+// so a reply entry is a pointer to another entry of the same table. The tables (CommonMsgDefine and the
+// others) are generated from the message options of the .proto files; docs/messages.md shows how.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,13 +48,5 @@ private:
     std::vector<MessageEntry*> entries_;
 };
 
-// The descriptor files of the shared tables, as packaged paths that the host's getData reads.
-inline constexpr const char* kCommonServerMessagePB = "proto/common_server_message.pb";
-inline constexpr const char* kLogonServerMessagePB = "proto/logon_server_message.pb";
-inline constexpr const char* kGateServerMessagePB = "proto/gate_server_message.pb";
-inline constexpr const char* kGameServerMessagePB = "proto/game_server_message.pb";
-
-// Pairs that no table holds: the logout, whose answer comes back as a bare pair, and the host's
-// "logon connection ready".
-inline const MessageEntry RequestLogout_151_1 = MessageEntry::bare(151, 1);
+// The host's "logon connection ready": a pseudo-message of the host, in no table and no .proto file.
 inline const MessageEntry HostServerReady_1000_2 = MessageEntry::bare(1000, 2);
