@@ -279,20 +279,12 @@ private:
                 const hc::Pair& pair = options.GetExtension(hc::request, i);
                 checkPair(pair.main(), pair.sub(), where);
                 Table& table = tableFor(file, pair.table(), where);
-                Entry request{Kind::Request,
-                              keyOf(message.name(), pair),
-                              "",
-                              static_cast<int>(pair.main()),
-                              static_cast<int>(pair.sub()),
-                              full,
-                              packagedPath(file.name())};
+                Entry request = entryOf(Kind::Request, message.name(), pair, full, packagedPath(file.name()));
                 request.declaredIn = where;
                 if (!pair.reply().empty()) {
                     const std::string replyType = resolve(file, pair.reply(), where);
-                    Entry reply{
-                        Kind::Reply, keyOf(shortName(replyType), pair),    "", request.main, request.sub,
-                        replyType,   packagedPath(typeFile_.at(replyType))};
-                    table.entries.push_back(reply);
+                    table.entries.push_back(entryOf(Kind::Reply, shortName(replyType), pair, replyType,
+                                                    packagedPath(typeFile_.at(replyType))));
                     request.reply = static_cast<int>(table.entries.size()) - 1;
                 }
                 table.entries.push_back(request);
@@ -302,15 +294,9 @@ private:
                 checkPair(pair.main(), pair.sub(), where);
                 if (!pair.reply().empty()) throw Failure(where + ": a push is its own reply; drop `reply`");
                 Table& table = tableFor(file, pair.table(), where);
-                Entry reply{Kind::Reply,
-                            keyOf(message.name(), pair),
-                            "",
-                            static_cast<int>(pair.main()),
-                            static_cast<int>(pair.sub()),
-                            full,
-                            packagedPath(file.name())};
-                table.entries.push_back(reply);
-                Entry push{Kind::Push, "Call" + reply.key, "", reply.main, reply.sub, "", ""};
+                table.entries.push_back(
+                    entryOf(Kind::Reply, message.name(), pair, full, packagedPath(file.name())));
+                Entry push = entryOf(Kind::Push, "Call" + message.name(), pair, "", "");
                 push.reply = static_cast<int>(table.entries.size()) - 1;
                 push.declaredIn = where;
                 table.entries.push_back(push);
@@ -325,6 +311,16 @@ private:
                               ": entries go on top-level messages");
             refuseNested(file, nested);
         }
+    }
+
+    static Entry entryOf(Kind kind, const std::string& name, const hc::Pair& pair, std::string package,
+                         std::string filePath) {
+        Entry entry{kind, keyOf(name, pair)};
+        entry.main = static_cast<int>(pair.main());
+        entry.sub = static_cast<int>(pair.sub());
+        entry.package = std::move(package);
+        entry.filePath = std::move(filePath);
+        return entry;
     }
 
     static std::string shortName(const std::string& fullType) {
@@ -370,9 +366,8 @@ private:
         entries = std::move(sorted);
 
         std::map<std::pair<int, int>, std::string> pairs;
-        std::map<std::string, int> keys;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            Entry& entry = entries[i];
+        std::set<std::string> keys;
+        for (Entry& entry : entries) {
             entry.member = entry.key;
             if (entry.kind == Kind::Reply) continue;
             auto [at, fresh] = pairs.emplace(std::pair(entry.main, entry.sub), entry.declaredIn);
@@ -381,8 +376,7 @@ private:
                               std::to_string(entry.sub) + ") of " + table.name + " is taken by " +
                               at->second);
         }
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            Entry& entry = entries[i];
+        for (const Entry& entry : entries) {
             if (entry.kind == Kind::Reply) continue;
             // A request answered with its own type: the reply keeps the key only as the request's reply.
             if (entry.reply >= 0 && entries[entry.reply].key == entry.key) {
@@ -392,7 +386,7 @@ private:
         }
         for (const Entry& entry : entries) {
             if (!entry.listed) continue;
-            if (!keys.emplace(entry.key, 0).second)
+            if (!keys.insert(entry.key).second)
                 throw Failure(table.name + ": the key " + entry.key + " is declared twice");
         }
     }
