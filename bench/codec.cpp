@@ -1,68 +1,66 @@
-// The codec's cost over the protobuf parse it wraps: a user-info body encoded from and decoded into a
-// record, against a bare DynamicMessage parse of the same bytes.
-#include <benchmark/benchmark.h>
-#include <google/protobuf/descriptor.h>
-#include <google/protobuf/descriptor.pb.h>
-#include <google/protobuf/dynamic_message.h>
-
-#include <chrono>
+// The codec against the generated parser, like with like: decoding a body into a record beside the
+// generated classes parsing the same bytes, encoding a record beside them serialising the same message.
+// A small reply (the user info) and seat tables of 1, 10, 100 and 1 000 players; time per seat.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 
+#include "PerUnit.h"
+#include "game_server_message.pb.h"
 #include "host/Codec.h"
+#include "logon_server_message.pb.h"
 
 namespace {
 
-constexpr const char* kType = "logon.message.ReplyUserInfo";
+using benchsupport::nanosOf;
+using Json = nlohmann::ordered_json;
 
-// The descriptor file the build packages beside this executable's folder (build/bench -> build/package).
-std::string descriptorSet() {
+constexpr const char* kUserInfo = "logon.message.ReplyUserInfo";
+constexpr const char* kTable = "game.message.ServerMessageAllPlayersInfo";
+
+// The descriptor files the build packages beside this executable's folder (build/bench -> build/package).
+std::string descriptorSet(const char* name) {
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
-    std::ifstream in(exe.parent_path().parent_path() / "package/proto/logon_server_message.pb",
-                     std::ios::binary);
+    std::ifstream in(exe.parent_path().parent_path() / "package/proto" / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-const nlohmann::ordered_json& userInfo() {
-    static const nlohmann::ordered_json record{{"ErrorCode", 0},
-                                               {"UserID", 100012345},
-                                               {"NickName", "游客100012345"},
-                                               {"FaceID", 3},
-                                               {"Gender", 2},
-                                               {"Score", 123456789012LL},
-                                               {"Diamond", 120},
-                                               {"MobilePhone", "13800138000"},
-                                               {"ServerMask", 0x2F},
-                                               {"Level", 12},
-                                               {"Lottery", 5000},
-                                               {"Experience", 987654},
-                                               {"VipLevel", 3}};
+const Json& userInfo() {
+    static const Json record{{"ErrorCode", 0},       {"UserID", 100012345},
+                             {"NickName", "游客100012345"}, {"FaceID", 3},
+                             {"Gender", 2},          {"Score", 123456789012LL},
+                             {"Diamond", 120},       {"MobilePhone", "13800138000"},
+                             {"ServerMask", 0x2F},   {"Level", 12},
+                             {"Lottery", 5000},      {"Experience", 987654},
+                             {"VipLevel", 3}};
     return record;
 }
 
-// Both sides, built once: the codec, and a bare pool and factory over the same file.
+Json seatTable(int seats) {
+    Json players = Json::array();
+    for (int i = 0; i < seats; ++i) {
+        players.push_back({{"UserID", 100000000 + i}, {"ChairID", i},
+                           {"NickName", "玩家" + std::to_string(i)}, {"Score", 5000000LL + i * 37},
+                           {"FaceID", i % 8}, {"Gender", i % 2 + 1}, {"Status", 2},
+                           {"Diamond", 40 + i}, {"Level", i % 30}, {"Lottery", 900 + i},
+                           {"Experience", 12345 + i}, {"VipLevel", i % 6},
+                           {"MobilePhone", "1380000" + std::to_string(1000 + i % 9000)}});
+    }
+    return {{"Reason", 0}, {"ErrorCode", 0}, {"SitdownType", 0}, {"PlayerInfos", std::move(players)}};
+}
+
 struct Fixture {
     Fixture() {
-        std::string set = descriptorSet();
-        ok = !set.empty();
+        const std::string logon = descriptorSet("logon_server_message.pb");
+        const std::string game = descriptorSet("game_server_message.pb");
+        ok = !logon.empty() && !game.empty();
         if (!ok) return;
-        codec.registerFile(set);
-        google::protobuf::FileDescriptorSet files;
-        files.ParseFromString(set);
-        for (const auto& file : files.file())
-            pool.BuildFile(file);
-        prototype = factory.GetPrototype(pool.FindMessageTypeByName(kType));
-        bytes = codec.encode(kType, userInfo());
+        codec.registerFile(logon);
+        codec.registerFile(game);
     }
     bool ok = false;
     host::Codec codec;
-    google::protobuf::DescriptorPool pool;
-    google::protobuf::DynamicMessageFactory factory{&pool};
-    const google::protobuf::Message* prototype = nullptr;
-    std::string bytes;
 };
 
 Fixture& fixture() {
@@ -70,54 +68,84 @@ Fixture& fixture() {
     return f;
 }
 
-void BM_CodecEncodeDecode(benchmark::State& state) {
-    Fixture& f = fixture();
-    if (!f.ok) return state.SkipWithError("no descriptor file; build hc_proto_descriptors first");
-    for (auto _ : state) {
-        std::string bytes = f.codec.encode(kType, userInfo());
-        benchmark::DoNotOptimize(f.codec.decode(kType, bytes));
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
-}
-BENCHMARK(BM_CodecEncodeDecode);
+constexpr int kRepeat = 64;  // messages per timed batch, so the clock's own cost stays out of small ones
 
-void BM_BareDynamicParse(benchmark::State& state) {
+void DecodeUserInfo(benchmark::State& state) {
     Fixture& f = fixture();
-    if (!f.ok) return state.SkipWithError("no descriptor file; build hc_proto_descriptors first");
-    for (auto _ : state) {
-        std::unique_ptr<google::protobuf::Message> message(f.prototype->New());
-        benchmark::DoNotOptimize(message->ParseFromString(f.bytes));
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
+    if (!f.ok) return state.SkipWithError("no descriptor files; build hc_proto_descriptors first");
+    const std::string bytes = f.codec.encode(kUserInfo, userInfo());
+    benchsupport::perUnit(
+        state, kRepeat,
+        [&] {
+            return nanosOf([&] {
+                for (int i = 0; i < kRepeat; ++i)
+                    benchmark::DoNotOptimize(f.codec.decode(kUserInfo, bytes));
+            });
+        },
+        [&] {
+            return nanosOf([&] {
+                for (int i = 0; i < kRepeat; ++i) {
+                    logon::message::ReplyUserInfo message;
+                    benchmark::DoNotOptimize(message.ParseFromString(bytes));
+                }
+            });
+        });
 }
-BENCHMARK(BM_BareDynamicParse);
+BENCHMARK(DecodeUserInfo)->UseManualTime();
 
-// Both in one loop, so their ratio comes out as a counter of a single run.
-void BM_CodecOverBareRatio(benchmark::State& state) {
+void EncodeUserInfo(benchmark::State& state) {
     Fixture& f = fixture();
-    if (!f.ok) return state.SkipWithError("no descriptor file; build hc_proto_descriptors first");
-    using Clock = std::chrono::steady_clock;
-    Clock::duration codecTime{}, bareTime{};
-    for (auto _ : state) {
-        auto start = Clock::now();
-        std::string bytes = f.codec.encode(kType, userInfo());
-        benchmark::DoNotOptimize(f.codec.decode(kType, bytes));
-        auto middle = Clock::now();
-        std::unique_ptr<google::protobuf::Message> message(f.prototype->New());
-        benchmark::DoNotOptimize(message->ParseFromString(f.bytes));
-        auto end = Clock::now();
-        codecTime += middle - start;
-        bareTime += end - middle;
-    }
-    auto perIteration = [&](Clock::duration total) {
-        return std::chrono::duration<double, std::nano>(total).count() /
-               static_cast<double>(state.iterations());
-    };
-    state.counters["codec_ns"] = perIteration(codecTime);
-    state.counters["bare_parse_ns"] = perIteration(bareTime);
-    state.counters["ratio"] = perIteration(codecTime) / perIteration(bareTime);
+    if (!f.ok) return state.SkipWithError("no descriptor files; build hc_proto_descriptors first");
+    logon::message::ReplyUserInfo message;
+    message.ParseFromString(f.codec.encode(kUserInfo, userInfo()));
+    benchsupport::perUnit(
+        state, kRepeat,
+        [&] {
+            return nanosOf([&] {
+                for (int i = 0; i < kRepeat; ++i)
+                    benchmark::DoNotOptimize(f.codec.encode(kUserInfo, userInfo()));
+            });
+        },
+        [&] {
+            return nanosOf([&] {
+                for (int i = 0; i < kRepeat; ++i)
+                    benchmark::DoNotOptimize(message.SerializeAsString());
+            });
+        });
 }
-BENCHMARK(BM_CodecOverBareRatio);
+BENCHMARK(EncodeUserInfo)->UseManualTime();
+
+// Per seat.
+void DecodeSeatTable(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ok) return state.SkipWithError("no descriptor files; build hc_proto_descriptors first");
+    const int seats = static_cast<int>(state.range(0));
+    const std::string bytes = f.codec.encode(kTable, seatTable(seats));
+    benchsupport::perUnit(
+        state, static_cast<std::size_t>(seats),
+        [&] { return nanosOf([&] { benchmark::DoNotOptimize(f.codec.decode(kTable, bytes)); }); },
+        [&] {
+            return nanosOf([&] {
+                game::message::ServerMessageAllPlayersInfo message;
+                benchmark::DoNotOptimize(message.ParseFromString(bytes));
+            });
+        });
+}
+BENCHMARK(DecodeSeatTable)->RangeMultiplier(10)->Range(1, 1000)->UseManualTime();
+
+void EncodeSeatTable(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ok) return state.SkipWithError("no descriptor files; build hc_proto_descriptors first");
+    const int seats = static_cast<int>(state.range(0));
+    const Json record = seatTable(seats);
+    game::message::ServerMessageAllPlayersInfo message;
+    message.ParseFromString(f.codec.encode(kTable, record));
+    benchsupport::perUnit(
+        state, static_cast<std::size_t>(seats),
+        [&] { return nanosOf([&] { benchmark::DoNotOptimize(f.codec.encode(kTable, record)); }); },
+        [&] { return nanosOf([&] { benchmark::DoNotOptimize(message.SerializeAsString()); }); });
+}
+BENCHMARK(EncodeSeatTable)->RangeMultiplier(10)->Range(1, 1000)->UseManualTime();
 
 }  // namespace
 
