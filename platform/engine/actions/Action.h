@@ -13,6 +13,7 @@ class Node;
 using NodePtr = std::shared_ptr<Node>;
 
 class Action;
+class ActionManager;
 class FiniteTimeAction;
 class ActionInterval;
 using ActionPtr = std::shared_ptr<Action>;
@@ -46,6 +47,10 @@ public:
 protected:
     std::weak_ptr<Node> target_;
     int tag_ = -1;
+
+private:
+    friend class ActionManager;
+    const Node* runningOn_ = nullptr;  // the manager's key for the target it runs on; never dereferenced
 };
 
 // An action with a known duration (0 for instant ones): what sequences, spawns and repeats combine.

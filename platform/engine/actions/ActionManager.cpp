@@ -7,6 +7,19 @@
 
 namespace engine {
 
+class ActionManager::Busy {
+public:
+    explicit Busy(ActionManager& manager) : manager_(manager) { ++manager_.busy_; }
+    ~Busy() {
+        if (--manager_.busy_ == 0) manager_.retireEmptied();
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    ActionManager& manager_;
+};
+
 ActionManager::ActionManager() = default;
 ActionManager::~ActionManager() = default;
 
@@ -22,10 +35,7 @@ ActionManager::Target& ActionManager::entryFor(const NodePtr& node) {
         Target* existing = it->second;
         if (existing->node.lock() == node) return *existing;
         // A dead node's entry at a reused address: it belongs to someone else now.
-        for (auto& r : existing->actions)
-            r.action.reset();
-        existing->node.reset();
-        index_.erase(it);
+        retire(*existing);
     }
     auto target = std::make_unique<Target>();
     target->node = node;
@@ -41,24 +51,68 @@ void ActionManager::addAction(const ActionPtr& action, const NodePtr& target, bo
     Target& entry = entryFor(target);
     entry.paused = paused;  // the node knows whether it is halted
     entry.actions.push_back({action, frame_});
+    ++entry.live;
+    action->runningOn_ = target.get();
+    target->usesActions_ = true;
+    Busy busy(*this);
     guarded("action start", [&] { action->startWithTarget(target); });
 }
 
-void ActionManager::finish(Target& target, std::size_t index, bool stopAction) {
+void ActionManager::finish(Target& target, std::size_t index) {
     ActionPtr action = std::move(target.actions[index].action);
+    if (!action) return;
     target.actions[index].action.reset();
-    if (stopAction && action) guarded("action stop", [&] { action->stop(); });
-    if (!updating_) compact();
+    target.holes = true;
+    --target.live;
+    action->runningOn_ = nullptr;
+    {
+        Busy busy(*this);
+        if (target.live == 0) emptied_.push_back(&target);
+        guarded("action stop", [&] { action->stop(); });
+    }
+}
+
+// Drops the entry from the index at once; its slot in targets_ goes at the next sweep.
+void ActionManager::retire(Target& target) {
+    if (target.retired) return;
+    auto it = index_.find(target.key);
+    if (it != index_.end() && it->second == &target) index_.erase(it);
+    for (Running& r : target.actions) {
+        if (r.action) r.action->runningOn_ = nullptr;
+    }
+    target.actions.clear();
+    target.live = 0;
+    target.node.reset();
+    target.retired = true;
+    ++retired_;
+}
+
+void ActionManager::retireEmptied() {
+    if (!emptied_.empty()) {
+        auto emptied = std::move(emptied_);
+        emptied_.clear();
+        for (Target* target : emptied) {
+            if (target->live == 0) retire(*target);
+        }
+    }
+    // Outside a frame, removals still release their entries once they outnumber the living ones.
+    if (retired_ > 32 && retired_ * 2 > targets_.size()) sweep();
+}
+
+void ActionManager::sweep() {
+    if (busy_ > 0 || retired_ == 0) return;
+    std::erase_if(targets_, [](const std::unique_ptr<Target>& target) { return target->retired; });
+    retired_ = 0;
 }
 
 void ActionManager::removeAction(const ActionPtr& action) {
-    if (!action) return;
-    for (auto& target : targets_) {
-        for (std::size_t i = 0; i < target->actions.size(); ++i) {
-            if (target->actions[i].action == action) {
-                finish(*target, i, true);
-                return;
-            }
+    if (!action || !action->runningOn_) return;
+    Target* target = find(static_cast<const Node*>(action->runningOn_));
+    if (!target) return;
+    for (std::size_t i = 0; i < target->actions.size(); ++i) {
+        if (target->actions[i].action == action) {
+            finish(*target, i);
+            return;
         }
     }
 }
@@ -66,13 +120,10 @@ void ActionManager::removeAction(const ActionPtr& action) {
 void ActionManager::removeAllActionsFromTarget(const Node* node) {
     Target* target = find(node);
     if (!target) return;
-    bool wasUpdating = updating_;
-    updating_ = true;  // stop() may start or stop other actions; keep the indices still
+    Busy busy(*this);  // stop() may start or stop other actions; the entry stays where it is
     for (std::size_t i = 0; i < target->actions.size(); ++i) {
-        if (target->actions[i].action) finish(*target, i, true);
+        if (target->actions[i].action) finish(*target, i);
     }
-    updating_ = wasUpdating;
-    if (!updating_) compact();
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* node) {
@@ -80,7 +131,7 @@ void ActionManager::removeActionByTag(int tag, const Node* node) {
     if (!target) return;
     for (std::size_t i = 0; i < target->actions.size(); ++i) {
         if (target->actions[i].action && target->actions[i].action->tag() == tag) {
-            finish(*target, i, true);
+            finish(*target, i);
             return;
         }
     }
@@ -89,13 +140,10 @@ void ActionManager::removeActionByTag(int tag, const Node* node) {
 void ActionManager::removeAllActionsByTag(int tag, const Node* node) {
     Target* target = find(node);
     if (!target) return;
-    bool wasUpdating = updating_;
-    updating_ = true;
+    Busy busy(*this);
     for (std::size_t i = 0; i < target->actions.size(); ++i) {
-        if (target->actions[i].action && target->actions[i].action->tag() == tag) finish(*target, i, true);
+        if (target->actions[i].action && target->actions[i].action->tag() == tag) finish(*target, i);
     }
-    updating_ = wasUpdating;
-    if (!updating_) compact();
 }
 
 ActionPtr ActionManager::getActionByTag(int tag, const Node* node) const {
@@ -109,17 +157,13 @@ ActionPtr ActionManager::getActionByTag(int tag, const Node* node) const {
 
 std::size_t ActionManager::numberOfRunningActions(const Node* node) const {
     Target* target = find(node);
-    if (!target) return 0;
-    return static_cast<std::size_t>(std::count_if(target->actions.begin(), target->actions.end(),
-                                                  [](const Running& r) { return r.action != nullptr; }));
+    return target ? target->live : 0;
 }
 
 std::size_t ActionManager::totalActions() const {
     std::size_t n = 0;
     for (const auto& target : targets_) {
-        if (target->node.expired()) continue;
-        for (const Running& r : target->actions)
-            n += r.action ? 1 : 0;
+        if (!target->retired && !target->node.expired()) n += target->live;
     }
     return n;
 }
@@ -144,46 +188,46 @@ void ActionManager::beginFrame() {
 void ActionManager::update(double dt) {
     if (frame_ == lastUpdatedFrame_) beginFrame();  // used without an explicit beginFrame
     lastUpdatedFrame_ = frame_;
-    bool wasUpdating = updating_;
-    updating_ = true;
-    const std::size_t targetCount = targets_.size();
-    for (std::size_t ti = 0; ti < targetCount; ++ti) {
-        Target* target = targets_[ti].get();
-        NodePtr node = target->node.lock();  // keeps the node alive while its actions run
-        if (!node) {
-            for (auto& r : target->actions)
-                r.action.reset();
-            continue;
-        }
-        const std::size_t count = target->actions.size();
-        for (std::size_t i = 0; i < count && !target->paused; ++i) {
-            if (!target->actions[i].action || target->actions[i].frame >= frame_) continue;
-            ActionPtr action = target->actions[i].action;
-            guarded("action step", [&] { action->step(dt); });
-            // The step may have stopped it (or everything) already.
-            if (i < target->actions.size() && target->actions[i].action == action && action->isDone())
-                finish(*target, i, true);
+    {
+        Busy busy(*this);
+        // Targets added from here on wait for the next frame anyway.
+        const std::size_t targetCount = targets_.size();
+        for (std::size_t ti = 0; ti < targetCount; ++ti) {
+            Target* target = targets_[ti].get();
+            if (target->retired) continue;
+            NodePtr node = target->node.lock();  // keeps the node alive while its actions run
+            if (!node) {
+                retire(*target);
+                continue;
+            }
+            const std::size_t count = target->actions.size();
+            for (std::size_t i = 0; i < count && !target->paused && !target->retired; ++i) {
+                if (!target->actions[i].action || target->actions[i].frame >= frame_) continue;
+                ActionPtr action = target->actions[i].action;
+                guarded("action step", [&] { action->step(dt); });
+                // The step may have stopped it (or everything) already.
+                if (i < target->actions.size() && target->actions[i].action == action && action->isDone())
+                    finish(*target, i);
+            }
+            if (target->holes && !target->retired) {
+                std::erase_if(target->actions, [](const Running& r) { return !r.action; });
+                target->holes = false;
+            }
         }
     }
-    updating_ = wasUpdating;
-    if (!updating_) compact();
-}
-
-void ActionManager::compact() {
-    for (auto& target : targets_) {
-        std::erase_if(target->actions, [](const Running& r) { return !r.action; });
-    }
-    std::erase_if(targets_, [this](const std::unique_ptr<Target>& target) {
-        if (!target->actions.empty() && !target->node.expired()) return false;
-        auto it = index_.find(target->key);
-        if (it != index_.end() && it->second == target.get()) index_.erase(it);
-        return true;
-    });
+    sweep();
 }
 
 void ActionManager::clear() {
+    for (auto& target : targets_) {
+        for (Running& r : target->actions) {
+            if (r.action) r.action->runningOn_ = nullptr;
+        }
+    }
     targets_.clear();
     index_.clear();
+    emptied_.clear();
+    retired_ = 0;
 }
 
 }  // namespace engine

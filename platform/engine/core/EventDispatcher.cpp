@@ -53,6 +53,7 @@ void EventDispatcher::addTouchListener(const TouchListenerPtr& listener, const N
     auto& bucket = touchListeners_[node.get()];
     std::erase_if(bucket, [](const TouchListenerPtr& l) { return l->node_.expired(); });
     listener->node_ = node;
+    listener->bucket_ = node.get();
     listener->registered_ = true;
     bucket.push_back(listener);
 }
@@ -63,6 +64,7 @@ void EventDispatcher::addKeyListener(const KeyListenerPtr& listener, const NodeP
     auto& bucket = keyListeners_[node.get()];
     std::erase_if(bucket, [](const KeyListenerPtr& l) { return l->node_.expired(); });
     listener->node_ = node;
+    listener->bucket_ = node.get();
     listener->registered_ = true;
     bucket.push_back(listener);
 }
@@ -70,23 +72,15 @@ void EventDispatcher::addKeyListener(const KeyListenerPtr& listener, const NodeP
 void EventDispatcher::removeTouchListener(const TouchListenerPtr& listener) {
     if (!listener || !listener->registered_) return;
     listener->registered_ = false;
-    for (auto it = touchListeners_.begin(); it != touchListeners_.end(); ++it) {
-        if (std::erase(it->second, listener) > 0) {
-            if (it->second.empty()) touchListeners_.erase(it);
-            return;
-        }
-    }
+    auto it = touchListeners_.find(listener->bucket_);
+    if (it != touchListeners_.end() && std::erase(it->second, listener) > 0 && it->second.empty()) touchListeners_.erase(it);
 }
 
 void EventDispatcher::removeKeyListener(const KeyListenerPtr& listener) {
     if (!listener || !listener->registered_) return;
     listener->registered_ = false;
-    for (auto it = keyListeners_.begin(); it != keyListeners_.end(); ++it) {
-        if (std::erase(it->second, listener) > 0) {
-            if (it->second.empty()) keyListeners_.erase(it);
-            return;
-        }
-    }
+    auto it = keyListeners_.find(listener->bucket_);
+    if (it != keyListeners_.end() && std::erase(it->second, listener) > 0 && it->second.empty()) keyListeners_.erase(it);
 }
 
 void EventDispatcher::removeListenersFor(const Node* node) {

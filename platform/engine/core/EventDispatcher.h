@@ -46,6 +46,7 @@ public:
 private:
     friend class EventDispatcher;
     std::weak_ptr<Node> node_;
+    const Node* bucket_ = nullptr;  // the key it is filed under; never dereferenced
     bool registered_ = false;
 };
 
@@ -91,6 +92,7 @@ public:
 private:
     friend class EventDispatcher;
     std::weak_ptr<Node> node_;
+    const Node* bucket_ = nullptr;  // the key it is filed under; never dereferenced
     bool registered_ = false;
 };
 

@@ -31,7 +31,7 @@ Color3B cascade(Color3B own, Color3B inherited) {
 template <class F>
 void forEachStillChild(const Node* parent, const std::vector<NodePtr>& snapshot, F fn) {
     for (const NodePtr& child : snapshot) {
-        if (child->parent().get() == parent) fn(*child);
+        if (child && child->parent().get() == parent) fn(*child);
     }
 }
 
@@ -43,7 +43,12 @@ NodePtr Node::create() {
 
 Node::Node() = default;
 
-Node::~Node() = default;
+Node::~Node() {
+    // Children that live on lose their parent's part of the world transform.
+    for (const NodePtr& child : children_) {
+        if (child) child->invalidateWorld();
+    }
+}
 
 // --- tree
 
@@ -89,27 +94,48 @@ void Node::insertChild(const NodePtr& child, int z) {
     child->localZOrder_ = z;
     child->arrival_ = nextArrival();
     child->cleanedUp_ = false;
+    if (childHoles_ > 0 && childHoles_ * 2 >= children_.size()) closeChildHoles();
+    child->slotInParent_ = children_.size();
     children_.push_back(child);
-    childrenChanged();
+    child->drawSlot_ = kNoSlot;
+    drawOrderDirty_ = true;
+    ++treeGeneration_;
+    child->invalidateWorld();
     if (running_) child->enterTree(transitionFinished_);
 }
 
-void Node::childrenChanged() {
-    drawOrder_.clear();  // holds references: a removed child must not live on in it
-    drawOrderDirty_ = true;
-    ++treeGeneration_;
+void Node::closeChildHoles() const {
+    if (childHoles_ == 0) return;
+    std::size_t kept = firstChildHole_;
+    for (std::size_t i = firstChildHole_; i < children_.size(); ++i) {
+        if (!children_[i]) continue;
+        children_[i]->slotInParent_ = kept;
+        children_[kept++] = std::move(children_[i]);
+    }
+    children_.resize(kept);
+    childHoles_ = 0;
+}
+
+// A removed or moved child leaves its entry empty; the next sort closes the gap.
+void Node::unlistFromDrawOrder(Node& child) {
+    const std::size_t slot = child.drawSlot_;
+    child.drawSlot_ = kNoSlot;
+    if (slot < drawOrder_.size() && drawOrder_[slot].node.get() == &child) {
+        drawOrder_[slot].node.reset();  // holds a reference: a removed child must not live on in it
+        ++drawHoles_;
+    }
 }
 
 NodePtr Node::getChildByName(std::string_view name) const {
     for (const NodePtr& c : children_) {
-        if (c->name_ == name) return c;
+        if (c && c->name_ == name) return c;
     }
     return nullptr;
 }
 
 NodePtr Node::getChildByTag(int tag) const {
     for (const NodePtr& c : children_) {
-        if (c->tag_ == tag) return c;
+        if (c && c->tag_ == tag) return c;
     }
     return nullptr;
 }
@@ -133,19 +159,39 @@ void Node::walk(const std::function<void(Node&)>& visitor) {
     forEachStillChild(this, snapshot, [&](Node& c) { c.walk(visitor); });
 }
 
+// The entries already in order keep it; only the children that arrived or changed their z order since
+// the last sort are sorted, then merged in.
 void Node::sortDrawOrder() const {
-    if (!drawOrderDirty_ && drawOrder_.size() == children_.size()) return;
-    drawOrder_ = children_;
-    std::stable_sort(drawOrder_.begin(), drawOrder_.end(), [](const NodePtr& a, const NodePtr& b) {
-        if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
-        return a->arrival_ < b->arrival_;
-    });
-    drawOrderDirty_ = false;
+    if (!drawOrderDirty_ && drawHoles_ == 0) return;
+    const auto before = [](const DrawEntry& a, const DrawEntry& b) {
+        return a.z != b.z ? a.z < b.z : a.arrival < b.arrival;
+    };
+    if (drawHoles_ > 0) {
+        std::erase_if(drawOrder_, [](const DrawEntry& e) { return !e.node; });
+        drawHoles_ = 0;
+    }
+    const std::size_t sorted = drawOrder_.size();
+    if (drawOrderDirty_) {
+        for (const NodePtr& child : children_) {
+            if (child && child->drawSlot_ == kNoSlot) drawOrder_.push_back({child->localZOrder_, child->arrival_, child});
+        }
+        const auto middle = drawOrder_.begin() + static_cast<std::ptrdiff_t>(sorted);
+        std::sort(middle, drawOrder_.end(), before);
+        if (middle != drawOrder_.begin() && middle != drawOrder_.end() && before(*middle, *(middle - 1)))
+            std::inplace_merge(drawOrder_.begin(), middle, drawOrder_.end(), before);
+        drawOrderDirty_ = false;
+    }
+    for (std::size_t i = 0; i < drawOrder_.size(); ++i)
+        drawOrder_[i].node->drawSlot_ = i;
 }
 
 std::vector<NodePtr> Node::sortedChildren() const {
     sortDrawOrder();
-    return drawOrder_;
+    std::vector<NodePtr> ordered;
+    ordered.reserve(drawOrder_.size());
+    for (const DrawEntry& e : drawOrder_)
+        ordered.push_back(e.node);
+    return ordered;
 }
 
 void Node::removeFromParent(bool cleanup) {
@@ -167,8 +213,9 @@ void Node::removeChildByName(std::string_view name, bool cleanup) {
 
 void Node::removeAllChildren(bool cleanup) {
     auto snapshot = children_;
-    for (const NodePtr& c : snapshot)
-        removeChild(c, cleanup);
+    for (const NodePtr& c : snapshot) {
+        if (c) removeChild(c, cleanup);
+    }
 }
 
 void Node::detachChild(const NodePtr& child, bool cleanup) {
@@ -179,30 +226,36 @@ void Node::detachChild(const NodePtr& child, bool cleanup) {
         child->exitTree();
     }
     if (cleanup) child->cleanupTree();
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end()) {
-        children_.erase(it);
-        childrenChanged();
+    // Callbacks may have closed the holes meanwhile; the slot is kept up to date when they do.
+    const std::size_t slot = child->slotInParent_;
+    if (slot < children_.size() && children_[slot] == child) {
+        children_[slot].reset();
+        firstChildHole_ = childHoles_ == 0 ? slot : std::min(firstChildHole_, slot);
+        ++childHoles_;
+        unlistFromDrawOrder(*child);
+        ++treeGeneration_;
     }
+    child->slotInParent_ = kNoSlot;
     child->parent_.reset();
     child->detaching_ = false;
+    child->invalidateWorld();
 }
 
 // --- geometry
 
 void Node::setPosition(Vec2 p) {
     position_ = p;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setAnchorPoint(Vec2 anchor) {
     anchorPoint_ = anchor;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setContentSize(Size size) {
     contentSize_ = size;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setScale(float s) {
@@ -212,7 +265,7 @@ void Node::setScale(float s) {
 void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
     scaleY_ = sy;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setScaleX(float sx) {
@@ -224,33 +277,36 @@ void Node::setScaleY(float sy) {
 
 void Node::setRotation(float degrees) {
     rotationX_ = rotationY_ = degrees;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setRotationSkewX(float degrees) {
     rotationX_ = degrees;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setRotationSkewY(float degrees) {
     rotationY_ = degrees;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setSkewX(float degrees) {
     skewX_ = degrees;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setSkewY(float degrees) {
     skewY_ = degrees;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setLocalZOrder(int z) {
     localZOrder_ = z;
     arrival_ = nextArrival();
-    if (NodePtr p = parent()) p->drawOrderDirty_ = true;
+    if (NodePtr p = parent()) {
+        p->unlistFromDrawOrder(*this);
+        p->drawOrderDirty_ = true;
+    }
 }
 
 // --- look
@@ -300,11 +356,22 @@ const AffineTransform& Node::nodeToParentTransform() const {
     return transform_;
 }
 
-AffineTransform Node::nodeToWorldTransform() const {
-    AffineTransform t = nodeToParentTransform();
-    for (NodePtr p = parent(); p; p = p->parent())
-        t = p->nodeToParentTransform() * t;
-    return t;
+void Node::invalidateWorldTree() {
+    worldDirty_ = true;
+    worldBoxDirty_ = true;
+    for (const NodePtr& child : children_) {
+        if (child && !child->worldDirty_) child->invalidateWorldTree();
+    }
+}
+
+const AffineTransform& Node::worldTransform() const {
+    if (worldDirty_) {
+        NodePtr p = parent();
+        world_ = p ? p->worldTransform() * nodeToParentTransform() : nodeToParentTransform();
+        worldDirty_ = false;
+        worldBoxDirty_ = true;
+    }
+    return world_;
 }
 
 Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
@@ -320,11 +387,16 @@ Rect Node::boundingBox() const {
 }
 
 Rect Node::worldBoundingBox() const {
-    return nodeToWorldTransform().applyRect({0, 0, contentSize_.width, contentSize_.height});
+    const AffineTransform& world = worldTransform();
+    if (worldBoxDirty_) {
+        worldBox_ = world.applyRect({0, 0, contentSize_.width, contentSize_.height});
+        worldBoxDirty_ = false;
+    }
+    return worldBox_;
 }
 
 bool Node::containsWorldPoint(Vec2 worldPoint) const {
-    AffineTransform t = nodeToWorldTransform();
+    const AffineTransform& t = worldTransform();
     if (!t.isInvertible()) return false;
     Vec2 local = t.inverted().apply(worldPoint);
     return Rect(0, 0, contentSize_.width, contentSize_.height).containsPoint(local);
@@ -349,16 +421,19 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentWorld, const D
     sortDrawOrder();
     const std::uint32_t generation = treeGeneration_;
     std::size_t i = 0;
-    // A change of the children while drawing stops this list; the next frame draws the new tree.
-    for (; i < drawOrder_.size() && drawOrder_[i]->localZOrder_ < 0; ++i) {
-        NodePtr child = drawOrder_[i];
+    // A change of the children while drawing stops this list; the next frame draws the new tree. A child
+    // whose z order changes meanwhile leaves a gap and waits for the next frame too.
+    for (; i < drawOrder_.size() && drawOrder_[i].z < 0; ++i) {
+        if (!drawOrder_[i].node) continue;
+        NodePtr child = drawOrder_[i].node;
         child->visit(renderer, world, passed);
         if (generation != treeGeneration_) return;
     }
     draw(renderer, world, mine);
     if (generation != treeGeneration_) return;
     for (; i < drawOrder_.size(); ++i) {
-        NodePtr child = drawOrder_[i];
+        if (!drawOrder_[i].node) continue;
+        NodePtr child = drawOrder_[i].node;
         child->visit(renderer, world, passed);
         if (generation != treeGeneration_) return;
     }
@@ -435,8 +510,8 @@ void Node::cleanupTree() {
     NodePtr keep = shared_from_this();
     auto snapshot = children_;
     forEachStillChild(this, snapshot, [](Node& c) { c.cleanupTree(); });
-    stopAllActions();
-    unscheduleAllCallbacks();
+    if (usesActions_) stopAllActions();
+    if (usesScheduler_) unscheduleAllCallbacks();
     removeAllListeners();
     cleanedUp_ = true;
     guarded("onCleanup", [this] { onCleanup(); });
@@ -455,13 +530,14 @@ void Node::resume() {
 }
 
 void Node::haltChanged() {
+    if (!usesScheduler_ && !usesActions_) return;
     Director& director = Director::get();
     if (isHalted()) {
-        director.scheduler().pauseTarget(weak_from_this());
-        director.actionManager().pauseTarget(this);
+        if (usesScheduler_) director.scheduler().pauseTarget(weak_from_this());
+        if (usesActions_) director.actionManager().pauseTarget(this);
     } else {
-        director.scheduler().resumeTarget(this);
-        director.actionManager().resumeTarget(this);
+        if (usesScheduler_) director.scheduler().resumeTarget(this);
+        if (usesActions_) director.actionManager().resumeTarget(this);
     }
 }
 
@@ -477,6 +553,7 @@ void Node::schedule(TimerCallback fn, double interval, unsigned times, double de
     spec.times = times;
     spec.delay = delay;
     Scheduler& scheduler = Director::get().scheduler();
+    usesScheduler_ = true;
     scheduler.schedule(weak_from_this(), key, std::move(fn), spec);
     if (isHalted()) scheduler.pauseTarget(weak_from_this());
 }
@@ -500,6 +577,7 @@ void Node::unscheduleAllCallbacks() {
 void Node::scheduleUpdate() {
     std::weak_ptr<Node> self = weak_from_this();
     Scheduler& scheduler = Director::get().scheduler();
+    usesScheduler_ = true;
     scheduler.scheduleUpdate(self, [self](double dt) {
         if (NodePtr node = self.lock()) node->update(dt);
     });

@@ -2,6 +2,11 @@
 // The scene-graph node: a position of its anchor point in the parent's space, a local transform, children
 // drawn in (localZOrder, arrival) order, cascading opacity and colour, enter/exit events and the node's
 // own timers, actions and input listeners, which run only while the node is on the running scene.
+//
+// Tree changes cost what they change: a child knows its slot in its parent's lists, so a removal leaves a
+// hole that the next read of the children closes; the drawing order is brought up to date once per
+// frame, merging in only the children that arrived or changed their z order; the world transform and
+// bounding box are kept until something above or in the node changes them.
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -57,8 +62,11 @@ public:
     NodePtr parent() const { return parent_.lock(); }
     bool hasParent() const { return !parent_.expired(); }
     // Insertion order (drawing order is separate).
-    const std::vector<NodePtr>& children() const { return children_; }
-    std::size_t childrenCount() const { return children_.size(); }
+    const std::vector<NodePtr>& children() const {
+        closeChildHoles();
+        return children_;
+    }
+    std::size_t childrenCount() const { return children_.size() - childHoles_; }
     // First match in insertion order, or null.
     NodePtr getChildByName(std::string_view name) const;
     NodePtr getChildByTag(int tag) const;
@@ -138,7 +146,8 @@ public:
     // p' = position + M (p - anchor x contentSize), M from scale, rotation skew and skew.
     const AffineTransform& nodeToParentTransform() const;
     AffineTransform parentToNodeTransform() const { return nodeToParentTransform().inverted(); }
-    AffineTransform nodeToWorldTransform() const;
+    // Kept until this node or an ancestor changes its transform or the node moves in the tree.
+    AffineTransform nodeToWorldTransform() const { return worldTransform(); }
     AffineTransform worldToNodeTransform() const { return nodeToWorldTransform().inverted(); }
     Vec2 convertToNodeSpace(Vec2 worldPoint) const;
     Vec2 convertToWorldSpace(Vec2 localPoint) const;
@@ -212,11 +221,30 @@ public:
     void removeAllListeners();
 
 protected:
-    void markTransformDirty() { transformDirty_ = true; }
+    void markTransformDirty() { transformChanged(); }
 
 private:
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+    // A child in drawing order, with the key it was sorted by.
+    struct DrawEntry {
+        int z = 0;
+        std::uint64_t arrival = 0;
+        NodePtr node;  // null once removed or moved, until the next sort
+    };
+
     void insertChild(const NodePtr& child, int z);
     void detachChild(const NodePtr& child, bool cleanup);
+    void closeChildHoles() const;
+    void unlistFromDrawOrder(Node& child);
+    void transformChanged() {
+        transformDirty_ = true;
+        invalidateWorld();
+    }
+    void invalidateWorld() {
+        if (!worldDirty_) invalidateWorldTree();
+    }
+    void invalidateWorldTree();
+    const AffineTransform& worldTransform() const;
     void enterTree(bool transitionFinished);
     void enterTransitionFinishedTree();
     void exitTransitionStartedTree();
@@ -224,18 +252,23 @@ private:
     void cleanupTree();
     void haltChanged();
     void sortDrawOrder() const;
-    void childrenChanged();
 
     friend class Director;
+    friend class ActionManager;
 
     std::string name_;
     int tag_ = -1;
     std::map<std::string, std::any> userData_;
 
     std::weak_ptr<Node> parent_;
-    std::vector<NodePtr> children_;
-    mutable std::vector<NodePtr> drawOrder_;  // children sorted for drawing, rebuilt when dirty
-    mutable bool drawOrderDirty_ = false;
+    mutable std::vector<NodePtr> children_;  // null holes where children were removed, until the next read
+    mutable std::size_t childHoles_ = 0;
+    mutable std::size_t firstChildHole_ = 0;
+    std::size_t slotInParent_ = kNoSlot;  // index in the parent's children_
+    mutable std::vector<DrawEntry> drawOrder_;  // sorted; children not in it yet wait in children_
+    mutable std::size_t drawHoles_ = 0;
+    mutable bool drawOrderDirty_ = false;  // some child arrived or changed its z order
+    mutable std::size_t drawSlot_ = kNoSlot;  // index in the parent's drawOrder_, kNoSlot while unsorted
     std::uint32_t treeGeneration_ = 0;  // bumped on every change of children_, so walks notice
     bool detaching_ = false;
     int localZOrder_ = 0;
@@ -249,6 +282,11 @@ private:
     float skewX_ = 0, skewY_ = 0;
     mutable AffineTransform transform_;
     mutable bool transformDirty_ = true;
+    // World transform and box; a dirty node has only dirty descendants, so marking stops at the first.
+    mutable AffineTransform world_;
+    mutable Rect worldBox_;
+    mutable bool worldDirty_ = true;
+    mutable bool worldBoxDirty_ = true;
 
     std::uint8_t opacity_ = 255;
     Color3B color_;
@@ -258,6 +296,10 @@ private:
     bool flippedX_ = false;
     bool flippedY_ = false;
 
+    // Whether the scheduler or action manager ever had anything of this node's, so that a plain node's
+    // enter, exit and cleanup skip them.
+    bool usesScheduler_ = false;
+    bool usesActions_ = false;
     bool running_ = false;
     bool transitionFinished_ = false;
     bool paused_ = false;

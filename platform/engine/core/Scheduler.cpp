@@ -22,6 +22,7 @@ struct Scheduler::Timer {
     bool hasTarget = false;
     std::weak_ptr<void> target;
     const void* targetKey = nullptr;
+    TargetEntry* entry = nullptr;  // the target's entry while the timer lives
     std::string key;
     TimerCallback fn;
     double interval = 0;
@@ -37,6 +38,7 @@ struct Scheduler::Timer {
 struct Scheduler::Update {
     std::weak_ptr<void> target;
     const void* targetKey = nullptr;
+    TargetEntry* entry = nullptr;
     TimerCallback fn;
     std::uint64_t frame = 0;
     bool dead = false;
@@ -44,6 +46,91 @@ struct Scheduler::Update {
 
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
+
+// --- targets
+
+Scheduler::TargetEntry* Scheduler::entryOf(const void* key) const {
+    auto it = targets_.find(key);
+    if (it == targets_.end() || it->second.owner.expired()) return nullptr;
+    return &it->second;
+}
+
+Scheduler::TargetEntry& Scheduler::entryFor(const std::weak_ptr<void>& owner, const void* key) {
+    auto [it, made] = targets_.try_emplace(key);
+    TargetEntry& entry = it->second;
+    if (made) {
+        entry.owner = owner;
+        if (targets_.size() >= sweepAt_) sweepTargets();  // never takes this one: its owner lives
+        return entry;
+    }
+    if (!sameOwner(entry.owner, owner)) {
+        // A dead object's entry at a reused address: what it had ends, unseen by the newcomer.
+        dropAll(entry);
+        entry.paused = false;
+        entry.owner = owner;
+    }
+    return entry;
+}
+
+// Ends the entry's timers and update and leaves the entry to the caller.
+void Scheduler::dropAll(TargetEntry& entry) {
+    std::vector<Timer*> timers = std::move(entry.timers);
+    entry.timers.clear();
+    for (Timer* t : timers) {
+        t->entry = nullptr;
+        kill(*t);
+    }
+    if (Update* u = entry.update) {
+        entry.update = nullptr;
+        u->entry = nullptr;
+        kill(*u);
+    }
+}
+
+void Scheduler::releaseIfEmpty(const void* key) {
+    auto it = targets_.find(key);
+    if (it == targets_.end()) return;
+    const TargetEntry& entry = it->second;
+    if (entry.timers.empty() && !entry.update && (!entry.paused || entry.owner.expired())) targets_.erase(it);
+}
+
+// Entries of objects that have gone; run when the map has doubled since the last time.
+void Scheduler::sweepTargets() {
+    for (auto it = targets_.begin(); it != targets_.end();) {
+        if (it->second.owner.expired()) {
+            dropAll(it->second);
+            it = targets_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    sweepAt_ = std::max<std::size_t>(64, targets_.size() * 2);
+}
+
+void Scheduler::kill(Timer& timer) {
+    if (timer.dead) return;
+    timer.dead = true;
+    ++deadTimers_;
+    byId_.erase(timer.id);
+    if (TargetEntry* entry = timer.entry) {
+        timer.entry = nullptr;
+        std::erase(entry->timers, &timer);
+        releaseIfEmpty(timer.targetKey);
+    }
+}
+
+void Scheduler::kill(Update& update) {
+    if (update.dead) return;
+    update.dead = true;
+    ++deadUpdates_;
+    if (TargetEntry* entry = update.entry) {
+        update.entry = nullptr;
+        if (entry->update == &update) entry->update = nullptr;
+        releaseIfEmpty(update.targetKey);
+    }
+}
+
+// --- global timers
 
 TimerId Scheduler::schedule(TimerCallback fn, double interval, bool paused) {
     TimerOptions spec;
@@ -62,6 +149,7 @@ TimerId Scheduler::schedule(TimerCallback fn, const TimerOptions& spec) {
     timer->paused = spec.paused;
     timer->frame = frame_;
     TimerId id = timer->id;
+    byId_[id] = timer.get();
     timers_.push_back(std::move(timer));
     return id;
 }
@@ -73,6 +161,25 @@ TimerId Scheduler::scheduleOnce(TimerCallback fn, double delay) {
     return schedule(std::move(fn), spec);
 }
 
+void Scheduler::unschedule(TimerId id) {
+    if (auto it = byId_.find(id); it != byId_.end()) kill(*it->second);
+    collect();
+}
+
+void Scheduler::pause(TimerId id) {
+    if (auto it = byId_.find(id); it != byId_.end()) it->second->paused = true;
+}
+
+void Scheduler::resume(TimerId id) {
+    if (auto it = byId_.find(id); it != byId_.end()) it->second->paused = false;
+}
+
+bool Scheduler::isScheduled(TimerId id) const {
+    return byId_.contains(id);
+}
+
+// --- target timers
+
 TimerId Scheduler::schedule(const std::weak_ptr<void>& target, const std::string& key, TimerCallback fn,
                             const TimerOptions& spec) {
     const void* targetKey = target.lock().get();
@@ -80,100 +187,81 @@ TimerId Scheduler::schedule(const std::weak_ptr<void>& target, const std::string
     unschedule(targetKey, key);
     TimerId id = schedule(std::move(fn), spec);
     Timer& timer = *timers_.back();
+    TargetEntry& entry = entryFor(target, targetKey);
     timer.hasTarget = true;
     timer.target = target;
     timer.targetKey = targetKey;
     timer.key = key;
+    timer.entry = &entry;
+    entry.timers.push_back(&timer);
     return id;
 }
 
-Scheduler::Timer* Scheduler::findTimer(const void* target, const std::string& key) const {
-    for (const auto& t : timers_) {
-        if (!t->dead && t->hasTarget && t->targetKey == target && t->key == key && !t->target.expired())
-            return t.get();
-    }
-    return nullptr;
-}
-
-void Scheduler::unschedule(TimerId id) {
-    for (auto& t : timers_) {
-        if (t->id == id) t->dead = true;
-    }
-    dirty_ = true;
-}
-
-void Scheduler::pause(TimerId id) {
-    for (auto& t : timers_) {
-        if (t->id == id) t->paused = true;
-    }
-}
-
-void Scheduler::resume(TimerId id) {
-    for (auto& t : timers_) {
-        if (t->id == id) t->paused = false;
-    }
-}
-
-bool Scheduler::isScheduled(TimerId id) const {
-    return std::any_of(timers_.begin(), timers_.end(),
-                       [id](const auto& t) { return t->id == id && !t->dead; });
-}
-
 void Scheduler::unschedule(const void* target, const std::string& key) {
-    if (Timer* t = findTimer(target, key)) {
-        t->dead = true;
-        dirty_ = true;
+    TargetEntry* entry = entryOf(target);
+    if (!entry) return;
+    for (Timer* t : entry->timers) {
+        if (t->key == key) {
+            kill(*t);
+            break;
+        }
     }
+    collect();
 }
 
 bool Scheduler::isScheduled(const void* target, const std::string& key) const {
-    return findTimer(target, key) != nullptr;
+    const TargetEntry* entry = entryOf(target);
+    if (!entry) return false;
+    return std::any_of(entry->timers.begin(), entry->timers.end(), [&](const Timer* t) { return t->key == key; });
 }
 
 void Scheduler::unscheduleAllFor(const void* target) {
-    for (auto& t : timers_) {
-        if (t->hasTarget && t->targetKey == target) t->dead = true;
-    }
-    unscheduleUpdate(target);
-    dirty_ = true;
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    dropAll(it->second);
+    releaseIfEmpty(target);
+    collect();
 }
 
 void Scheduler::scheduleUpdate(const std::weak_ptr<void>& target, TimerCallback fn) {
     const void* targetKey = target.lock().get();
     if (!targetKey) return;
     unscheduleUpdate(targetKey);
+    TargetEntry& entry = entryFor(target, targetKey);
     auto update = std::make_unique<Update>();
     update->target = target;
     update->targetKey = targetKey;
+    update->entry = &entry;
     update->fn = std::move(fn);
     update->frame = frame_;
+    entry.update = update.get();
     updates_.push_back(std::move(update));
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
-    for (auto& u : updates_) {
-        if (u->targetKey == target) u->dead = true;
-    }
-    dirty_ = true;
+    auto it = targets_.find(target);
+    if (it == targets_.end() || !it->second.update) return;
+    kill(*it->second.update);
+    collect();
 }
 
 void Scheduler::pauseTarget(const std::weak_ptr<void>& target) {
-    if (const void* key = target.lock().get()) pausedTargets_[key] = target;
+    if (const void* key = target.lock().get()) entryFor(target, key).paused = true;
 }
 
 void Scheduler::resumeTarget(const void* target) {
-    pausedTargets_.erase(target);
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    it->second.paused = false;
+    releaseIfEmpty(target);
 }
 
 bool Scheduler::isTargetPaused(const void* target) const {
-    auto it = pausedTargets_.find(target);
-    return it != pausedTargets_.end() && !it->second.expired();
+    const TargetEntry* entry = entryOf(target);
+    return entry && entry->paused;
 }
 
-bool Scheduler::targetPaused(const void* key, const std::weak_ptr<void>& owner) const {
-    auto it = pausedTargets_.find(key);
-    return it != pausedTargets_.end() && sameOwner(it->second, owner);
-}
+// --- frames
 
 void Scheduler::beginFrame() {
     ++frame_;
@@ -190,10 +278,10 @@ void Scheduler::update(double dt) {
         if (u->dead || u->frame >= frame_) continue;
         auto owner = u->target.lock();
         if (!owner) {
-            u->dead = true;
+            kill(*u);
             continue;
         }
-        if (targetPaused(u->targetKey, u->target)) continue;
+        if (u->entry->paused) continue;
         TimerCallback fn = u->fn;  // the callback may unschedule itself
         guarded("update callback", [&] { fn(dt); });
     }
@@ -206,10 +294,10 @@ void Scheduler::update(double dt) {
         if (t->hasTarget) {
             owner = t->target.lock();
             if (!owner) {
-                t->dead = true;
+                kill(*t);
                 continue;
             }
-            if (targetPaused(t->targetKey, t->target)) continue;
+            if (t->entry->paused) continue;
         }
         t->elapsed += dt;
         if (t->interval <= 0 && t->nextWait <= 0) {
@@ -218,7 +306,7 @@ void Scheduler::update(double dt) {
             t->elapsed = 0;
             TimerCallback fn = t->fn;
             ++t->calls;
-            if (t->times != TimerOptions::kForever && t->calls >= t->times) t->dead = true;
+            if (t->times != TimerOptions::kForever && t->calls >= t->times) kill(*t);
             guarded("timer callback", [&] { fn(passed); });
             continue;
         }
@@ -228,41 +316,48 @@ void Scheduler::update(double dt) {
             t->elapsed = std::max(0.0, t->elapsed - t->nextWait);
             t->nextWait = t->interval;
             ++t->calls;
-            if (t->times != TimerOptions::kForever && t->calls >= t->times) t->dead = true;
+            if (t->times != TimerOptions::kForever && t->calls >= t->times) kill(*t);
             TimerCallback fn = t->fn;
             guarded("timer callback", [&] { fn(passed); });
             if (t->interval <= 0) break;
-            if (t->hasTarget && targetPaused(t->targetKey, t->target)) break;
+            if (t->hasTarget && (!t->entry || t->entry->paused)) break;
         }
     }
     updating_ = false;
-    collect();
+    collect(true);
 }
 
-void Scheduler::collect() {
+// Drops dead timers and updates: after each frame, and between frames once they outnumber the living.
+void Scheduler::collect(bool frameEnd) {
     if (updating_) return;
-    std::erase_if(timers_, [](const auto& t) { return t->dead; });
-    std::erase_if(updates_, [](const auto& u) { return u->dead; });
-    std::erase_if(pausedTargets_, [](const auto& p) { return p.second.expired(); });
-    dirty_ = false;
+    if (deadTimers_ > 0 && (frameEnd || (deadTimers_ > 32 && deadTimers_ * 2 > timers_.size()))) {
+        std::erase_if(timers_, [](const auto& t) { return t->dead; });
+        deadTimers_ = 0;
+    }
+    if (deadUpdates_ > 0 && (frameEnd || (deadUpdates_ > 32 && deadUpdates_ * 2 > updates_.size()))) {
+        std::erase_if(updates_, [](const auto& u) { return u->dead; });
+        deadUpdates_ = 0;
+    }
 }
 
 void Scheduler::clear() {
     if (updating_) {
         for (auto& t : timers_)
-            t->dead = true;
+            kill(*t);
         for (auto& u : updates_)
-            u->dead = true;
+            kill(*u);
+        targets_.clear();
         return;
     }
     timers_.clear();
     updates_.clear();
-    pausedTargets_.clear();
+    byId_.clear();
+    targets_.clear();
+    deadTimers_ = deadUpdates_ = 0;
 }
 
 std::size_t Scheduler::timerCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return !t->dead; }));
+    return byId_.size();
 }
 
 }  // namespace engine

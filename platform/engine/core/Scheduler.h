@@ -1,6 +1,8 @@
 #pragma once
 // Timers and per-frame updates. A timer either belongs to no one (a global timer, ended only by its id)
 // or to a target held weakly: when the target is gone its timers end, and a paused target's timers wait.
+// Timers are indexed by id and by target, so ending one or all of a target's never walks the others;
+// the dead ones are dropped once a frame.
 //
 // Timing: a timer counts the frames after the one it was made in; it fires once per whole interval
 // elapsed and keeps the remainder (a long frame catches up without drift). The first call comes after
@@ -68,19 +70,35 @@ public:
 private:
     struct Timer;
     struct Update;
-    Timer* findTimer(const void* target, const std::string& key) const;
-    bool targetPaused(const void* key, const std::weak_ptr<void>& owner) const;
-    void collect();
+    // What one target has: its keyed timers, its update and its pause. Held weakly so that a new object
+    // at a dead one's address is not taken for it.
+    struct TargetEntry {
+        std::weak_ptr<void> owner;
+        std::vector<Timer*> timers;  // the live ones
+        Update* update = nullptr;
+        bool paused = false;
+    };
+    TargetEntry* entryOf(const void* key) const;
+    TargetEntry& entryFor(const std::weak_ptr<void>& owner, const void* key);
+    void kill(Timer& timer);
+    void kill(Update& update);
+    void dropAll(TargetEntry& entry);
+    void releaseIfEmpty(const void* key);
+    void sweepTargets();
+    void collect(bool frameEnd = false);
 
+    // In the order they were made; dead ones stay (out of every index) until the next collection.
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<std::unique_ptr<Update>> updates_;
-    // Held weakly so that a new object at a dead one's address is not taken for it.
-    std::unordered_map<const void*, std::weak_ptr<void>> pausedTargets_;
+    std::unordered_map<TimerId, Timer*> byId_;  // the live timers
+    mutable std::unordered_map<const void*, TargetEntry> targets_;
+    std::size_t deadTimers_ = 0;
+    std::size_t deadUpdates_ = 0;
+    std::size_t sweepAt_ = 64;
     TimerId nextId_ = 1;
     std::uint64_t frame_ = 0;
     std::uint64_t lastUpdatedFrame_ = 0;
     bool updating_ = false;
-    bool dirty_ = false;
 };
 
 }  // namespace engine
