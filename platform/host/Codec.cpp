@@ -11,12 +11,14 @@
 #include <limits>
 #include <set>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace host {
 
 namespace pb = google::protobuf;
 using Json = nlohmann::ordered_json;
+using JsonObject = Json::object_t;
 
 namespace {
 
@@ -30,8 +32,31 @@ public:
     std::string text;
 };
 
-[[noreturn]] void fail(const std::string& path, const std::string& what) {
-    throw CodecError(path + ": " + what);
+// Where a value sits in the record; spelled out only when something is wrong with it.
+struct Path {
+    enum class Step { Root, Field, Index, Key };
+    const Path* up = nullptr;
+    std::string_view name;  // the type's name at the root, a field's name, or a map key
+    Step step = Step::Root;
+    std::size_t index = 0;
+
+    std::string text() const {
+        switch (step) {
+            case Step::Root:
+                return std::string(name);
+            case Step::Field:
+                return up->text() + "." + std::string(name);
+            case Step::Index:
+                return up->text() + "[" + std::to_string(index) + "]";
+            case Step::Key:
+                return up->text() + "[" + std::string(name) + "]";
+        }
+        return {};
+    }
+};
+
+[[noreturn]] void fail(const Path& path, const std::string& what) {
+    throw CodecError(path.text() + ": " + what);
 }
 
 std::string kindOf(const Json& value) {
@@ -40,10 +65,50 @@ std::string kindOf(const Json& value) {
     return std::string("a ") + value.type_name();
 }
 
+}  // namespace
+
+// What the codec learnt of a message type: its fields in order with their kinds and nested types, a
+// lookup by field name, whether any required field can occur in it, and (made when first needed) the
+// message it parses into and fills again and the record an absent field of this type reads as.
+class Codec::Type {
+public:
+    struct Field {
+        const pb::FieldDescriptor* descriptor = nullptr;
+        std::string name;
+        pb::FieldDescriptor::CppType cpp = pb::FieldDescriptor::CPPTYPE_INT32;
+        bool repeated = false;
+        bool map = false;
+        bool oneof = false;    // a member of a real oneof: left out of a record while unset
+        Type* message = nullptr;  // message fields (for maps, the entry type)
+    };
+
+    const pb::Descriptor* descriptor = nullptr;
+    const pb::Message* prototype = nullptr;
+    std::vector<Field> fields;
+    std::unordered_map<std::string_view, std::size_t> byName;  // views into fields' names
+    bool checkInitialized = false;
+    mutable std::unique_ptr<pb::Message> scratch;
+    mutable std::unique_ptr<Json> absent;
+
+    // `next` is where the previous field was found plus one: records mostly list fields in order.
+    const Field* field(const std::string& name, std::size_t& next) const {
+        if (next < fields.size() && fields[next].name == name) return &fields[next++];
+        auto found = byName.find(name);
+        if (found == byName.end()) return nullptr;
+        next = found->second + 1;
+        return &fields[found->second];
+    }
+};
+
+namespace {
+
+using Type = Codec::Type;
+using Field = Codec::Type::Field;
+
 // ---- record -> message ----
 
 template <class T>
-T toInteger(const Json& value, const std::string& path) {
+T toInteger(const Json& value, const Path& path) {
     constexpr auto lowest = std::numeric_limits<T>::min();
     constexpr auto highest = std::numeric_limits<T>::max();
     if (value.is_number_unsigned()) {
@@ -72,23 +137,23 @@ T toInteger(const Json& value, const std::string& path) {
     fail(path, "expects an integer, got " + kindOf(value));
 }
 
-double toReal(const Json& value, const std::string& path) {
+double toReal(const Json& value, const Path& path) {
     if (!value.is_number()) fail(path, "expects a number, got " + kindOf(value));
     return value.get<double>();
 }
 
-bool toBool(const Json& value, const std::string& path) {
+bool toBool(const Json& value, const Path& path) {
     if (!value.is_boolean()) fail(path, "expects a boolean, got " + kindOf(value));
     return value.get<bool>();
 }
 
-const std::string& toText(const Json& value, const std::string& path) {
+const std::string& toText(const Json& value, const Path& path) {
     if (!value.is_string()) fail(path, "expects a text, got " + kindOf(value));
     return value.get_ref<const std::string&>();
 }
 
 int toEnum(const pb::FieldDescriptor* field, const pb::Reflection& reflection, const Json& value,
-           const std::string& path) {
+           const Path& path) {
     const pb::EnumDescriptor* type = field->enum_type();
     if (value.is_string()) {
         const pb::EnumValueDescriptor* named = type->FindValueByName(value.get<std::string>());
@@ -101,15 +166,15 @@ int toEnum(const pb::FieldDescriptor* field, const pb::Reflection& reflection, c
     return number;
 }
 
-void fillMessage(pb::Message& message, const Json& record, const std::string& path);
+void fillMessage(pb::Message& message, const Type& type, const Json& record, const Path& path);
 
 // Sets a singular field, or appends to a repeated one.
-void storeValue(pb::Message& message, const pb::FieldDescriptor* field, const Json& value,
-                const std::string& path) {
+void storeValue(pb::Message& message, const Field& f, const Json& value, const Path& path) {
     const pb::Reflection& r = *message.GetReflection();
-    const bool add = field->is_repeated();
+    const pb::FieldDescriptor* field = f.descriptor;
+    const bool add = f.repeated;
     using F = pb::FieldDescriptor;
-    switch (field->cpp_type()) {
+    switch (f.cpp) {
         case F::CPPTYPE_INT32: {
             auto v = toInteger<std::int32_t>(value, path);
             add ? r.AddInt32(&message, field, v) : r.SetInt32(&message, field, v);
@@ -158,14 +223,14 @@ void storeValue(pb::Message& message, const pb::FieldDescriptor* field, const Js
         case F::CPPTYPE_MESSAGE: {
             if (!value.is_object()) fail(path, "expects a record, got " + kindOf(value));
             pb::Message* child = add ? r.AddMessage(&message, field) : r.MutableMessage(&message, field);
-            fillMessage(*child, value, path);
+            fillMessage(*child, *f.message, value, path);
             break;
         }
     }
 }
 
 // Map keys arrive as JSON object keys, so always as text.
-Json mapKey(const pb::FieldDescriptor* keyField, const std::string& key, const std::string& path) {
+Json mapKey(const pb::FieldDescriptor* keyField, const std::string& key, const Path& path) {
     using F = pb::FieldDescriptor;
     switch (keyField->cpp_type()) {
         case F::CPPTYPE_STRING:
@@ -191,81 +256,84 @@ Json mapKey(const pb::FieldDescriptor* keyField, const std::string& key, const s
     }
 }
 
-void fillField(pb::Message& message, const pb::FieldDescriptor* field, const Json& value,
-               const std::string& path) {
+void fillField(pb::Message& message, const Field& f, const Json& value, const Path& path) {
     if (value.is_null()) return;
-    if (field->is_map()) {
+    if (f.map) {
         if (!value.is_object()) fail(path, "expects a record of map entries, got " + kindOf(value));
-        const pb::Descriptor* entryType = field->message_type();
-        for (const auto& [key, item] : value.items()) {
-            std::string entryPath = path + "[" + key + "]";
+        const Type& entryType = *f.message;
+        const Field& keyField = entryType.fields[0];
+        const Field& valueField = entryType.fields[1];
+        for (const auto& [key, item] : value.get_ref<const JsonObject&>()) {
+            const Path entryPath{&path, key, Path::Step::Key};
             Json entry = Json::object();
-            entry[entryType->map_key()->name()] = mapKey(entryType->map_key(), key, entryPath);
-            entry[entryType->map_value()->name()] = item;
-            storeValue(message, field, entry, entryPath);
+            entry[keyField.name] = mapKey(keyField.descriptor, key, entryPath);
+            entry[valueField.name] = item;
+            storeValue(message, f, entry, entryPath);
         }
-    } else if (field->is_repeated()) {
+    } else if (f.repeated) {
         if (!value.is_array()) fail(path, "expects a list, got " + kindOf(value));
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            if (value[i].is_null()) fail(path + "[" + std::to_string(i) + "]", "a list cannot hold null");
-            storeValue(message, field, value[i], path + "[" + std::to_string(i) + "]");
+        const auto& items = value.get_ref<const Json::array_t&>();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const Path itemPath{&path, {}, Path::Step::Index, i};
+            if (items[i].is_null()) fail(itemPath, "a list cannot hold null");
+            storeValue(message, f, items[i], itemPath);
         }
     } else {
-        storeValue(message, field, value, path);
+        storeValue(message, f, value, path);
     }
 }
 
-void fillMessage(pb::Message& message, const Json& record, const std::string& path) {
+void fillMessage(pb::Message& message, const Type& type, const Json& record, const Path& path) {
     if (record.is_null()) return;
     if (!record.is_object()) fail(path, "expects a record, got " + kindOf(record));
-    const pb::Descriptor* type = message.GetDescriptor();
-    for (const auto& [name, value] : record.items()) {
-        const pb::FieldDescriptor* field = type->FindFieldByName(name);
-        if (!field) fail(path, "no field '" + name + "' in " + type->full_name());
-        fillField(message, field, value, path + "." + name);
+    std::size_t next = 0;
+    for (const auto& [name, value] : record.get_ref<const JsonObject&>()) {
+        const Field* f = type.field(name, next);
+        if (!f) fail(path, "no field '" + name + "' in " + type.descriptor->full_name());
+        fillField(message, *f, value, Path{&path, f->name, Path::Step::Field});
     }
 }
 
 // ---- message -> record ----
 
-// Types whose defaults are being spelled out for an absent field; stops a type that holds itself.
-using Expanding = std::set<const pb::Descriptor*>;
+// Appends without the search for an equal key that ordered_json's own insertion makes.
+void append(JsonObject& record, const std::string& name, Json value) {
+    static_cast<JsonObject::Container&>(record).emplace_back(name, std::move(value));
+}
 
-Json toRecord(const pb::Message& message, Expanding& expanding);
+const Json& absentRecord(const Type& type);
+Json toRecord(const pb::Message& message, const Type& type);
 
-Json scalarAt(const pb::Message& m, const pb::FieldDescriptor* f, int index, Expanding& expanding) {
+Json scalarAt(const pb::Message& m, const Field& f, int index) {
     const pb::Reflection& r = *m.GetReflection();
+    const pb::FieldDescriptor* d = f.descriptor;
     const bool rep = index >= 0;
     using F = pb::FieldDescriptor;
-    switch (f->cpp_type()) {
+    switch (f.cpp) {
         case F::CPPTYPE_INT32:
-            return rep ? r.GetRepeatedInt32(m, f, index) : r.GetInt32(m, f);
+            return rep ? r.GetRepeatedInt32(m, d, index) : r.GetInt32(m, d);
         case F::CPPTYPE_INT64:
-            return rep ? r.GetRepeatedInt64(m, f, index) : r.GetInt64(m, f);
+            return rep ? r.GetRepeatedInt64(m, d, index) : r.GetInt64(m, d);
         case F::CPPTYPE_UINT32:
-            return rep ? r.GetRepeatedUInt32(m, f, index) : r.GetUInt32(m, f);
+            return rep ? r.GetRepeatedUInt32(m, d, index) : r.GetUInt32(m, d);
         case F::CPPTYPE_UINT64:
-            return rep ? r.GetRepeatedUInt64(m, f, index) : r.GetUInt64(m, f);
+            return rep ? r.GetRepeatedUInt64(m, d, index) : r.GetUInt64(m, d);
         case F::CPPTYPE_DOUBLE:
-            return rep ? r.GetRepeatedDouble(m, f, index) : r.GetDouble(m, f);
+            return rep ? r.GetRepeatedDouble(m, d, index) : r.GetDouble(m, d);
         case F::CPPTYPE_FLOAT:
-            return static_cast<double>(rep ? r.GetRepeatedFloat(m, f, index) : r.GetFloat(m, f));
+            return static_cast<double>(rep ? r.GetRepeatedFloat(m, d, index) : r.GetFloat(m, d));
         case F::CPPTYPE_BOOL:
-            return rep ? r.GetRepeatedBool(m, f, index) : r.GetBool(m, f);
-        case F::CPPTYPE_STRING:
-            return rep ? r.GetRepeatedString(m, f, index) : r.GetString(m, f);
+            return rep ? r.GetRepeatedBool(m, d, index) : r.GetBool(m, d);
+        case F::CPPTYPE_STRING: {
+            std::string copy;  // used only where the text is not kept as it stands
+            return rep ? r.GetRepeatedStringReference(m, d, index, &copy) : r.GetStringReference(m, d, &copy);
+        }
         case F::CPPTYPE_ENUM:
-            return rep ? r.GetRepeatedEnumValue(m, f, index) : r.GetEnumValue(m, f);
+            return rep ? r.GetRepeatedEnumValue(m, d, index) : r.GetEnumValue(m, d);
         case F::CPPTYPE_MESSAGE:
-            if (rep) return toRecord(r.GetRepeatedMessage(m, f, index), expanding);
-            if (r.HasField(m, f)) return toRecord(r.GetMessage(m, f), expanding);
-            {
-                const pb::Descriptor* type = f->message_type();
-                if (!expanding.insert(type).second) return Json::object();
-                Json defaults = toRecord(r.GetMessage(m, f), expanding);
-                expanding.erase(type);
-                return defaults;
-            }
+            if (rep) return toRecord(r.GetRepeatedMessage(m, d, index), *f.message);
+            if (r.HasField(m, d)) return toRecord(r.GetMessage(m, d), *f.message);
+            return absentRecord(*f.message);
     }
     return nullptr;
 }
@@ -274,33 +342,84 @@ std::string keyText(const Json& key) {
     return key.is_string() ? key.get<std::string>() : key.dump();
 }
 
-Json toRecord(const pb::Message& message, Expanding& expanding) {
-    const pb::Descriptor* type = message.GetDescriptor();
+Json toRecord(const pb::Message& message, const Type& type) {
     const pb::Reflection& r = *message.GetReflection();
-    Json record = Json::object();
-    for (int i = 0; i < type->field_count(); ++i) {
-        const pb::FieldDescriptor* f = type->field(i);
-        if (f->real_containing_oneof() && !r.HasField(message, f)) continue;
-        if (f->is_map()) {
-            Json entries = Json::object();
-            const pb::FieldDescriptor* keyField = f->message_type()->map_key();
-            const pb::FieldDescriptor* valueField = f->message_type()->map_value();
-            for (int k = 0; k < r.FieldSize(message, f); ++k) {
-                const pb::Message& entry = r.GetRepeatedMessage(message, f, k);
-                entries[keyText(scalarAt(entry, keyField, -1, expanding))] =
-                    scalarAt(entry, valueField, -1, expanding);
+    Json record(Json::value_t::object);
+    JsonObject& fields = record.get_ref<JsonObject&>();
+    fields.reserve(type.fields.size());
+    for (const Field& f : type.fields) {
+        const pb::FieldDescriptor* d = f.descriptor;
+        if (f.oneof && !r.HasField(message, d)) continue;
+        if (f.map) {
+            Json entries(Json::value_t::object);
+            const Field& keyField = f.message->fields[0];
+            const Field& valueField = f.message->fields[1];
+            for (int k = 0; k < r.FieldSize(message, d); ++k) {
+                const pb::Message& entry = r.GetRepeatedMessage(message, d, k);
+                entries[keyText(scalarAt(entry, keyField, -1))] = scalarAt(entry, valueField, -1);
             }
-            record[f->name()] = std::move(entries);
-        } else if (f->is_repeated()) {
-            Json list = Json::array();
-            for (int k = 0; k < r.FieldSize(message, f); ++k)
-                list.push_back(scalarAt(message, f, k, expanding));
-            record[f->name()] = std::move(list);
+            append(fields, f.name, std::move(entries));
+        } else if (f.repeated) {
+            Json list(Json::value_t::array);
+            auto& items = list.get_ref<Json::array_t&>();
+            const int n = r.FieldSize(message, d);
+            items.reserve(static_cast<std::size_t>(n));
+            for (int k = 0; k < n; ++k)
+                items.push_back(scalarAt(message, f, k));
+            append(fields, f.name, std::move(list));
         } else {
-            record[f->name()] = scalarAt(message, f, -1, expanding);
+            append(fields, f.name, scalarAt(message, f, -1));
         }
     }
     return record;
+}
+
+// Types whose defaults are being spelled out for an absent field; stops a type that holds itself.
+using Expanding = std::set<const pb::Descriptor*>;
+
+Json defaultsOf(const pb::Message& message, const Type& type, Expanding& expanding) {
+    const pb::Reflection& r = *message.GetReflection();
+    Json record = Json::object();
+    for (const Field& f : type.fields) {
+        if (f.oneof) continue;
+        if (f.map) {
+            append(record.get_ref<JsonObject&>(), f.name, Json::object());
+        } else if (f.repeated) {
+            append(record.get_ref<JsonObject&>(), f.name, Json::array());
+        } else if (f.cpp == pb::FieldDescriptor::CPPTYPE_MESSAGE) {
+            const Type& nested = *f.message;
+            if (!expanding.insert(nested.descriptor).second) {
+                append(record.get_ref<JsonObject&>(), f.name, Json::object());
+                continue;
+            }
+            append(record.get_ref<JsonObject&>(), f.name,
+                   defaultsOf(r.GetMessage(message, f.descriptor), nested, expanding));
+            expanding.erase(nested.descriptor);
+        } else {
+            append(record.get_ref<JsonObject&>(), f.name, scalarAt(message, f, -1));
+        }
+    }
+    return record;
+}
+
+// What a message field left unset reads as: its type's defaults, spelled out one level into any type
+// that holds itself. The same for every absent field of the type, so made once.
+const Json& absentRecord(const Type& type) {
+    if (!type.absent) {
+        Expanding expanding{type.descriptor};
+        type.absent = std::make_unique<Json>(defaultsOf(*type.prototype, type, expanding));
+    }
+    return *type.absent;
+}
+
+bool mayNeedFields(const pb::Descriptor* type, std::set<const pb::Descriptor*>& seen) {
+    if (!seen.insert(type).second) return false;
+    for (int i = 0; i < type->field_count(); ++i) {
+        const pb::FieldDescriptor* f = type->field(i);
+        if (f->is_required()) return true;
+        if (f->message_type() && mayNeedFields(f->message_type(), seen)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -308,14 +427,51 @@ Json toRecord(const pb::Message& message, Expanding& expanding) {
 struct Codec::Impl {
     pb::DescriptorPool pool;
     pb::DynamicMessageFactory factory{&pool};
+    std::unordered_map<const pb::Descriptor*, std::unique_ptr<Type>> types;
+    std::unordered_map<std::string, const Type*> byName;
 
-    const pb::Descriptor* type(const std::string& name) const {
-        const pb::Descriptor* found = pool.FindMessageTypeByName(name);
-        if (!found) throw CodecError("unknown message type '" + name + "'");
-        return found;
+    // Made on first use; a type under construction is found by the fields that hold it.
+    Type& typeOf(const pb::Descriptor* descriptor) {
+        auto [it, made] = types.try_emplace(descriptor);
+        if (!made) return *it->second;
+        it->second = std::make_unique<Type>();
+        Type& type = *it->second;
+        type.descriptor = descriptor;
+        type.prototype = factory.GetPrototype(descriptor);
+        std::set<const pb::Descriptor*> seen;
+        type.checkInitialized = mayNeedFields(descriptor, seen);
+        type.fields.resize(static_cast<std::size_t>(descriptor->field_count()));
+        for (int i = 0; i < descriptor->field_count(); ++i) {
+            const pb::FieldDescriptor* d = descriptor->field(i);
+            Field& f = type.fields[static_cast<std::size_t>(i)];
+            f.descriptor = d;
+            f.name = d->name();
+            f.cpp = d->cpp_type();
+            f.repeated = d->is_repeated();
+            f.map = d->is_map();
+            f.oneof = d->real_containing_oneof() != nullptr;
+        }
+        for (std::size_t i = 0; i < type.fields.size(); ++i) {
+            Field& f = type.fields[i];
+            type.byName.emplace(f.name, i);
+            if (f.cpp == pb::FieldDescriptor::CPPTYPE_MESSAGE) f.message = &typeOf(f.descriptor->message_type());
+        }
+        return type;
     }
-    std::unique_ptr<pb::Message> fresh(const pb::Descriptor* descriptor) {
-        return std::unique_ptr<pb::Message>(factory.GetPrototype(descriptor)->New());
+
+    const Type& named(const std::string& name) {
+        auto found = byName.find(name);
+        if (found != byName.end()) return *found->second;
+        const pb::Descriptor* descriptor = pool.FindMessageTypeByName(name);
+        if (!descriptor) throw CodecError("unknown message type '" + name + "'");
+        const Type& type = typeOf(descriptor);
+        byName.emplace(name, &type);
+        return type;
+    }
+
+    pb::Message& scratchOf(const Type& type) {
+        if (!type.scratch) type.scratch.reset(type.prototype->New());
+        return *type.scratch;
     }
 };
 
@@ -355,26 +511,44 @@ void Codec::registerFile(const std::string& descriptorSetBytes) {
     }
 }
 
+const Codec::Type* Codec::findType(const std::string& fullTypeName) {
+    auto found = impl_->byName.find(fullTypeName);
+    if (found != impl_->byName.end()) return found->second;
+    if (!impl_->pool.FindMessageTypeByName(fullTypeName)) return nullptr;
+    return &impl_->named(fullTypeName);
+}
+
+const std::string& Codec::nameOf(const Type& type) {
+    return type.descriptor->full_name();
+}
+
 std::string Codec::encode(const std::string& fullTypeName, const Json& record) {
-    const pb::Descriptor* descriptor = impl_->type(fullTypeName);
-    auto message = impl_->fresh(descriptor);
-    fillMessage(*message, record, descriptor->name());
-    if (!message->IsInitialized())
-        throw CodecError(fullTypeName + ": required fields missing: " + message->InitializationErrorString());
-    std::string bytes;
-    if (!message->SerializeToString(&bytes)) throw CodecError(fullTypeName + ": cannot serialize");
-    return bytes;
+    return encode(impl_->named(fullTypeName), record);
 }
 
 Json Codec::decode(const std::string& fullTypeName, const std::string& bytes) {
-    const pb::Descriptor* descriptor = impl_->type(fullTypeName);
-    auto message = impl_->fresh(descriptor);
-    if (!message->ParsePartialFromString(bytes))
-        throw CodecError("cannot decode " + std::to_string(bytes.size()) + " bytes as " + fullTypeName);
-    if (!message->IsInitialized())
-        throw CodecError(fullTypeName + ": required fields missing: " + message->InitializationErrorString());
-    Expanding expanding;
-    return toRecord(*message, expanding);
+    return decode(impl_->named(fullTypeName), bytes);
+}
+
+std::string Codec::encode(const Type& type, const Json& record) {
+    pb::Message& message = impl_->scratchOf(type);
+    message.Clear();  // keeps what its repeated fields allocated, for the next record
+    fillMessage(message, type, record, Path{nullptr, type.descriptor->name()});
+    if (type.checkInitialized && !message.IsInitialized())
+        throw CodecError(nameOf(type) + ": required fields missing: " + message.InitializationErrorString());
+    std::string bytes;
+    if (!message.SerializePartialToString(&bytes)) throw CodecError(nameOf(type) + ": cannot serialize");
+    return bytes;
+}
+
+Json Codec::decode(const Type& type, std::string_view bytes) {
+    pb::Message& message = impl_->scratchOf(type);
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
+        !message.ParsePartialFromArray(bytes.data(), static_cast<int>(bytes.size())))
+        throw CodecError("cannot decode " + std::to_string(bytes.size()) + " bytes as " + nameOf(type));
+    if (type.checkInitialized && !message.IsInitialized())
+        throw CodecError(nameOf(type) + ": required fields missing: " + message.InitializationErrorString());
+    return toRecord(message, type);
 }
 
 bool Codec::hasType(const std::string& fullTypeName) const {

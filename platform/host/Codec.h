@@ -1,9 +1,14 @@
 #pragma once
 // Protocol Buffers bodies as dynamic records: descriptor files are registered from their bytes at run time
 // and bodies are encoded and decoded by full type name, with no generated classes.
+//
+// A type is looked up once: findType gives a handle that encodes and decodes without any lookup by name,
+// and each type keeps what it learnt of its fields, a message it parses into and fills again, and the
+// record an absent field of its kind reads as.
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -34,6 +39,14 @@ public:
     // number, bytes as text, messages as objects, repeated fields as arrays. Only unset oneof members are
     // left out.
     nlohmann::ordered_json decode(const std::string& fullTypeName, const std::string& bytes);
+
+    // A registered message type; the handle stays valid as long as the codec.
+    class Type;
+    // Null when no registered file has the type (a file registered later may bring it).
+    const Type* findType(const std::string& fullTypeName);
+    std::string encode(const Type& type, const nlohmann::ordered_json& record);
+    nlohmann::ordered_json decode(const Type& type, std::string_view bytes);
+    static const std::string& nameOf(const Type& type);
 
     bool hasType(const std::string& fullTypeName) const;
     bool hasFile(const std::string& fileName) const;

@@ -110,6 +110,27 @@ TEST_F(CodecTest, SelfHoldingTypeStopsItsDefaultsAfterOneLevel) {
     EXPECT_EQ(set["Left"]["Left"]["Left"], Json::object());
 }
 
+TEST_F(CodecTest, ATypeFoundOnceCarriesNothingOverFromItsLastMessage) {
+    const Codec::Type* hand = codec.findType("hosttest.Hand");
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(codec.findType("hosttest.Nope"), nullptr);
+    EXPECT_EQ(Codec::nameOf(*hand), "hosttest.Hand");
+
+    const Json full = {{"NickName", "玩家"},
+                       {"Cards", Json::array({{{"Rank", 1}}, {{"Rank", 2}}})},
+                       {"Totals", {{"gold", 5}}},
+                       {"Best", {{"Rank", 9}}},
+                       {"Word", "w"}};
+    EXPECT_EQ(codec.decode(*hand, codec.encode(*hand, full))["Cards"].size(), 2u);
+    // Fails half way through, after some fields were already set.
+    EXPECT_THROW(codec.encode(*hand, {{"Seat", 4}, {"Cards", Json::array({{{"Colour", 1}}})}}), CodecError);
+
+    Json expected = codec.decode("hosttest.Hand", "");
+    expected["Seat"] = 3;
+    EXPECT_EQ(codec.decode(*hand, codec.encode(*hand, {{"Seat", 3}})), expected);
+    EXPECT_EQ(codec.decode("hosttest.Hand", codec.encode("hosttest.Hand", {{"Seat", 3}})), expected);
+}
+
 TEST_F(CodecTest, UnknownEnumNumberSurvivesInOpenEnums) {
     EXPECT_EQ(codec.decode("hosttest.Card", codec.encode("hosttest.Card", {{"Suit", 9}}))["Suit"], 9);
 }
