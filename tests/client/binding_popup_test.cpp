@@ -106,14 +106,27 @@ INSTANTIATE_TEST_SUITE_P(Codes, BindingRefusals,
                                            Refusal{4, "未知原因 绑定手机失败"}, Refusal{12, ""},
                                            Refusal{-1, ""}));
 
-TEST_F(BindingTest, AnswerAfterTheCloseChangesNothing) {
+TEST_F(BindingTest, AReplyDuringTheCloseShrinkIsAppliedAndOneAfterItChangesNothing) {
+    fill(popup->form(), kPhone, kCode, kNewPass);
+    tap(popup->field("Login_queding"));
     tap(popup->getResourceNode()->getChildByName("btnClose"));
+    advance(100);  // inside the 200 ms shrink
+    ASSERT_FALSE(onStack(popup));
+    ASSERT_TRUE(popup->parent()) << "still shrinking";
     answerBinding(0, 5000);
+    EXPECT_EQ(HC().HCUserInfo.value("Score", std::int64_t{0}), kGuestScore + 5000);
+    auto score = std::dynamic_pointer_cast<engine::ui::Text>(hall->field("Hall_Score_Text"));
+    ASSERT_TRUE(score);
+    EXPECT_EQ(score->string(), HCUtilsAide::numberToKW(kGuestScore + 5000));
+    EXPECT_FALSE(hall->field("Hall_BandingPhone_Btn")->isVisible());
+    ASSERT_EQ(prompts->alerts.size(), 1u);
+    EXPECT_EQ(prompts->alerts[0].content, "绑定手机成功,获得5000金币");
+
     settle();
+    EXPECT_FALSE(popup->parent());
     answerBinding(0, 5000);
-    EXPECT_EQ(HC().HCUserInfo.value("Score", std::int64_t{0}), kGuestScore);
-    EXPECT_TRUE(prompts->shown().empty());
-    EXPECT_TRUE(hall->field("Hall_BandingPhone_Btn")->isVisible());
+    EXPECT_EQ(HC().HCUserInfo.value("Score", std::int64_t{0}), kGuestScore + 5000) << "the model has stopped";
+    EXPECT_EQ(prompts->alerts.size(), 1u);
 }
 
 }  // namespace

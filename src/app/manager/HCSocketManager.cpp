@@ -226,6 +226,8 @@ void HCSocketManager::onDisconnect(int) {
         info.content = texts.text("disconnect");
         info.doneFun = showLoginScene;
         info.backFun = showLoginScene;
+        // The scene under it has lost its connection: the back key, too, leads to the login scene.
+        info.backKeyActs = true;
         HC().HCPromptCtrl->showTipAlert(info);
     }
     if (HC().hooks.waitClose) HC().hooks.waitClose();

@@ -91,6 +91,10 @@ public:
     const SpriteFrameGroups& getSpriteFrames();
     void updateSpriteFrames(bool add);
 
+    // The back key while this view is the top popup: true when the view has acted on it itself; false
+    // (the default) lets the key close the popup.
+    virtual bool takeBackKey() { return false; }
+
     // The back key's target: set on the instance at run time, else the class chain's.
     std::optional<std::string> backView() const;
     void setBackView(std::optional<std::string> viewName) { BACK_VIEW_ = std::move(viewName); }

@@ -36,16 +36,6 @@ void creditBonus(std::int64_t bindScore) {
     user["Score"] = integerField(user, "Score") + bindScore;
 }
 
-// On its scene's popup stack: not closed, nor shrinking away.
-bool isOpen(const ViewBase& popup) {
-    auto scene = std::dynamic_pointer_cast<ViewBase>(popup.parent());
-    if (!scene) return false;
-    for (const PopupStackEntry& entry : scene->nodeArray) {
-        if (entry.popup.lock().get() == &popup) return true;
-    }
-    return false;
-}
-
 void refreshHall(ViewBase& hall) {
     LocalDataSystem::modifyUserInfo(hall);
     if (engine::NodePtr bind = hall.field(kBindButton)) bind->setVisible(false);
@@ -88,9 +78,9 @@ void HCBindingPhoneModel::bindSuccess(const NetMessage& message) {
     const nlohmann::ordered_json& reply = message.record();
     const int code = static_cast<int>(integerField(reply, "ErrorCode"));
     const std::int64_t bindScore = integerField(reply, "BindScore");
+    // A popup closed by the player still listens while it shrinks away: coins the server has credited
+    // by then are shown in the hall all the same.
     auto popup = std::dynamic_pointer_cast<HCBindingPhone>(getView());
-    // A closed popup is not answered, also while it shrinks away.
-    if (popup && !isOpen(*popup)) return;
 
     if (code == 0) {
         std::shared_ptr<ViewBase> hall =

@@ -27,6 +27,9 @@ struct PromptInfo {
     std::any doneFunParam;
     Callback backFun;
     std::any backFunParam;
+    // The back key acts as the Back button (backFun, then close) instead of only closing: for an alert
+    // whose every way out must lead somewhere.
+    std::optional<bool> backKeyActs;
     std::optional<double> timeout;
     std::optional<double> time;
     std::optional<PromptPoint> position;

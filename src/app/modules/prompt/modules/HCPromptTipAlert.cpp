@@ -66,4 +66,10 @@ void HCPromptTipAlert::onClickBack() {
     _doClose();
 }
 
+bool HCPromptTipAlert::takeBackKey() {
+    if (!info.backKeyActs.value_or(false)) return false;
+    onClickBack();
+    return true;
+}
+
 HC_REGISTER_VIEW("app.modules.prompt.modules.HCPromptTipAlert", HCPromptTipAlert);

@@ -1,6 +1,7 @@
 #pragma once
 // The message alert: title, message (aligned as asked), a Done button and the close icon (Back) when
-// cancelling is allowed. Done closes and then calls doneFun; Back calls backFun and then closes.
+// cancelling is allowed. Done closes and then calls doneFun; Back calls backFun and then closes. The back
+// key only closes it, unless the caller asked it to act as Back.
 #include "app/modules/prompt/modules/HCPromptView.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -16,6 +17,8 @@ public:
     void showWithInfo(const PromptInfo& given, PromptAlignment alignment = PromptAlignment::Center);
     void onClickDone();
     void onClickBack();
+    // With backKeyActs, the back key is the Back button.
+    bool takeBackKey() override;
 
     engine::ui::TextPtr textTitle;
     engine::ui::TextPtr textContent;
