@@ -5,8 +5,8 @@
 #include "app/HCApp.h"
 #include "app/HCGlobals.h"
 #include "app/conf/HCConfig.h"
+#include "app/core/HCProtectedCall.h"
 #include "app/utils/HCUtilsGlobal.h"
-#include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/store/FileStore.h"
 #include "host/HostServices.h"
@@ -74,6 +74,6 @@ bool HCClientEntry::run() {
         startError_ = "unknown error";
     }
     if (startError_.empty()) return true;
-    HC_LOG(Error) << startError_;
+    HCScriptError("start-up: HCConfig, then HCApp:run", startError_);
     return false;
 }

@@ -148,7 +148,7 @@ TEST_F(MouseBinding, AWidgetsOwnTouchFunctionSeesEveryEventEvenADroppedRelease) 
     EXPECT_EQ(std::count(context->calls.begin(), context->calls.end(), "up own"), 1);
 }
 
-TEST_F(MouseBinding, AFailingHandlerIsLoggedAndTheNextTouchIsHandled) {
+TEST_F(MouseBinding, AFailingHandlerReportsThroughOnScriptErrorAndTheNextTouchIsHandled) {
     auto node = plainNode();
     int calls = 0;
     HC().HCUtilsMouse->addClick(node, context, [&calls](HCClickContext&, const engine::NodePtr&) {
@@ -161,7 +161,14 @@ TEST_F(MouseBinding, AFailingHandlerIsLoggedAndTheNextTouchIsHandled) {
     at(2000);
     tap();
     EXPECT_EQ(calls, 2);
-    EXPECT_TRUE(log.contains("handler broke"));
+    const std::string dashes(40, '-');
+    const std::string report = "error: " + dashes + "\nerror: SCRIPT ERROR: handler broke\n\nerror: stack traceback:";
+    const std::string& text = log.text();
+    const std::size_t first = text.find(report);
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_NE(text.find(report, first + 1), std::string::npos) << "each failure reports";
+    EXPECT_NE(text.find("release handler of \"" + node->name() + "\"\nerror: " + dashes), std::string::npos)
+        << text;
 }
 
 TEST_F(MouseBinding, ALaterBindingOfTheSameNodeReplacesTheEarlierOne) {

@@ -138,11 +138,16 @@ TEST_F(Startup, WithoutAHostBridgeStartUpStopsAfterTheSingletonsAndShowsNoScene)
     EXPECT_TRUE(HC().HCUtilsUnicode);
     EXPECT_FALSE(HC().HCApp);
     EXPECT_FALSE(engine::Director::get().runningScene());
-    // Printed once.
+    // Printed once, in the form of the top-level error handler.
     const std::string& text = log.text();
     const std::size_t first = text.find(entry.startError());
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(text.find(entry.startError(), first + 1), std::string::npos);
+    const std::string dashes(40, '-');
+    EXPECT_NE(text.find("error: " + dashes + "\nerror: SCRIPT ERROR: " + entry.startError() +
+                        "\n\nerror: stack traceback:"),
+              std::string::npos)
+        << text;
 }
 
 TEST_F(Startup, TheSplashFadesIntoTheLoginSceneOverTwoSeconds) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/base/Guard.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Layout.h"
@@ -139,6 +142,31 @@ TEST_F(EngineTest, DisablingAWidgetMidPressCancelsThePress) {
     button->setEnabled(false);
     director().dispatchTouch(TouchPhase::Ended, kInside);
     EXPECT_EQ(log, (std::vector<std::string>{"began", "canceled"}));
+}
+
+TEST_F(EngineTest, AFailingClickCallbackGoesToTheInstalledErrorHandlerAndTheNextClickWorks) {
+    auto button = ui::Button::create();
+    button->setContentSize({100, 50});
+    button->setPosition(200, 200);
+    scene->addChild(button);
+    int clicks = 0;
+    button->addClickEventListener([&clicks](const ui::WidgetPtr&) {
+        if (++clicks == 1) throw std::runtime_error("click broke");
+    });
+    std::vector<std::string> reports;
+    setCallbackErrorHandler(
+        [&reports](const std::string& where, const std::string& message) { reports.push_back(where + ": " + message); });
+    for (int i = 0; i < 2; ++i) {
+        director().dispatchTouch(TouchPhase::Began, kInside);
+        director().dispatchTouch(TouchPhase::Ended, kInside);
+    }
+    setCallbackErrorHandler({});
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(reports, (std::vector<std::string>{"widget click callback: click broke"}));
+
+    LogCapture log;
+    reportCallbackError("somewhere", "plain");
+    EXPECT_TRUE(log.contains("somewhere failed: plain")) << "without a handler the log takes it";
 }
 
 TEST_F(EngineTest, TheFrontWidgetSwallowsUnlessToldNotTo) {

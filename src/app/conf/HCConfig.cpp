@@ -8,6 +8,7 @@
 
 #include "app/HCGlobals.h"
 #include "app/conf/Language.h"
+#include "app/core/HCProtectedCall.h"
 #include "app/core/HCStateMachine.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCSocketManager.h"
@@ -24,6 +25,7 @@
 #include "app/utils/HCUtilsSound.h"
 #include "app/utils/HCUtilsUnicode.h"
 #include "app/utils/HCUtilsView.h"
+#include "engine/base/Guard.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/store/KeyValueStore.h"
@@ -131,6 +133,8 @@ void createSingletons(const std::string& platform) {
     g.HCUtilsCallNative = selfLogging<HCUtilsCallNative>();
     g.HCUtilsUnicode =
         created<HCUtilsUnicode>("HCUtilsUnicode", [] { return std::make_shared<HCUtilsUnicode>(); });
+    // With the Unicode helpers comes the top-level error handler: the engine's callbacks report through it.
+    engine::setCallbackErrorHandler(HCScriptError);
 
     g.hooks.showScene = [](const std::string& viewName) {
         if (HC().HCUIManager) HC().HCUIManager->showScene(viewName);

@@ -5,8 +5,13 @@
 #include <string>
 #include <utility>
 
-// The error handler of every protective call (and of the host entry points): writes the text to the log.
+// The error handler of the timers', message callbacks' and host entry points' protective calls: writes
+// the text to the log.
 void GameBufTrack(const std::string& errorText);
+
+// The error handler of the calls the engine makes into the client (click handlers among them), and of
+// start-up: the top-level handler onScriptError, with `where` as the traceback of the failed call.
+void HCScriptError(const std::string& where, const std::string& errorText);
 
 // Runs fn; true when it returned normally.
 template <class Fn>
@@ -18,6 +23,20 @@ bool HCProtectedCall(Fn&& fn) {
         GameBufTrack(error.what());
     } catch (...) {
         GameBufTrack("unknown error");
+    }
+    return false;
+}
+
+// Runs fn as a call from the engine; true when it returned normally.
+template <class Fn>
+bool HCEngineCall(const std::string& where, Fn&& fn) {
+    try {
+        std::forward<Fn>(fn)();
+        return true;
+    } catch (const std::exception& error) {
+        HCScriptError(where, error.what());
+    } catch (...) {
+        HCScriptError(where, "unknown error");
     }
     return false;
 }

@@ -38,7 +38,10 @@ struct HCUtilsMouse::ClickData {
     void call(Role role, const engine::NodePtr& node) const {
         auto target = context.lock();
         if (!target) return;
-        HCProtectedCall([&] {
+        const char* kind = role == Role::Up ? "release" : role == Role::Down ? "press" : "move";
+        const std::string where =
+            std::string("click binding: ") + kind + " handler of \"" + (node ? node->name() : "") + "\"";
+        HCEngineCall(where, [&] {
             const Handler& handler = role == Role::Up ? up : role == Role::Down ? down : move;
             if (handler) {
                 handler(*target, node);
@@ -93,7 +96,8 @@ void HCUtilsMouse::bindWidget(const engine::ui::WidgetPtr& widget, const std::sh
     using engine::ui::TouchEventType;
     widget->addTouchEventListener([data](const engine::ui::WidgetPtr& sender, TouchEventType type) {
         if (auto* own = dynamic_cast<HCOwnTouchListener*>(sender.get())) {
-            HCProtectedCall([&] { own->touchListener(sender, type); });
+            HCEngineCall("click binding: touch listener of \"" + sender->name() + "\"",
+                         [&] { own->touchListener(sender, type); });
         }
         switch (type) {
             case TouchEventType::Began: {
