@@ -35,7 +35,8 @@ TEST_P(DisconnectAlert, EveryWayOutShowsTheLoginScene) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, DisconnectAlert,
-                         ::testing::Values(WayOut{"BackKey", nullptr}, WayOut{"Done", "Prompt_TipAlert_Button_Done"},
+                         ::testing::Values(WayOut{"BackKey", nullptr},
+                                           WayOut{"Done", "Prompt_TipAlert_Button_Done"},
                                            WayOut{"Back", "Prompt_TipAlert_Button_Back"}),
                          [](const auto& test) { return std::string(test.param.name); });
 

@@ -162,7 +162,8 @@ TEST_F(MouseBinding, AFailingHandlerReportsThroughOnScriptErrorAndTheNextTouchIs
     tap();
     EXPECT_EQ(calls, 2);
     const std::string dashes(40, '-');
-    const std::string report = "error: " + dashes + "\nerror: SCRIPT ERROR: handler broke\n\nerror: stack traceback:";
+    const std::string report =
+        "error: " + dashes + "\nerror: SCRIPT ERROR: handler broke\n\nerror: stack traceback:";
     const std::string& text = log.text();
     const std::size_t first = text.find(report);
     ASSERT_NE(first, std::string::npos) << text;

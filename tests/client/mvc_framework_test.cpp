@@ -145,6 +145,23 @@ HC_REGISTER_VIEW("app.modules.mvctest.PlainSceneView", PlainSceneView);
 HC_REGISTER_VIEW("app.games.mvctest.GamesRootView", GamesRootView);
 HC_REGISTER_MODEL("app.modules.mvctest.GamesRootModel", ProbeModel);
 
+// A view whose model cannot be made: its factory fails.
+class BrokenModelView : public ProbeView {
+public:
+    static const ViewClass& viewClass() {
+        static const ViewClass cls = ViewClass::declare<BrokenModelView, ProbeView>(
+            "BrokenModelView", {.RESOURCE_FILENAME = "Setting",
+                                .RESOURCE_PREFIX = "Probe_",
+                                .RESOURCE_BINDING = std::vector<ResourceBinding>{"Probe_Plain"}});
+        return cls;
+    }
+};
+HC_REGISTER_VIEW("app.modules.mvctest.BrokenModelView", BrokenModelView);
+const ::mvc_detail::ModelRegistration brokenModel("app.modules.mvctest.BrokenModelModel",
+                                                  []() -> std::shared_ptr<ModelBase> {
+                                                      throw std::runtime_error("model table is corrupt");
+                                                  });
+
 // The popup layout: a full-screen root with the bound nodes, a duplicated name inside an unprefixed
 // group, and a close button.
 Box probeLayout() {
@@ -191,6 +208,18 @@ TEST_F(MvcFramework, AViewNameWithoutViewHasNoModel) {
 TEST_F(MvcFramework, TheModelComesOnlyFromTheRootThatHoldsTheView) {
     auto view = HC().HCApp->createView("mvctest.GamesRootView");
     EXPECT_FALSE(view->getMod());
+}
+
+TEST_F(MvcFramework, AModelThatFailsToBuildLeavesAWorkingViewWithoutAModel) {
+    auto scene = enter("mvctest.PlainSceneView");
+    engine::LogCapture log;
+    auto view = std::dynamic_pointer_cast<BrokenModelView>(scene->showWithNode("mvctest.BrokenModelView"));
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(view->getMod());
+    EXPECT_TRUE(log.contains("load mod error: model table is corrupt"));
+    runFrames(20);  // the pop-in has ended
+    tapAt(centreOf(view->getNodeByName("Probe_Plain")));
+    EXPECT_EQ(view->ups, (std::vector<std::string>{"Probe_Plain"})) << "its bindings work";
 }
 
 TEST_F(MvcFramework, AnUnknownViewFailsWithTheNotFoundText) {

@@ -154,8 +154,9 @@ TEST_F(EngineTest, AFailingClickCallbackGoesToTheInstalledErrorHandlerAndTheNext
         if (++clicks == 1) throw std::runtime_error("click broke");
     });
     std::vector<std::string> reports;
-    setCallbackErrorHandler(
-        [&reports](const std::string& where, const std::string& message) { reports.push_back(where + ": " + message); });
+    setCallbackErrorHandler([&reports](const std::string& where, const std::string& message) {
+        reports.push_back(where + ": " + message);
+    });
     for (int i = 0; i < 2; ++i) {
         director().dispatchTouch(TouchPhase::Began, kInside);
         director().dispatchTouch(TouchPhase::Ended, kInside);

@@ -84,11 +84,24 @@ std::shared_ptr<ViewBase> AppBase::createView(const std::string& viewName) {
         if (hasModel) {
             const std::string modelPath = root + "." + replaceAll(viewName, "View", "Model");
             if (const MvcRegistry::ModelFactory* modelFactory = MvcRegistry::findModel(modelPath)) {
-                model = (*modelFactory)();
-                model->ctor(modelPath);
+                // A model that cannot be made costs the view its model, not the view itself.
+                try {
+                    model = (*modelFactory)();
+                    model->ctor(modelPath);
+                } catch (const std::exception& error) {
+                    HC_LOG(Error) << "load mod error: " << error.what();
+                    model.reset();
+                }
             }
         }
-        std::shared_ptr<ViewBase> view = (*viewFactory)();
+        std::shared_ptr<ViewBase> view;
+        try {
+            view = (*viewFactory)();
+        } catch (const std::exception& error) {
+            // As a view module that fails to load: absent under this root.
+            HC_LOG(Error) << "load view error: " << error.what();
+            continue;
+        }
         view->ctor(shared_from_this(), viewName, model);
         if (model) {
             model->view_ = view;

@@ -236,7 +236,8 @@ void ViewBase::addBackKeyListener() {
 void ViewBase::onBackKey() {
     HCGlobals& g = HC();
     if (g.HCCurrentNode) {
-        if (auto popup = std::dynamic_pointer_cast<ViewBase>(g.HCCurrentNode); popup && popup->takeBackKey()) return;
+        if (auto popup = std::dynamic_pointer_cast<ViewBase>(g.HCCurrentNode); popup && popup->takeBackKey())
+            return;
         if (g.HCCurrentScene) g.HCCurrentScene->removeWithNode(g.HCCurrentNode->name());
         return;
     }
