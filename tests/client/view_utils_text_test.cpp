@@ -43,6 +43,25 @@ TEST(NickNameWidth, RunsOfThreeHighBytesCountTwoWithoutOverlap) {
         << "é then 中: the run starts at the first high byte";
 }
 
+TEST(DisplayNickName, ANameWiderThanTwelveIsCutToTenAndAnEllipsis) {
+    struct Case {
+        std::string name;
+        std::string shown;
+    };
+    const std::string huge(1 << 20, 'x');
+    for (const Case& c :
+         {Case{"阿明", "阿明"}, Case{"六个汉字六个", "六个汉字六个"}, Case{"abcdefghijkl", "abcdefghijkl"},
+          Case{"abcdefghijklm", "abcdefghij…"}, Case{"七个汉字七个字", "七个汉字七…"},
+          Case{"a七个汉字七个", "a七个汉字…"},
+          Case{"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80",
+               "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80…"},
+          Case{huge, "xxxxxxxxxx…"}, Case{"", ""}}) {
+        const std::string shown = HCUtilsView::displayNickName(c.name);
+        EXPECT_EQ(shown, c.shown) << c.name.substr(0, 40);
+        EXPECT_LE(HCUtilsView::nickNameWidth(shown), 12) << shown;
+    }
+}
+
 TEST(FindIsSpecialCharacters, OnlyLettersDigitsAndNonAsciiPass) {
     for (const char* refused : {"a_b", "a b", "a&b", "a$b", "a.b", "a\tb", "ab\n", "\x7f"}) {
         EXPECT_FALSE(HCUtilsView::findIsSpecialCharacters(refused)) << refused;

@@ -49,6 +49,25 @@ TEST_F(PixelText, PictureIsRedrawnOnlyWhenWhatShowsChanges) {
     EXPECT_EQ(label->rasterizeCount(), 3u);
 }
 
+// A server may send a text of any length; what a label lays out and draws stays bounded.
+TEST_F(PixelText, AHugeTextShowsItsHeadAndAnEllipsisInABoundedPicture) {
+    std::string huge;
+    for (int i = 0; i < 200000; ++i)
+        huge += i % 2 ? "字" : "a";  // 400 KB, never cut inside a character
+    auto label = engine::Label::create(huge, "font.ttf", 20, {400, 0});
+    EXPECT_EQ(label->string(), huge) << "the label keeps what it was given";
+    const std::string& shown = label->shownString();
+    ASSERT_LT(shown.size(), 3 * engine::Label::kMaxShownCodePoints + 4);
+    EXPECT_TRUE(shown.ends_with("\u2026"));
+    EXPECT_EQ(shown.substr(0, shown.size() - 3), huge.substr(0, shown.size() - 3));
+    const engine::TexturePtr& picture = label->texture();
+    ASSERT_TRUE(picture);
+    EXPECT_LE(static_cast<std::size_t>(picture->pixelsWide()) * picture->pixelsHigh(), 400u * 8000u);
+
+    label->setString("short");
+    EXPECT_EQ(label->shownString(), "short");
+}
+
 TEST_F(PixelText, ChineseCharactersDrawRealGlyphsNotBoxes) {
     auto zhong = engine::Label::create("中", "Arial", 32);
     auto guo = engine::Label::create("国", "Modules/Public/Source/font.ttf", 32);

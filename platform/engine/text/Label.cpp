@@ -2,6 +2,7 @@
 
 #include "engine/render/RenderMode.h"
 #include "engine/render/Renderer.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 
@@ -26,8 +27,10 @@ Label::Label() {
 }
 
 void Label::changed() {
-    block_ = RenderMode::drawsPixels() ? TextRasterizer::measure(text_, style_)
-                                       : TextRasterizer::measureApproximately(text_, style_);
+    const std::size_t cut = utf8::prefixLength(text_, kMaxShownCodePoints);
+    shown_ = cut < text_.size() ? text_.substr(0, cut) + "\u2026" : text_;
+    block_ = RenderMode::drawsPixels() ? TextRasterizer::measure(shown_, style_)
+                                       : TextRasterizer::measureApproximately(shown_, style_);
     Node::setContentSize({block_.width, block_.height});
     pictureDirty_ = true;
 }
@@ -107,11 +110,12 @@ void Label::setAlignment(TextHAlign h, TextVAlign v) {
 const TexturePtr& Label::texture() {
     if (!RenderMode::drawsPixels()) return texture_;
     if (pictureDirty_ || !texture_) {
-        Image picture = TextRasterizer::rasterize(text_, style_, &block_);
+        Image picture = TextRasterizer::rasterize(shown_, style_, &block_);
         ++rasterizeCount_;
         pictureDirty_ = false;
         if (!texture_) {
-            texture_ = std::make_shared<Texture>("label:" + text_.substr(0, 24), std::move(picture));
+            texture_ = std::make_shared<Texture>("label:" + shown_.substr(0, utf8::prefixLength(shown_, 8)),
+                                                 std::move(picture));
         } else {
             texture_->setPixels(std::move(picture));
         }

@@ -1,7 +1,8 @@
 #pragma once
 // A TrueType text label: size, colour, outline, shadow, an optional area with wrapping and alignment.
 // Its picture is rasterised only when something that shows changed, and only when a renderer draws pixels;
-// without one the label is measured with the deterministic metrics.
+// without one the label is measured with the deterministic metrics. A text longer than kMaxShownCodePoints
+// shows only that many, followed by an ellipsis, so that no text, however long, stalls a frame.
 #include <memory>
 #include <string>
 
@@ -22,7 +23,11 @@ public:
                            TextHAlign hAlign = TextHAlign::Left, TextVAlign vAlign = TextVAlign::Top);
     Label();
 
+    static constexpr std::size_t kMaxShownCodePoints = 2048;
+
     const std::string& string() const { return text_; }
+    // What is laid out and drawn: the text, or its first kMaxShownCodePoints and "…".
+    const std::string& shownString() const { return shown_; }
     void setString(const std::string& text);
     const TextStyle& style() const { return style_; }
     void setFontName(const std::string& font);
@@ -56,6 +61,7 @@ private:
     void setStyle(const TextStyle& style);
 
     std::string text_;
+    std::string shown_;
     TextStyle style_;
     TextBlock block_;
     TexturePtr texture_;

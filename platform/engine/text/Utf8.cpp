@@ -35,6 +35,27 @@ std::vector<char32_t> decode(std::string_view text) {
     return out;
 }
 
+std::size_t prefixLength(std::string_view text, std::size_t maxCodePoints) {
+    std::size_t i = 0;
+    for (std::size_t count = 0; count < maxCodePoints && i < text.size(); ++count) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t length = c < 0x80           ? 1
+                             : (c >> 5) == 0x6  ? 2
+                             : (c >> 4) == 0xE  ? 3
+                             : (c >> 3) == 0x1E ? 4
+                                                : 1;
+        if (i + length > text.size()) length = 1;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+                length = 1;
+                break;
+            }
+        }
+        i += length;
+    }
+    return i;
+}
+
 std::string encode(char32_t cp) {
     std::string s;
     if (cp < 0x80) {

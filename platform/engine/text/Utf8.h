@@ -9,6 +9,9 @@ namespace engine::utf8 {
 std::vector<char32_t> decode(std::string_view text);
 std::string encode(char32_t cp);
 std::string encode(const std::vector<char32_t>& cps, std::size_t begin, std::size_t end);
+// The byte length of the first `maxCodePoints` code points of text (a broken byte counts as one), so a cut
+// there never splits a character. Reads no further than it has to.
+std::size_t prefixLength(std::string_view text, std::size_t maxCodePoints);
 // Ideographs, kana, hangul and full-width forms: each one is a word of its own for wrapping.
 inline bool isWide(char32_t cp) {
     return cp >= 0x2E80;

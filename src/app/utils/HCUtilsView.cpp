@@ -16,6 +16,7 @@
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/TextureCache.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/ImageView.h"
@@ -506,6 +507,24 @@ std::string HCUtilsView::formatNickName(const std::string& name) {
         HC().HCPromptCtrl->showTipAlert(info);
     }
     return "";
+}
+
+std::string HCUtilsView::displayNickName(std::string_view name) {
+    static constexpr std::string_view kEllipsis = "\u2026";
+    static constexpr int kEllipsisWidth = 2;  // three bytes of 0x80 and above
+    int width = 0;
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < name.size();) {
+        const std::size_t length = engine::utf8::prefixLength(name.substr(i), 1);
+        // As nickNameWidth counts a character's bytes: one byte 1, a run of three 2, four bytes 3.
+        const int charWidth = length == 1 ? 1 : length == 4 ? 3 : 2;
+        if (width + charWidth > kNickNameMaxWidth)
+            return std::string(name.substr(0, keep)) + std::string(kEllipsis);
+        width += charWidth;
+        i += length;
+        if (width <= kNickNameMaxWidth - kEllipsisWidth) keep = i;
+    }
+    return std::string(name);
 }
 
 bool HCUtilsView::findIsSpecialCharacters(std::string_view name) {

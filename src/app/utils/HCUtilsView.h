@@ -155,6 +155,9 @@ public:
     static std::string formatNickName(const std::string& name);
     // False when name holds ASCII punctuation, a control character or white space.
     static bool findIsSpecialCharacters(std::string_view name);
+    // A nickname as a label shows it: unchanged when its width is at most 12, else cut to a width of 10
+    // and followed by "…" (width 2), never inside a character. Reads no more of name than it shows.
+    static std::string displayNickName(std::string_view name);
 
 private:
     // The one-shot 1 s timer event that takes a finished root off its parent, unless either has gone.

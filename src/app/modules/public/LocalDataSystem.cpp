@@ -96,7 +96,7 @@ void LocalDataSystem::modifyUserInfo(ViewBase& hallView) {
     if (auto score = std::dynamic_pointer_cast<engine::ui::Text>(hallView.field("Hall_Score_Text")))
         score->setString(HCUtilsAide::numberToKW(fieldOf(user, "Score")));
     if (auto nickName = std::dynamic_pointer_cast<engine::ui::Text>(hallView.field("Hall_UserName_Text")))
-        nickName->setString(fieldText(user, "NickName"));
+        nickName->setString(HCUtilsView::displayNickName(fieldText(user, "NickName")));
     if (auto head = std::dynamic_pointer_cast<engine::Sprite>(hallView.field("headImage")))
         HCUtilsView::setHCTexture(*head, "Public_touxiangsucai1_" + fieldText(user, "FaceID"));
 }

@@ -82,7 +82,7 @@ void SmallPersonalView::forAssignment(const nlohmann::ordered_json& record) {
 
     if (auto sex = std::dynamic_pointer_cast<engine::Sprite>(field("Small_sexImage")))
         HCUtilsView::setHCTexture(*sex, isWoman(fieldOf(merged, "Gender")) ? kWomanIcon : kManIcon);
-    setText(field("Small_nick"), textOf(fieldOf(merged, "NickName")));
+    setText(field("Small_nick"), HCUtilsView::displayNickName(textOf(fieldOf(merged, "NickName"))));
     setText(field("Small_score"), HCUtilsAide::numberToKW(fieldOf(merged, "Score")));
     setText(field("Small_idText"), "ID:" + textOf(fieldOf(merged, "UserID")));
     showAvatar(face);
