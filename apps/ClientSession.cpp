@@ -11,17 +11,24 @@ std::filesystem::path clientSettingsFile(const std::filesystem::path& dataDir) {
     return dataDir / "client" / "settings.json";
 }
 
+void restrictToOwner(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ec);
+}
+
+// A folder of the client's own: made if missing and closed to everyone but the owner.
 void makeOwnerOnly(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
-    std::error_code ec;
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
-                                 ec);
+    restrictToOwner(folder);
 }
 
 }  // namespace
 
 void ClientSession::prepareDataFolder(const std::filesystem::path& dataDir) {
-    makeOwnerOnly(dataDir);
+    // A data folder that was there already may be shared (--data-dir /tmp): only one made here is closed;
+    // the folders inside it are the client's own either way.
+    if (std::filesystem::create_directories(dataDir)) restrictToOwner(dataDir);
     for (const char* part : {"client", "host", "servers"})
         makeOwnerOnly(dataDir / part);
 }
