@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/text/Label.h"
 #include "host/TestHost.h"
+#include "support/CaseNames.h"
 #include "view_utils_fixture.h"
 
 namespace {
@@ -59,6 +60,10 @@ struct WebCase {
     const char* before;
 };
 
+void PrintTo(const WebCase& c, std::ostream* os) {
+    *os << host::platformName(c.platform) << (c.goesThrough ? " goes through" : " fails");
+}
+
 class OpenWebUrl : public viewtest::ViewUtilsTest, public ::testing::WithParamInterface<WebCase> {
 protected:
     host::TestHost host;
@@ -102,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         WebCase{host::Platform::Android, "AppActivity", "text", true, "android 打开浏览器"},
         WebCase{host::Platform::IPhone, "AppController", host::HostValue::object(), true, "iOS打开浏览器"},
         WebCase{host::Platform::IPad, "AppController", host::HostValue::object(), false, "iOS打开浏览器"},
-        WebCase{host::Platform::Android, "AppActivity", "text", false, "android 打开浏览器"}));
+        WebCase{host::Platform::Android, "AppActivity", "text", false, "android 打开浏览器"}),
+    casenames::ByPrint());
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/utils/HCUtilsAide.h"
 #include "engine/base/Log.h"
 #include "recovery_fixture.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -104,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, BindingRefusals,
                          ::testing::Values(Refusal{1, "验证码过期"}, Refusal{2, "验证码错误"},
                                            Refusal{3, "该手机号已被绑定"},
                                            Refusal{4, "未知原因 绑定手机失败"}, Refusal{12, ""},
-                                           Refusal{-1, ""}));
+                                           Refusal{-1, ""}),
+                         casenames::ByPrint());
 
 TEST_F(BindingTest, AReplyDuringTheCloseShrinkIsAppliedAndOneAfterItChangesNothing) {
     fill(popup->form(), kPhone, kCode, kNewPass);

@@ -7,6 +7,7 @@
 #include "engine/actions/Easing.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/ui/Widget.h"
+#include "support/CaseNames.h"
 #include "view_utils_fixture.h"
 
 namespace {
@@ -28,6 +29,10 @@ struct AnchorCase {
     engine::Vec2 anchor;
 };
 
+void PrintTo(const AnchorCase& c, std::ostream* os) {
+    *os << "at " << c.pos.x << "," << c.pos.y;
+}
+
 class MenuAnchor : public PopUpMenu, public ::testing::WithParamInterface<AnchorCase> {};
 
 TEST_P(MenuAnchor, OpensTowardsTheRoomTheScreenLeaves) {
@@ -44,7 +49,8 @@ TEST_P(MenuAnchor, OpensTowardsTheRoomTheScreenLeaves) {
 // 200 x 100: room to the right while 1136 - x > 200, room above while 640 - y > 100.
 INSTANTIATE_TEST_SUITE_P(Corners, MenuAnchor,
                          ::testing::Values(AnchorCase{{1000, 600}, {1, 1}}, AnchorCase{{100, 100}, {0, 0}},
-                                           AnchorCase{{100, 600}, {0, 1}}, AnchorCase{{1000, 100}, {1, 0}}));
+                                           AnchorCase{{100, 600}, {0, 1}}, AnchorCase{{1000, 100}, {1, 0}}),
+                         casenames::ByPrint());
 
 TEST_F(PopUpMenu, KeptAnchorOnlyMoves) {
     menu->setAnchorPoint({0.5f, 0.5f});

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "login_fixture.h"
+#include "support/CaseNames.h"
 
 namespace logintest {
 namespace {
@@ -55,6 +56,10 @@ struct EntryCase {
     const char* accountTip;
     const char* pwdTip;
 };
+
+void PrintTo(const EntryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class AccountEntry : public AccountPopup, public ::testing::WithParamInterface<EntryCase> {};
 
 TEST_P(AccountEntry, RefusedEntriesShowTheirTipAndSendNothing) {

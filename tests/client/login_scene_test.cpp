@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "login_fixture.h"
+#include "support/CaseNames.h"
 
 namespace logintest {
 namespace {
@@ -20,6 +21,10 @@ struct LoadCase {
     float bar;
     bool loaded;  // the login panel replaced the load panel
 };
+
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class LoginLoad : public LoginTest, public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(LoginLoad, ProgressMovesTheBarUntilAReportAboveAHundredEndsTheLoad) {
@@ -61,6 +66,10 @@ struct StoredCase {
     const char* guest;
     int sentSub;  // -1: nothing is sent
 };
+
+void PrintTo(const StoredCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class AutomaticLogin : public LoginTest, public ::testing::WithParamInterface<StoredCase> {};
 
 TEST_P(AutomaticLogin, StoredIdentityChoosesTheRequestSentOnceTheConnectionIsReady) {
@@ -181,6 +190,10 @@ struct RefusalCase {
     int code;
     const char* alert;  // "": none
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << "ErrorCode " << c.code;
+}
 class RefusedLogin : public LoginTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(RefusedLogin, ExplainsCodesOneToNineAndKeepsTheScene) {
@@ -214,7 +227,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, RefusedLogin,
                          ::testing::Values(RefusalCase{1, "密码错误"}, RefusalCase{2, "重复登录"},
                                            RefusalCase{8, "未绑定手机"},
                                            RefusalCase{9, "其他未知错误 重新尝试"}, RefusalCase{10, ""},
-                                           RefusalCase{-1, ""}));
+                                           RefusalCase{-1, ""}),
+                         casenames::ByPrint());
 
 TEST_F(LoginTest, ReturningFromTheHallShowsThePanelUnderTheSpinnerWithoutLoggingIn) {
     settings->setString("YouKeLogin", "guest");
@@ -251,6 +265,10 @@ struct AddressCase {
     std::optional<engine::Vec2> fieldAt;  // none: where the layout puts it
     const char* connectedTo;
 };
+
+void PrintTo(const AddressCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class TestAddress : public LoginTest, public ::testing::WithParamInterface<AddressCase> {};
 
 TEST_P(TestAddress, CountsOnlyWhileTheFieldStandsOnScreen) {
@@ -282,6 +300,10 @@ struct KeyCase {
     bool spinner;
     bool exits;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class LoginKeys : public LoginTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(LoginKeys, AnyKeyPressQuitsOnAndroidUnlessTheSpinnerIsUp) {

@@ -16,6 +16,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -82,6 +83,11 @@ struct GuardCase {
     bool secondLetThrough;
 };
 
+void PrintTo(const GuardCase& c, std::ostream* os) {
+    *os << (c.widget ? "widget" : "node") << (c.reachedHall ? " in the hall" : " before the hall")
+        << ", releases " << c.apart << " ms apart";
+}
+
 class ReleaseGuard : public MouseBinding, public ::testing::WithParamInterface<GuardCase> {};
 
 TEST_P(ReleaseGuard, LetsAReleaseThroughOnlyWhenMoreThanTheClickDelayHasPassed) {
@@ -105,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GuardCase{true, true, 300, false}, GuardCase{true, false, 300, true},
                       GuardCase{true, true, 500, false}, GuardCase{true, true, 501, true},
                       GuardCase{false, false, 300, false}, GuardCase{false, true, 300, false},
-                      GuardCase{false, true, 500, false}, GuardCase{false, false, 501, true}));
+                      GuardCase{false, true, 500, false}, GuardCase{false, false, 501, true}),
+    casenames::ByPrint());
 
 TEST_F(MouseBinding, AWidgetFallsBackToTheContextAndRecordsItsPositionInTheScene) {
     auto button = widget();

@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "msg_fixture.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -23,6 +24,10 @@ struct EmptySendCase {
     int mainCmd;
     int subCmd;
 };
+
+void PrintTo(const EmptySendCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class EmptySend : public Messaging, public ::testing::WithParamInterface<EmptySendCase> {};
 
 TEST_P(EmptySend, GoesOutAsThePairWithAnEmptyBodyNoLengthNoLookupNoLog) {
@@ -82,6 +87,10 @@ struct SendFailure {
     MessageEntry entry;
     ordered_json body;
 };
+
+void PrintTo(const SendFailure& c, std::ostream* os) {
+    *os << c.name;
+}
 class SendFails : public Messaging, public ::testing::WithParamInterface<SendFailure> {};
 
 TEST_P(SendFails, RaisesToTheCallerAndSendsNothing) {
@@ -180,6 +189,10 @@ struct OperateErrorCase {
     bool alert;
     std::optional<std::string> content;
 };
+
+void PrintTo(const OperateErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class OperateError : public Messaging, public ::testing::WithParamInterface<OperateErrorCase> {};
 
 TEST_P(OperateError, ShowsAnAlertOnlyInTheHallAndNeverReachesCallbacks) {
@@ -288,6 +301,10 @@ struct LogFormCase {
     ordered_json record;
     std::string text;
 };
+
+void PrintTo(const LogFormCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class LogForm : public ::testing::TestWithParam<LogFormCase> {};
 
 TEST_P(LogForm, WritesBracedFieldsListsByPositionAndNoSecrets) {

@@ -11,6 +11,7 @@
 #include "engine/core/Node.h"
 #include "engine/files/FileUtils.h"
 #include "msg_fixture.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -109,6 +110,10 @@ struct EventCase {
     bool alert;
     int waitCloses;
 };
+
+void PrintTo(const EventCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class HostEvent : public HostEntry, public ::testing::WithParamInterface<EventCase> {};
 
 TEST_P(HostEvent, ALostConnectionAlertsOnlyInTheHallAndAlwaysClosesTheSpinner) {
@@ -193,6 +198,10 @@ struct ScreenCase {
     std::optional<std::pair<int, int>> size;
     const char* className;  // whose methods are asked; null: none
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class ScreenSize : public HostEntry, public ::testing::WithParamInterface<ScreenCase> {};
 
 TEST_P(ScreenSize, AsksThePlatformClassesExceptOnWindows) {

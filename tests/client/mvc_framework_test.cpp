@@ -9,6 +9,7 @@
 
 #include "app_fixture.h"
 #include "engine/base/Log.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -310,6 +311,11 @@ struct BackCase {
     bool handlerCalled;
 };
 
+void PrintTo(const BackCase& c, std::ostream* os) {
+    *os << c.scene << (c.key == engine::KeyCode::Back ? " back" : " other key")
+        << (c.popupOpen ? " over a popup" : "");
+}
+
 class BackKey : public MvcFramework, public ::testing::WithParamInterface<BackCase> {};
 
 TEST_P(BackKey, ClosesTheTopPopupElseCallsTheHandlerElseShowsTheBackView) {
@@ -339,7 +345,8 @@ INSTANTIATE_TEST_SUITE_P(
         BackCase{"mvctest.BackHandlerView", engine::KeyCode::Back, false, "mvctest.BackHandlerView", true},
         BackCase{"mvctest.ProbeChildView", engine::KeyCode::Back, false, "mvctest.TargetView", false},
         BackCase{"mvctest.ProbeChildView", engine::KeyCode::Menu, false, "mvctest.ProbeChildView", false},
-        BackCase{"mvctest.PlainSceneView", engine::KeyCode::Back, false, "mvctest.PlainSceneView", false}));
+        BackCase{"mvctest.PlainSceneView", engine::KeyCode::Back, false, "mvctest.PlainSceneView", false}),
+    casenames::ByPrint());
 
 TEST_F(MvcFramework, AFailedSceneEntryKeepsThePreviousSceneAndName) {
     auto scene = enter("mvctest.PlainSceneView");

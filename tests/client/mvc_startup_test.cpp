@@ -18,6 +18,7 @@
 #include "host/TestHost.h"
 #include "main/HCEntry.h"
 #include "packages/mvc/ViewBase.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -87,6 +88,10 @@ struct ChannelCase {
     const char* spreadid;
 };
 
+void PrintTo(const ChannelCase& c, std::ostream* os) {
+    *os << c.platform;
+}
+
 class Channel : public Startup, public ::testing::WithParamInterface<ChannelCase> {};
 
 TEST_P(Channel, DependsOnThePlatform) {
@@ -96,13 +101,18 @@ TEST_P(Channel, DependsOnThePlatform) {
 
 INSTANTIATE_TEST_SUITE_P(Platforms, Channel,
                          ::testing::Values(ChannelCase{"android", "20000"}, ChannelCase{"iphone", "20002"},
-                                           ChannelCase{"windows", "20002"}));
+                                           ChannelCase{"windows", "20002"}),
+                         casenames::ByPrint());
 
 struct SearchCase {
     std::vector<std::string> before;
     std::vector<std::string> after;
     std::vector<std::string> moduleFolders;
 };
+
+void PrintTo(const SearchCase& c, std::ostream* os) {
+    *os << c.before.size() << " search paths";
+}
 
 class SearchPaths : public ::testing::TestWithParam<SearchCase> {};
 
@@ -128,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "/app/res/Modules", "/app/res/Widgets", "/app/res/ClAnim"},
                    {"/app/res", "/app/res/Widgets", "/app/src/app/modules", "/app/src/app/games"}},
         SearchCase{{"/app/"}, with({"/app/"}, kSeven), {}},
-        SearchCase{{"/a/", "/b/", "/c/"}, with({"/a/", "/b/", "/c/"}, kSeven), {}}));
+        SearchCase{{"/a/", "/b/", "/c/"}, with({"/a/", "/b/", "/c/"}, kSeven), {}}),
+    casenames::ByPrint());
 
 TEST_F(Startup, WithoutAHostBridgeStartUpStopsAfterTheSingletonsAndShowsNoScene) {
     engine::LogCapture log;

@@ -11,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "prompt_fixture.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -33,6 +34,10 @@ struct TipCase {
     bool closeIcon;
     engine::TextHAlign align;
 };
+
+void PrintTo(const TipCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TipAlertShows : public PromptTest, public ::testing::WithParamInterface<TipCase> {};
 
@@ -140,6 +145,10 @@ struct OrderCase {
     Press press;
     bool callbackBeforeClose;
 };
+
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ButtonOrder : public PromptTest, public ::testing::WithParamInterface<OrderCase> {
 protected:
@@ -263,6 +272,10 @@ struct MaskedCase {
     const char* name;
     std::function<void(HCPromptCtrl&, PromptInfo)> show;
 };
+
+void PrintTo(const MaskedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EveryMaskedPrompt : public PromptTest, public ::testing::WithParamInterface<MaskedCase> {
 protected:

@@ -8,6 +8,7 @@
 
 #include "app/utils/HCUtilsCoroutine.h"
 #include "prompt_fixture.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -27,6 +28,10 @@ struct TimeoutCase {
     std::optional<double> timeout;
     std::int64_t backAfterMs;
 };
+
+void PrintTo(const TimeoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LoadTimeout : public LoadAlert, public ::testing::WithParamInterface<TimeoutCase> {};
 

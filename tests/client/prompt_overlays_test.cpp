@@ -9,6 +9,7 @@
 
 #include "app/utils/HCUtilsSound.h"
 #include "prompt_fixture.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -30,6 +31,10 @@ struct ToastCase {
     double life;
     engine::Vec2 bottomCentre;
 };
+
+void PrintTo(const ToastCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ToastLife : public Overlays, public ::testing::WithParamInterface<ToastCase> {};
 
@@ -124,6 +129,10 @@ struct AwardCase {
     const char* titleText;
     const char* scoreText;
 };
+
+void PrintTo(const AwardCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AwardLife : public Overlays, public ::testing::WithParamInterface<AwardCase> {
 protected:

@@ -9,6 +9,7 @@
 #include "engine/nodes/LayerColor.h"
 #include "engine/render/SdlRenderer.h"
 #include "prompt_fixture.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -18,6 +19,10 @@ struct Shot {
     const char* name;
     std::function<void(HCPromptCtrl&)> show;
 };
+
+void PrintTo(const Shot& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PromptShots : public PromptTest, public ::testing::WithParamInterface<Shot> {};
 

@@ -1,10 +1,12 @@
 // The recovery popup's confirm, the server's result codes, and the account login that follows success.
+#include <cstring>
 #include <ostream>
 
 #include "app/conf/Language.h"
 #include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "recovery_fixture.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -19,7 +21,8 @@ struct RefusedEntry {
 };
 
 std::ostream& operator<<(std::ostream& out, const RefusedEntry& entry) {
-    return out << entry.tipNode << " for " << entry.phone;
+    return out << entry.tipNode << " for " << entry.phone << (*entry.code ? " with a code" : "") << " and a "
+               << std::strlen(entry.password) << "-character password";
 }
 
 class RecoveryConfirmChecks : public RecoveryTest, public ::testing::WithParamInterface<RefusedEntry> {};
@@ -39,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedEntry{"13800138000", "1", "abc12", "Login_passwordtip", "密码为6-18个字符"},
                       RefusedEntry{"13800138000", "1", "abc 1234", "Login_passwordtip", "密码为6-18个字符"},
                       // The earlier tips are emptied as their entries pass.
-                      RefusedEntry{"13800138000", "1", "abc12", "Login_phonenumtip", ""}));
+                      RefusedEntry{"13800138000", "1", "abc12", "Login_phonenumtip", ""}),
+    casenames::ByPrint());
 
 TEST_F(RecoveryTest, ConfirmSendsPhoneCodeAndNewPasswordOnANewConnection) {
     confirm(kPhone, "12", kNewPass);
@@ -126,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, RecoveryResults,
                                            Result{2, "", "验证码错误", nullptr},
                                            Result{3, "该手机号未被绑定", "", nullptr},
                                            Result{4, "", "", "未知原因 找回密码失败"},
-                                           Result{7, "", "", nullptr}));
+                                           Result{7, "", "", nullptr}),
+                         casenames::ByPrint());
 
 TEST_F(RecoveryTest, SuccessClosesThePopupAndLogsInWithTheNewPasswordWhichOnlyThatLoginStores) {
     engine::LogCapture log;

@@ -9,6 +9,7 @@
 
 #include "app/utils/HCUtilsSound.h"
 #include "engine/store/KeyValueStore.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -47,6 +48,10 @@ struct PlatformCase {
     const char* file;
 };
 
+void PrintTo(const PlatformCase& c, std::ostream* os) {
+    *os << c.platform;
+}
+
 class SoundFile : public Sound, public ::testing::WithParamInterface<PlatformCase> {};
 
 TEST_P(SoundFile, IsTheNameWithThePlatformsExtension) {
@@ -58,7 +63,8 @@ TEST_P(SoundFile, IsTheNameWithThePlatformsExtension) {
 INSTANTIATE_TEST_SUITE_P(Platforms, SoundFile,
                          ::testing::Values(PlatformCase{"android", "Hall/Source/Sound/background.ogg"},
                                            PlatformCase{"windows", "Hall/Source/Sound/background.m4a"},
-                                           PlatformCase{"iphone", "Hall/Source/Sound/background.m4a"}));
+                                           PlatformCase{"iphone", "Hall/Source/Sound/background.m4a"}),
+                         casenames::ByPrint());
 
 TEST_F(Sound, MusicUnderIsMusicOffStillPlaysSilently) {
     settings->setBool("isMusicOff", true);

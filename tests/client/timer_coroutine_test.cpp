@@ -44,6 +44,10 @@ struct DelayCase {
     double delay;
     int everyKthRun;
 };
+
+void PrintTo(const DelayCase& c, std::ostream* os) {
+    *os << "delay " << c.delay << " s";
+}
 class DelayArithmetic : public Coroutine, public ::testing::WithParamInterface<DelayCase> {};
 
 TEST_P(DelayArithmetic, FiresWhenTheSumOfStepsExceedsTheDelayAndStartsAgainFromZero) {

@@ -8,6 +8,7 @@
 
 #include "app/core/HCStateMachine.h"
 #include "engine/base/Log.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -45,6 +46,10 @@ struct PeriodCase {
     std::int64_t firstCall;  // 0: never
     std::size_t callsBy25s;
 };
+
+void PrintTo(const PeriodCase& c, std::ostream* os) {
+    *os << "period " << c.period << " ms";
+}
 class FirstDueRun : public StateMachine, public ::testing::WithParamInterface<PeriodCase> {};
 
 TEST_P(FirstDueRun, OnlyRecordsTimeThenCallsOnEachLaterDueRun) {
@@ -71,6 +76,10 @@ struct LifetimeCase {
     std::int64_t addedAt;  // before the tick at this time
     std::vector<std::int64_t> calls;
 };
+
+void PrintTo(const LifetimeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class Lifetime : public StateMachine, public ::testing::WithParamInterface<LifetimeCase> {};
 
 TEST_P(Lifetime, CallsWhileAliveOrOnceAtTheEnd) {

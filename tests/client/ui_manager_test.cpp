@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -150,6 +151,10 @@ struct MaskTap {
     bool closes;
 };
 
+void PrintTo(const MaskTap& c, std::ostream* os) {
+    *os << c.popup << " tapped at " << c.point.x << "," << c.point.y;
+}
+
 class MaskTaps : public UIManager, public ::testing::WithParamInterface<MaskTap> {};
 
 TEST_P(MaskTaps, ATapOutsideTheTopPopupsFrameClosesIt) {
@@ -167,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Frames, MaskTaps,
                          ::testing::Values(MaskTap{"uitest.Notice", {100, 100}, true},
                                            MaskTap{"uitest.Notice", {120, 60}, false},
                                            MaskTap{"uitest.Notice", {568, 320}, false},
-                                           MaskTap{"uitest.Prompt", {100, 100}, false}));
+                                           MaskTap{"uitest.Prompt", {100, 100}, false}),
+                         casenames::ByPrint());
 
 TEST_F(UIManager, WithNoPopupOpenATapReachesTheScene) {
     open("uitest.Small");

@@ -1,6 +1,7 @@
 #include "app/utils/HCUtilsAide.h"
 
 #include <gtest/gtest.h>
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -10,6 +11,16 @@ struct AmountCase {
     ordered_json n;
     const char* text;
 };
+
+void PrintTo(const AmountCase& c, std::ostream* os) {
+    if (c.n.is_string()) {
+        const auto text = c.n.get<std::string>();
+        *os << (text.empty() ? "empty text" : text.front() == ' ' ? "padded text " + text : "text " + text);
+    } else {
+        *os << (c.n.is_object() ? "an object" : c.n.dump());
+    }
+    *os << " shows " << c.text;
+}
 
 class NumberToKW : public ::testing::TestWithParam<AmountCase> {};
 
@@ -27,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AmountCase{-0.5, "-1"}, AmountCase{123456.9, "12.34万"}, AmountCase{"12345", "1.23万"},
                       AmountCase{" 12345 ", "1.23万"}, AmountCase{"12.7", "12"}, AmountCase{nullptr, "error"},
                       AmountCase{"abc", "error"}, AmountCase{"", "error"}, AmountCase{true, "error"},
-                      AmountCase{ordered_json::object(), "error"}));
+                      AmountCase{ordered_json::object(), "error"}),
+    casenames::ByPrint());
 
 TEST(NumberToKW, PlainOverloadsAgreeWithTheRecordOverload) {
     EXPECT_EQ(HCUtilsAide::numberToKW(123456), "12.34万");
@@ -87,6 +99,10 @@ struct MaskCase {
     std::vector<std::string> hidden;
 };
 
+void PrintTo(const MaskCase& c, std::ostream* os) {
+    *os << "mask " << c.mask.dump();
+}
+
 class ModeSwitch : public ::testing::TestWithParam<MaskCase> {};
 
 TEST_P(ModeSwitch, ClearBitShowsAndBitNineDecidesService) {
@@ -107,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{8 | 16, {"texas", "task"}}, MaskCase{512, {"Service"}}, MaskCase{256, {}},
         MaskCase{1023, {"shz", "brnn", "by", "texas", "task", "Share", "Ranklist", "Setting", "Service"}},
         MaskCase{1023 - 512, {"shz", "brnn", "by", "texas", "task", "Share", "Ranklist", "Setting"}},
-        MaskCase{4294967294, {"brnn", "by", "texas", "task", "Share", "Ranklist", "Setting", "Service"}}));
+        MaskCase{4294967294, {"brnn", "by", "texas", "task", "Share", "Ranklist", "Setting", "Service"}}),
+    casenames::ByPrint());
 
 TEST(ModeSwitchTable, IsDecodedOncePerLogin) {
     HCUtilsAide aide;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -10,6 +11,19 @@ struct EscapeCase {
     std::string text;
     std::optional<std::string> escaped;
 };
+
+// Bytes outside printable ASCII as \xHH.
+void PrintTo(const EscapeCase& c, std::ostream* os) {
+    if (c.text.empty()) *os << "empty text";
+    for (unsigned char byte : c.text) {
+        if (byte >= 0x20 && byte < 0x7f) {
+            *os << static_cast<char>(byte);
+        } else {
+            static const char* const kHex = "0123456789ABCDEF";
+            *os << "\\x" << kHex[byte >> 4] << kHex[byte & 15];
+        }
+    }
+}
 
 class Utf8ToUnicode : public ::testing::TestWithParam<EscapeCase> {};
 
@@ -25,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, Utf8ToUnicode,
                                            EscapeCase{"\xE4\xB8", std::nullopt},  // 中 cut short
                                            EscapeCase{"ok\xC3", std::nullopt},  // a two-byte lead at the end
                                            EscapeCase{"\x80x", std::nullopt},   // a continuation byte first
-                                           EscapeCase{std::string("a\0b", 3), "\\u0061\\u0000\\u0062"}));
+                                           EscapeCase{std::string("a\0b", 3), "\\u0061\\u0000\\u0062"}),
+                         casenames::ByPrint());
 
 TEST(Utf8ToUnicodeRecord, NonTextComesBackUnchangedAndFailureIsFalse) {
     using nlohmann::ordered_json;

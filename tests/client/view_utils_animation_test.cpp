@@ -5,6 +5,7 @@
 
 #include "layout/Loader.h"
 #include "layout/Timeline.h"
+#include "support/CaseNames.h"
 #include "view_utils_fixture.h"
 
 namespace {
@@ -66,6 +67,10 @@ struct RemovalCase {
     const std::string* module;
     int removalFrom;  // the frame 3 to 4 s after which the root goes
 };
+
+void PrintTo(const RemovalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OncePlayedRemoval : public AnimationModules, public ::testing::WithParamInterface<RemovalCase> {};
 

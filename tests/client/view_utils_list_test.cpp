@@ -7,6 +7,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/TableView.h"
 #include "layout/Loader.h"
+#include "support/CaseNames.h"
 #include "view_utils_fixture.h"
 
 namespace {
@@ -157,6 +158,10 @@ struct GridCase {
     engine::Size panel;
     std::vector<engine::Vec2> positions;
 };
+
+void PrintTo(const GridCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GridLayout : public ::testing::TestWithParam<GridCase> {};
 

@@ -3,6 +3,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/ui/EditBox.h"
+#include "support/CaseNames.h"
 #include "view_utils_fixture.h"
 
 namespace {
@@ -11,6 +12,20 @@ struct NickCase {
     const char* name;
     bool accepted;
 };
+
+// Counts of one-byte and three-byte characters: the widths the rule is about.
+void PrintTo(const NickCase& c, std::ostream* os) {
+    int narrow = 0, wide = 0;
+    for (const char* p = c.name; *p; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
+        if (byte < 0x80) ++narrow;
+        if (byte >= 0xE0) ++wide;
+    }
+    if (narrow == 0 && wide == 0) *os << "empty";
+    if (narrow) *os << narrow << " narrow";
+    if (narrow && wide) *os << " and ";
+    if (wide) *os << wide << " wide";
+}
 
 class FormatNickName : public viewtest::ViewUtilsTest, public ::testing::WithParamInterface<NickCase> {};
 
@@ -33,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(Widths, FormatNickName,
                                            NickCase{"ab一二三四五", true}, NickCase{"", true},
                                            NickCase{"一二三四五六七", false},
                                            NickCase{"abcdefghijklm", false},
-                                           NickCase{"abc一二三四五", false}));
+                                           NickCase{"abc一二三四五", false}),
+                         casenames::ByPrint());
 
 TEST(NickNameWidth, RunsOfThreeHighBytesCountTwoWithoutOverlap) {
     EXPECT_EQ(HCUtilsView::nickNameWidth("a"), 1);

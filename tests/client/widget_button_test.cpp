@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/widgets/MButton.h"
+#include "support/CaseNames.h"
 #include "widget_fixture.h"
 
 namespace {
@@ -63,6 +64,10 @@ struct ColourCase {
     bool bound;
     engine::Color3B afterPress, afterRelease, afterCancel, afterSelected, afterUnselected;
 };
+
+void PrintTo(const ColourCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TitleColours : public Button, public ::testing::WithParamInterface<ColourCase> {};
 

@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "support/CaseNames.h"
 #include "widget_fixture.h"
 
 namespace {
@@ -107,6 +108,10 @@ struct ModeCase {
     std::vector<int> frames;
     int completions;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PlayModes : public MovieClip, public ::testing::WithParamInterface<ModeCase> {};
 

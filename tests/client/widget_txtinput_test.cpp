@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/widgets/MTxtInput.h"
+#include "support/CaseNames.h"
 #include "widget_fixture.h"
 
 namespace {
@@ -14,6 +15,10 @@ struct SizeCase {
     engine::Size background;
     engine::Vec2 centre;
 };
+
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << "field " << c.field.width << "x" << c.field.height;
+}
 
 class TxtInputSize : public WidgetTest, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -35,7 +40,8 @@ TEST_P(TxtInputSize, TheBackgroundIsTenWiderEachSideAtLeastFiftyByThirtyFiveAndC
 INSTANTIATE_TEST_SUITE_P(Sizes, TxtInputSize,
                          ::testing::Values(SizeCase{{500, 54}, {520, 54}, {250, 27}},
                                            SizeCase{{10, 10}, {50, 35}, {5, 5}},
-                                           SizeCase{{20, 40}, {50, 40}, {10, 20}}));
+                                           SizeCase{{20, 40}, {50, 40}, {10, 20}}),
+                         casenames::ByPrint());
 
 TEST_F(WidgetTest, TxtInputBackgroundSwitchesAndSwapsItsPicture) {
     MTxtInputPtr field = MTxtInput::CreateCustomNode();

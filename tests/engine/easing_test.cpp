@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/actions/Easing.h"
+#include "support/CaseNames.h"
 
 using engine::easing::apply;
 using engine::easing::Kind;
@@ -40,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EaseCase{Kind::CircInOut, 0.25, 0.0669873}, EaseCase{Kind::BackIn, 0.5, -0.0876975},
                       EaseCase{Kind::BackOut, 0.5, 1.0876975}, EaseCase{Kind::ElasticIn, 0.5, -0.015625},
                       EaseCase{Kind::ElasticOut, 0.5, 1.015625}, EaseCase{Kind::BounceOut, 0.5, 0.765625},
-                      EaseCase{Kind::BounceIn, 0.5, 0.234375}, EaseCase{Kind::BounceInOut, 0.25, 0.1171875}));
+                      EaseCase{Kind::BounceIn, 0.5, 0.234375}, EaseCase{Kind::BounceInOut, 0.25, 0.1171875}),
+    casenames::ByPrint());
 
 TEST(Easing, EveryCurveStartsAtZeroAndEndsAtOne) {
     for (int k = static_cast<int>(Kind::Linear); k <= static_cast<int>(Kind::Bezier); ++k) {

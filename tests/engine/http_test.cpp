@@ -74,6 +74,10 @@ struct HttpCase {
     const char* answer;
 };
 
+void PrintTo(const HttpCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HttpRequests : public ::testing::TestWithParam<HttpCase> {};
 
 TEST_P(HttpRequests, AnswerArrivesOnTheMainThreadWithStatusAndText) {

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/render/NullRenderer.h"
+#include "support/CaseNames.h"
 
 using namespace engine;
 using enginetest::DrawRecord;
@@ -111,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                       0,
                       {10, 5},
                       {0, -10}},
-        TransformCase{"skew x leans the y axis", {0, 0}, {0, 0}, {10, 10}, 1, 1, 0, 45, {0, 10}, {10, 10}}));
+        TransformCase{"skew x leans the y axis", {0, 0}, {0, 0}, {10, 10}, 1, 1, 0, 45, {0, 10}, {10, 10}}),
+    casenames::ByName());
 
 TEST(NodeTransformNesting, WorldTransformIsTheProductOverAncestors) {
     auto parent = Node::create();

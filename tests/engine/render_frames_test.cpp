@@ -58,6 +58,10 @@ struct BlendCase {
     Rgba expected;  // half-transparent red (200, 0, 0, 128) over opaque (100, 0, 200)
 };
 
+void PrintTo(const BlendCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BlendPairs : public Frame, public ::testing::WithParamInterface<BlendCase> {};
 
 TEST_P(BlendPairs, ComposeAsTheirFactorsSay) {

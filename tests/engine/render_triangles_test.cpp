@@ -46,6 +46,10 @@ struct TriangleCase {
     std::array<Vec2, 3> uvs;
 };
 
+void PrintTo(const TriangleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // What one textured triangle puts on screen, against where each covered pixel's centre falls in it.
 struct Coverage {
     int inside = 0;        // pixels well inside the triangle

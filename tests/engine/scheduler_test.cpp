@@ -5,6 +5,7 @@
 #include "EngineFixture.h"
 #include "engine/base/Log.h"
 #include "engine/core/Scheduler.h"
+#include "support/CaseNames.h"
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -59,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                   timer(1.0 / 6),
                   {1.0 / 60, 1.0 / 60, 1.0 / 60, 1.0 / 60, 1.0 / 60, 1.0 / 60, 1.0 / 60, 1.0 / 60, 1.0 / 60,
                    1.0 / 60},
-                  {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}}));
+                  {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}}),
+    casenames::ByName());
 
 }  // namespace
 

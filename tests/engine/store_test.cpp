@@ -92,6 +92,10 @@ struct DamagedCase {
     std::int64_t coins;  // what survives; 0 when nothing does
 };
 
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DamagedSettings : public StoreTest, public ::testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(DamagedSettings, StartFromWhatCanBeReadAndKeepACopy) {
@@ -128,10 +132,10 @@ TEST_F(StoreTest, IntegerSettingsClampHugeNumbersAndTruncateFractions) {
         const char* key;
         std::int64_t expected;
     };
-    for (const Case& c : {Case{"huge", kMax}, Case{"tiny", kMin}, Case{"unsigned", kMax}, Case{"fraction", 12},
-                          Case{"negativeFraction", -7}, Case{"hugeText", kMax}, Case{"hugeExponentText", kMax},
-                          Case{"fractionText", 12}, Case{"notANumber", -5}, Case{"word", -5}, Case{"empty", -5},
-                          Case{"sign", -5}}) {
+    for (const Case& c : {Case{"huge", kMax}, Case{"tiny", kMin}, Case{"unsigned", kMax},
+                          Case{"fraction", 12}, Case{"negativeFraction", -7}, Case{"hugeText", kMax},
+                          Case{"hugeExponentText", kMax}, Case{"fractionText", 12}, Case{"notANumber", -5},
+                          Case{"word", -5}, Case{"empty", -5}, Case{"sign", -5}}) {
         EXPECT_EQ(store.getInt(c.key, -5), c.expected) << c.key;
     }
 }

@@ -20,6 +20,10 @@ struct WrapCase {
     std::vector<std::string> lines;
 };
 
+void PrintTo(const WrapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TextWrapping : public ::testing::TestWithParam<WrapCase> {};
 
 TEST_P(TextWrapping, BreaksWhereAReaderExpects) {

@@ -4,6 +4,7 @@
 
 #include "EngineFixture.h"
 #include "engine/ui/Slider.h"
+#include "support/CaseNames.h"
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -16,6 +17,10 @@ struct DragCase {
     std::vector<Vec2> path;  // began, moves..., ended
     int percent;
 };
+
+void PrintTo(const DragCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 // A 200 x 20 slider centred at (500, 300) starting at 50 %.
 class SliderDrags : public EngineTest, public ::testing::WithParamInterface<DragCase> {};
@@ -51,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Turned -90 degrees its x axis points up: 0 % at the bottom, 100 % at the top.
         DragCase{"turned: up is more", -90, {{500, 300}, {500, 350}, {502, 380}, {502, 380}}, 90},
         DragCase{"turned: the bottom end is nothing", -90, {{500, 260}, {500, 150}, {500, 150}}, 0},
-        DragCase{"turned: a press beside the turned bar misses", -90, {{560, 300}, {560, 380}}, 50}));
+        DragCase{"turned: a press beside the turned bar misses", -90, {{560, 300}, {560, 380}}, 50}),
+    casenames::ByPrint());
 
 TEST_F(EngineTest, SliderReportsOnlyTheUsersChanges) {
     auto slider = ui::Slider::create("bar.png", "ball.png");

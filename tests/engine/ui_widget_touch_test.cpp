@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Layout.h"
+#include "support/CaseNames.h"
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -43,6 +44,10 @@ struct TouchCase {
     std::vector<Step> steps;
     std::vector<std::string> expected;
 };
+
+void PrintTo(const TouchCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class WidgetTouches : public EngineTest, public ::testing::WithParamInterface<TouchCase> {};
 
@@ -128,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
         TouchCase{"turned: the rectangle turns with it",
                   [](ui::Layout&, ui::Button& b) { b.setRotation(90); },
                   {{TouchPhase::Began, {205, 240}}, {TouchPhase::Ended, {205, 240}}},
-                  {"began", "ended", "click"}}));
+                  {"began", "ended", "click"}}),
+    casenames::ByPrint());
 
 TEST_F(EngineTest, DisablingAWidgetMidPressCancelsThePress) {
     auto button = ui::Button::create();

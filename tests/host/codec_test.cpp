@@ -8,6 +8,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include "support/CaseNames.h"
 
 using host::Codec;
 using host::CodecError;
@@ -43,6 +44,10 @@ struct RoundTrip {
     Json record;
     Json expected;  // the fields to compare after the trip; null: the record itself
 };
+
+void PrintTo(const RoundTrip& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CodecRoundTrip : public CodecTest, public ::testing::WithParamInterface<RoundTrip> {};
 
@@ -141,6 +146,10 @@ struct EncodeFailure {
     Json record;
     const char* text;  // part of the error's text
 };
+
+void PrintTo(const EncodeFailure& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CodecEncodeError : public CodecTest, public ::testing::WithParamInterface<EncodeFailure> {};
 

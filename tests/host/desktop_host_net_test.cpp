@@ -14,6 +14,7 @@
 #include "host/Connection.h"
 #include "host/DesktopHost.h"
 #include "host/Frame.h"
+#include "support/CaseNames.h"
 
 using host::DesktopHost;
 using host::encodeFrame;
@@ -186,6 +187,10 @@ struct BrokenStream {
     bool peerCloses;           // the peer hangs up after the bytes
     std::size_t framesBefore;  // good frames ahead of the fault, still delivered
 };
+
+void PrintTo(const BrokenStream& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DesktopHostBrokenStream : public DesktopHostNet, public ::testing::WithParamInterface<BrokenStream> {};
 

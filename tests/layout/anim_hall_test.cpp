@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "anim_fixture.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -66,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Frames, HallBeams,
                          ::testing::Values(BeamCase{0, 9, 60}, BeamCase{10, -9, 60}, BeamCase{16, -19.8f, 60},
                                            BeamCase{20, -27, 45.6f}, BeamCase{25, -27, 27.6f},
                                            BeamCase{36, -7.2f, -12}, BeamCase{41, 1.8f, -12},
-                                           BeamCase{45, 9, 0}, BeamCase{65, 9, 60}));
+                                           BeamCase{45, 9, 0}, BeamCase{65, 9, 60}),
+                         casenames::ByPrint());
 
 TEST_F(AnimTest, HallBackdropLightsShowOnlyOnTheirFrames) {
     layout::Created made = layout::create(kBackdrop);
@@ -207,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(Modules, GuideFace,
                                                      {8, "cl_dtmv_zuiba1.png"},
                                                      {10, "cl_dtmv_zuiba2.png"},
                                                      {12, "cl_dtmv_zuiba3.png"},
-                                                     {14, "cl_dtmv_zuiba4.png"}}}));
+                                                     {14, "cl_dtmv_zuiba4.png"}}}),
+                         casenames::ByPrint());
 
 struct OneShotCase {
     const char* module;
@@ -246,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OneShotCase{"ClAnim/cl_dtmv_zhayan", "quanyan1_4", 14, -1, "cl_dtmv_zhayana1.png"},
                       OneShotCase{"ClAnim/cl_dtmv_zhayan2", "cl_dtmv_zhayanb1_2", 6, -1,
                                   "cl_dtmv_zhayanb1.png"},
-                      OneShotCase{"ClAnim/cl_dtmv_zuiba", "datingmeinv22_2", 14, -1, "cl_dtmv_zuiba4.png"}));
+                      OneShotCase{"ClAnim/cl_dtmv_zuiba", "datingmeinv22_2", 14, -1, "cl_dtmv_zuiba4.png"}),
+    casenames::ByPrint());
 
 TEST_F(AnimTest, GuideBlushFadesInHoldsAndFadesOut) {
     layout::Created made = layout::create("ClAnim/cl_dtmv_lianhong");

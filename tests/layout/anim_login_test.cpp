@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "anim_fixture.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -124,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{20, kSweep, 255, "cl_dl_langx0032.png"},
                       PictureCase{22, kSweep, 255, "cl_dl_langx0036.png"},
                       PictureCase{25, kSweep, 255, "cl_dl_langx0042.png"},
-                      PictureCase{26, kSweep, 0, nullptr}, PictureCase{40, kSweep, 0, nullptr}));
+                      PictureCase{26, kSweep, 0, nullptr}, PictureCase{40, kSweep, 0, nullptr}),
+    casenames::ByPrint());
 
 // Both are made showing their last picture yet stay dark until their first picture key.
 TEST_F(AnimTest, LoginGlintAndSweepAreMadeDarkOnTheirLastPicture) {
@@ -166,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StarCase{"dzpk_dl_xing3_8", 20, 0, 1.3f}, StarCase{"dzpk_dl_xing1_6", 35, 0, 1.3f},
                       StarCase{"dzpk_dl_xing2_7", 0, 0, 1}, StarCase{"dzpk_dl_xing2_7", 20, 0, 1},
                       StarCase{"dzpk_dl_xing4_9", 30, 0, 1}, StarCase{"dzpk_dl_xing4_9", 34, 153, 1},
-                      StarCase{"dzpk_dl_xing2_7", 42, 77, 1.15f}, StarCase{"dzpk_dl_xing2_7", 50, 0, 1.3f}));
+                      StarCase{"dzpk_dl_xing2_7", 42, 77, 1.15f}, StarCase{"dzpk_dl_xing2_7", 50, 0, 1.3f}),
+    casenames::ByPrint());
 
 TEST_F(AnimTest, LoginSecondStarPairIsMadeHalfLitButShowsDarkFromTheFirstFrame) {
     layout::Created made = layout::create(kModule);

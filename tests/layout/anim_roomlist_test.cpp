@@ -8,6 +8,7 @@
 
 #include "anim_fixture.h"
 #include "engine/nodes/Sprite.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -166,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Lights, LampBackdrop,
                                            LampCase{"cl_dl_gx1_13_0_0_0_0", 60, 80, 90, 105},
                                            LampCase{"cl_dl_gx1_13_0_0_0_0_0", 60, 80, 90, 105},
                                            LampCase{"cl_dl_gx1_13_0_0_0_0_0_0", 80, 100, 110, 125},
-                                           LampCase{"cl_dl_gx1_13_0_0_0_0_0_0_0", 80, 100, 110, 125}));
+                                           LampCase{"cl_dl_gx1_13_0_0_0_0_0_0_0", 80, 100, 110, 125}),
+                         casenames::ByPrint());
 
 TEST_F(AnimTest, FishingCardSweepLightsTheBandThenTwoSparkles) {
     layout::Created made = layout::create("ClAnim/buyu_dt_fangjian");

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "layout/Loader.h"
 #include "layout/WidgetRegistry.h"
+#include "support/CaseNames.h"
 
 namespace layout {
 namespace {
@@ -220,6 +221,10 @@ struct ErrorCase {
     const char* problem;
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class LayoutErrors : public LayoutTest, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(LayoutErrors, NameTheFileTheNodeAndTheProblem) {
@@ -270,7 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "timeline track 0", "names no node"},
         ErrorCase{"custom curve without points", R"({"type": "layout", "root": {"kind": "Node", "name": "N"},
             "timeline": {"tracks": [{"node": "", "property": "alpha", "keys": [{"frame": 0, "value": 1, "ease": -1}]}]}})",
-                  "timeline track 0 key 0", "eight numbers"}));
+                  "timeline track 0 key 0", "eight numbers"}),
+    casenames::ByPrint());
 
 TEST_F(Loading, ErrorsOfAFileNameItsPathAndTheNode) {
     try {

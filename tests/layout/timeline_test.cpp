@@ -9,6 +9,7 @@
 #include "engine/core/Node.h"
 #include "layout/Loader.h"
 #include "layout/Timeline.h"
+#include "support/CaseNames.h"
 
 namespace layout {
 namespace {
@@ -28,6 +29,10 @@ struct FrameCase {
     int red = -1, blue = -1;
     float skewX = NAN;
 };
+
+void PrintTo(const FrameCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class TimelineFrames : public LayoutTest, public ::testing::WithParamInterface<FrameCase> {};
 
@@ -82,29 +87,74 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"switched key holds until the next", 7, "Late", NAN, NAN, -1, 0},
         FrameCase{"switched key at its frame", 8, "Late", NAN, NAN, -1, 1},
         FrameCase{"tweened pairs in the middle", 10, "Late", NAN, NAN, -1, 1, 2.5f, 3, 128, 128, 20},
-        FrameCase{"after the last key", 40, "Late", NAN, NAN, -1, 1, 3, 4, 0, 255, 30}));
+        FrameCase{"after the last key", 40, "Late", NAN, NAN, -1, 1, 3, 4, 0, 255, 30}),
+    casenames::ByPrint());
 
 struct EaseCase {
+    const char* name;
     int kind;
     float t;
     float expected;
 };
 
+void PrintTo(const EaseCase& c, std::ostream* os) {
+    *os << c.name << " at " << c.t;
+}
+
 class EaseKinds : public ::testing::TestWithParam<EaseCase> {};
 
 TEST_P(EaseKinds, FollowTheEditorNumbering) {
-    EXPECT_NEAR(ease::apply(GetParam().kind, {}, GetParam().t), GetParam().expected, 1e-3);
+    EXPECT_NEAR(ease::apply(GetParam().kind, {}, GetParam().t), GetParam().expected, 2e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Numbering, EaseKinds,
-    ::testing::Values(EaseCase{ease::kLinear, 0.3f, 0.3f}, EaseCase{ease::kSineOut, 0.5f, 0.7071f},
-                      EaseCase{ease::kSineInOut, 0.25f, 0.1464f}, EaseCase{ease::kQuadInOut, 0.25f, 0.125f},
-                      EaseCase{ease::kCubicIn, 0.5f, 0.125f}, EaseCase{ease::kCubicOut, 0.5f, 0.875f},
-                      EaseCase{ease::kQuartIn, 0.5f, 0.0625f}, EaseCase{ease::kQuintOut, 0.5f, 0.96875f},
-                      EaseCase{ease::kExpoIn, 0.f, 0.f}, EaseCase{ease::kCircOut, 1.f, 1.f},
-                      EaseCase{ease::kBackIn, 1.f, 1.f}, EaseCase{ease::kBounceOut, 1.f, 1.f},
-                      EaseCase{ease::kBounceInOut, 0.5f, 0.5f}));
+// At 0.36 every curve stands more than 0.001 from every other, so a kind that maps to the wrong curve
+// shows; the ends, where all curves meet, only show that a curve ends where it should.
+INSTANTIATE_TEST_SUITE_P(Numbering, EaseKinds,
+                         ::testing::Values(EaseCase{"Linear", ease::kLinear, 0.36f, 0.36000f},
+                                           EaseCase{"SineIn", ease::kSineIn, 0.36f, 0.15567f},
+                                           EaseCase{"SineOut", ease::kSineOut, 0.36f, 0.53583f},
+                                           EaseCase{"SineInOut", ease::kSineInOut, 0.36f, 0.28711f},
+                                           EaseCase{"QuadIn", ease::kQuadIn, 0.36f, 0.12960f},
+                                           EaseCase{"QuadOut", ease::kQuadOut, 0.36f, 0.59040f},
+                                           EaseCase{"QuadInOut", ease::kQuadInOut, 0.36f, 0.25920f},
+                                           EaseCase{"CubicIn", ease::kCubicIn, 0.36f, 0.04666f},
+                                           EaseCase{"CubicOut", ease::kCubicOut, 0.36f, 0.73786f},
+                                           EaseCase{"CubicInOut", ease::kCubicInOut, 0.36f, 0.18662f},
+                                           EaseCase{"QuartIn", ease::kQuartIn, 0.36f, 0.01680f},
+                                           EaseCase{"QuartOut", ease::kQuartOut, 0.36f, 0.83223f},
+                                           EaseCase{"QuartInOut", ease::kQuartInOut, 0.36f, 0.13437f},
+                                           EaseCase{"QuintIn", ease::kQuintIn, 0.36f, 0.00605f},
+                                           EaseCase{"QuintOut", ease::kQuintOut, 0.36f, 0.89263f},
+                                           EaseCase{"QuintInOut", ease::kQuintInOut, 0.36f, 0.09675f},
+                                           EaseCase{"ExpoIn", ease::kExpoIn, 0.36f, 0.01184f},
+                                           EaseCase{"ExpoOut", ease::kExpoOut, 0.36f, 0.91753f},
+                                           EaseCase{"ExpoInOut", ease::kExpoInOut, 0.36f, 0.07179f},
+                                           EaseCase{"CircIn", ease::kCircIn, 0.36f, 0.06705f},
+                                           EaseCase{"CircOut", ease::kCircOut, 0.36f, 0.76837f},
+                                           EaseCase{"CircInOut", ease::kCircInOut, 0.36f, 0.15301f},
+                                           EaseCase{"ElasticIn", ease::kElasticIn, 0.36f, 0.00792f},
+                                           EaseCase{"ElasticOut", ease::kElasticOut, 0.36f, 0.97452f},
+                                           EaseCase{"ElasticInOut", ease::kElasticInOut, 0.36f, 0.06559f},
+                                           EaseCase{"BackIn", ease::kBackIn, 0.36f, -0.09448f},
+                                           EaseCase{"BackOut", ease::kBackOut, 0.36f, 0.98876f},
+                                           EaseCase{"BackInOut", ease::kBackInOut, 0.36f, -0.00170f},
+                                           EaseCase{"BounceIn", ease::kBounceIn, 0.36f, 0.18240f},
+                                           EaseCase{"BounceOut", ease::kBounceOut, 0.36f, 0.98010f},
+                                           EaseCase{"BounceInOut", ease::kBounceInOut, 0.36f, 0.20355f},
+                                           EaseCase{"Linear", ease::kLinear, 0.3f, 0.3f},
+                                           EaseCase{"SineOut", ease::kSineOut, 0.5f, 0.7071f},
+                                           EaseCase{"SineInOut", ease::kSineInOut, 0.25f, 0.1464f},
+                                           EaseCase{"QuadInOut", ease::kQuadInOut, 0.25f, 0.125f},
+                                           EaseCase{"CubicIn", ease::kCubicIn, 0.5f, 0.125f},
+                                           EaseCase{"CubicOut", ease::kCubicOut, 0.5f, 0.875f},
+                                           EaseCase{"QuartIn", ease::kQuartIn, 0.5f, 0.0625f},
+                                           EaseCase{"QuintOut", ease::kQuintOut, 0.5f, 0.96875f},
+                                           EaseCase{"ExpoIn", ease::kExpoIn, 0.f, 0.f},
+                                           EaseCase{"CircOut", ease::kCircOut, 1.f, 1.f},
+                                           EaseCase{"BackIn", ease::kBackIn, 1.f, 1.f},
+                                           EaseCase{"BounceOut", ease::kBounceOut, 1.f, 1.f},
+                                           EaseCase{"BounceInOut", ease::kBounceInOut, 0.5f, 0.5f}),
+                         casenames::ByPrint());
 
 class TimelinePlay : public LayoutTest {
 protected:

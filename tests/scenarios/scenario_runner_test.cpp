@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ScenarioRunner.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -11,6 +14,14 @@ struct ParseCase {
     bool ok;
     int line;
 };
+
+// The script on one line.
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    std::string text = c.script;
+    for (auto at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
+        text.replace(at, 1, " / ");
+    *os << text;
+}
 
 class ScenarioParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -26,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ScenarioParse,
                                            ParseCase{"wait 1\nfly away\n", false, 2},
                                            ParseCase{"tap\n", false, 1}, ParseCase{"back now\n", false, 1},
                                            ParseCase{"type Field 13800138000\n", true, 0},
-                                           ParseCase{"expect-text Title 欢迎 来到\n", true, 0}));
+                                           ParseCase{"expect-text Title 欢迎 来到\n", true, 0}),
+                         casenames::ByPrint());
 
 class ScenarioRun : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 
 #include "ServerFixture.h"
 #include "servers/Router.h"
+#include "support/CaseNames.h"
 
 namespace servers::test {
 namespace {
@@ -68,6 +69,10 @@ struct EntryCase {
     int forced;
     int expected;
 };
+
+void PrintTo(const EntryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GameEntry : public GameLoginTest, public ::testing::WithParamInterface<EntryCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ServerFixture.h"
+#include "support/CaseNames.h"
 
 namespace servers::test {
 namespace {
@@ -96,6 +97,10 @@ struct GuestRefusal {
     int expected;
 };
 
+void PrintTo(const GuestRefusal& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class GuestLoginRefusal : public ServerFixture, public ::testing::WithParamInterface<GuestRefusal> {};
 
 TEST_P(GuestLoginRefusal, AnswersWithTheCodeAndNoAccount) {
@@ -151,6 +156,10 @@ struct BindCase {
     int expected;
 };
 
+void PrintTo(const BindCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PhoneBinding : public LogonTest, public ::testing::WithParamInterface<BindCase> {};
 
 TEST_P(PhoneBinding, AnswersWithItsCodeAndPaysTheBonusOnce) {
@@ -193,6 +202,10 @@ struct RecoveryCase {
     int forced;
     int expected;
 };
+
+void PrintTo(const RecoveryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PasswordRecovery : public LogonTest, public ::testing::WithParamInterface<RecoveryCase> {};
 

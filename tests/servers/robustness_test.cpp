@@ -5,6 +5,7 @@
 
 #include "ServerFixture.h"
 #include "engine/base/Log.h"
+#include "support/CaseNames.h"
 
 namespace servers::test {
 namespace {
@@ -27,6 +28,10 @@ struct BadInput {
     const char* name;
     std::string bytes;
 };
+
+void PrintTo(const BadInput& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadInputTest : public ServerFixture, public ::testing::WithParamInterface<BadInput> {};
 
