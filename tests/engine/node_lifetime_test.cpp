@@ -10,6 +10,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "support/CaseNames.h"
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -144,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         RemovalCase{"FrameItself", Traversal::Frame, Victim::Itself,
                     "a:step b:step b:exit b:cleanup c:step d:step", "acd"},
         RemovalCase{"FrameAll", Traversal::Frame, Victim::AllChildren,
-                    "a:step b:step a:exit a:cleanup b:exit b:cleanup c:exit c:cleanup d:exit d:cleanup", ""}));
+                    "a:step b:step a:exit a:cleanup b:exit b:cleanup c:exit c:cleanup d:exit d:cleanup", ""}),
+    casenames::ByName());
 
 }  // namespace
 
