@@ -26,5 +26,6 @@ foreach(executable ${EXECUTABLES})
   endforeach()
 endforeach()
 if(problems)
-  message(FATAL_ERROR "parameterised cases without readable names:\n${problems}")
+  message(FATAL_ERROR "parameterised cases without readable names (give the suite a name generator and its "
+                      "case a PrintTo, see tests/support/CaseNames.h):\n${problems}")
 endif()

@@ -12,6 +12,10 @@ struct WayOut {
     const char* button;  // null: the back key
 };
 
+void PrintTo(const WayOut& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DisconnectAlert : public BindingTest, public ::testing::WithParamInterface<WayOut> {};
 
 TEST_P(DisconnectAlert, EveryWayOutShowsTheLoginScene) {
