@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
 #include "engine/base/Log.h"
 #include "engine/store/FileStore.h"
+#include "support/CaseNames.h"
 
 namespace fs = std::filesystem;
 using engine::FileStore;
@@ -163,5 +168,76 @@ TEST_F(StoreTest, SecretsLiveInTheirOwnOwnerOnlyFileAndStayOutOfTheLog) {
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "the copy of a damaged secrets file is as private as the file";
     EXPECT_EQ(log.text().find("hunter2"), std::string::npos) << log.text();
 }
+
+TEST_F(StoreTest, ASecretSavedOverALeftoverWorldReadableTemporaryFileEndsOwnerOnly) {
+    const auto secretPath = (dir_ / "secrets.json").string();
+    // A crash between writing and renaming left the temporary file, and someone made it readable to all.
+    std::ofstream(secretPath + ".tmp") << "{\"AccountPwd\": \"old-secret\"}";
+    fs::permissions(secretPath + ".tmp", fs::perms(0666));
+    {
+        FileStore secrets(secretPath, FileStore::Kind::Secret);
+        secrets.setString("AccountPwd", "hunter2-secret");
+        EXPECT_TRUE(secrets.lastWriteSucceeded());
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(secretPath.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(fs::exists(secretPath + ".tmp"));
+    EXPECT_EQ(FileStore(secretPath, FileStore::Kind::Secret).getString("AccountPwd"), "hunter2-secret");
+}
+
+// Faults that stop a write even for root, so the test holds whoever runs it.
+struct WriteFault {
+    const char* name;
+    std::function<void(const std::string& path)> arrange;
+    std::function<void()> undo;
+};
+
+void PrintTo(const WriteFault& c, std::ostream* os) {
+    *os << c.name;
+}
+
+rlimit savedFileSize{};
+
+class WriteFailures : public StoreTest, public ::testing::WithParamInterface<WriteFault> {};
+
+TEST_P(WriteFailures, ReportFailureAndLeaveTheOldFileWhole) {
+    {
+        FileStore store(path_);
+        store.setInt("coins", 1);
+        store.setString("name", "old");
+    }
+    const std::string before = read(path_);
+    GetParam().arrange(path_);
+    {
+        engine::LogCapture log;
+        FileStore store(path_);
+        store.setString("name", std::string(200, 'n'));
+        const bool saved = store.lastWriteSucceeded();
+        GetParam().undo();
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(log.contains("cannot save settings")) << log.text();
+    }
+    EXPECT_EQ(read(path_), before) << "the settings file was touched";
+    FileStore restarted(path_);
+    EXPECT_EQ(restarted.getString("name"), "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, WriteFailures,
+    ::testing::Values(
+        WriteFault{"TemporaryNameIsAFolder",
+                   [](const std::string& path) { fs::create_directory(path + ".tmp"); }, [] {}},
+        // Past the file size limit write() fails with EFBIG (once SIGXFSZ is ignored), root or not.
+        WriteFault{"FileSizeLimit",
+                   [](const std::string&) {
+                       ::getrlimit(RLIMIT_FSIZE, &savedFileSize);
+                       std::signal(SIGXFSZ, SIG_IGN);
+                       rlimit small = savedFileSize;
+                       small.rlim_cur = 64;
+                       ::setrlimit(RLIMIT_FSIZE, &small);
+                   },
+                   [] { ::setrlimit(RLIMIT_FSIZE, &savedFileSize); }}),
+    casenames::ByName());
 
 }  // namespace
