@@ -1,12 +1,14 @@
 #include "host/Codec.h"
 
 #include <google/protobuf/descriptor.pb.h>
+#include <google/protobuf/dynamic_message.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <string>
 #include "support/CaseNames.h"
 
@@ -208,6 +210,96 @@ TEST_F(CodecTest, DecodeRefusesWhatIsNotItsType) {
         } catch (const CodecError& e) {
             EXPECT_NE(std::string(e.what()).find(c.text), std::string::npos) << e.what();
         }
+    }
+}
+
+// protobuf's own reading and writing of the same types, through a dynamic message.
+class Reference {
+public:
+    explicit Reference(const std::string& descriptorSet) {
+        google::protobuf::FileDescriptorSet files;
+        EXPECT_TRUE(files.ParseFromString(descriptorSet));
+        for (const auto& file : files.file())
+            EXPECT_NE(pool_.BuildFile(file), nullptr);
+    }
+    // The bytes as protobuf reads and writes them back: fields in number order, defaults left out, lists
+    // packed, repeats merged.
+    std::string rewrite(const std::string& type, const std::string& bytes) {
+        std::unique_ptr<google::protobuf::Message> message(
+            factory_.GetPrototype(pool_.FindMessageTypeByName(type))->New());
+        EXPECT_TRUE(message->ParseFromString(bytes));
+        return message->SerializeAsString();
+    }
+
+private:
+    google::protobuf::DescriptorPool pool_;
+    google::protobuf::DynamicMessageFactory factory_{&pool_};
+};
+
+// Wire bytes by hand: a tag, then a varint, fixed or length-delimited value.
+std::string varint(std::uint64_t v) {
+    std::string out;
+    do {
+        out += static_cast<char>((v & 0x7F) | (v > 0x7F ? 0x80 : 0));
+        v >>= 7;
+    } while (v);
+    return out;
+}
+std::string tag(int number, int wire) {
+    return varint(static_cast<std::uint64_t>(number) << 3 | static_cast<unsigned>(wire));
+}
+std::string delimited(int number, const std::string& bytes) {
+    return tag(number, 2) + varint(bytes.size()) + bytes;
+}
+
+TEST_F(CodecTest, PlainTypesWriteWhatProtobufWritesInWhateverOrderTheRecordComes) {
+    Reference reference(fixture("codec_fixture.pb"));
+    const Json records[] = {
+        {{"Stamp", {{"Millis", 5}}}, {"Names", Json::array({"甲", ""})}, {"Seat", -7}, {"UserID", 1},
+         {"Suits", Json::array({2, "SUIT_HEART", 0})}, {"Chosen", 0}, {"Scores", Json::array({-1, 0, 1LL << 40})},
+         {"Best", {{"Rank", 0}, {"Suit", 0}}}, {"Totals", {{"gold", -3}}}, {"BySeat", {{"-2", {{"Rank", 4}, {"Suit", 0}}}}}},
+        {{"Lean", -5}, {"Drift", std::numeric_limits<std::int64_t>::min()}, {"Mask", 4000000000u},
+         {"Wide", std::numeric_limits<std::uint64_t>::max()}, {"Tilt", -1}, {"Offset", -2}, {"Ratio", -0.0},
+         {"Scale", 0.5}, {"Ready", true}, {"Blob", kBinary}, {"NickName", "玩家"}, {"Flags", 0}, {"Token", 9}},
+        {{"Seat", 0}, {"Ready", false}, {"NickName", ""}, {"Cards", Json::array()}, {"Scale", 0.0}},
+    };
+    for (const Json& record : records) {
+        SCOPED_TRACE(record.dump(-1, ' ', false, Json::error_handler_t::replace));
+        const std::string bytes = codec.encode("hosttest.Plain", record);
+        EXPECT_EQ(bytes, reference.rewrite("hosttest.Plain", bytes));
+        const Json decoded = codec.decode("hosttest.Plain", bytes);
+        EXPECT_EQ(decoded.size(), 24u);
+        for (const auto& [key, value] : record.items()) {
+            if (key != "Suits") {
+                EXPECT_EQ(decoded.at(key), value) << key;
+            }
+        }
+    }
+    EXPECT_EQ(codec.decode("hosttest.Plain", codec.encode("hosttest.Plain", records[0]))["Suits"],
+              Json::array({2, 1, 0}));
+}
+
+TEST_F(CodecTest, PlainTypesReadOddlyWrittenBytesAsProtobufDoes) {
+    Reference reference(fixture("codec_fixture.pb"));
+    const std::string card = tag(1, 0) + varint(3);
+    const std::string cases[] = {
+        tag(3, 0) + varint(1) + tag(3, 0) + varint(2),                          // the last value wins
+        delimited(10, tag(1, 0) + varint(5)) + delimited(10, tag(2, 0) + varint(1)),  // messages merge
+        tag(12, 0) + varint(7) + delimited(12, varint(8) + varint(9)) + tag(12, 0) + varint(10),  // packed or not
+        tag(3, 0) + varint(static_cast<std::uint64_t>(-5)),                      // a negative int32 in ten bytes
+        tag(99, 0) + varint(1) + tag(98, 1) + std::string(8, 'x') + delimited(97, "zz") + tag(96, 5) + "abcd",
+        tag(5, 0) + varint(1) + tag(3, 2) + varint(1) + "x",  // known fields of the wrong wire type
+        delimited(14, delimited(2, card)) + delimited(13, tag(2, 0) + varint(6)),  // map entries lacking a part
+        tag(95, 3) + tag(1, 0) + varint(1) + tag(95, 4) + tag(3, 0) + varint(4),  // an unknown group
+        delimited(11, card) + delimited(11, "") + delimited(24, "") + delimited(23, "丙"),
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        EXPECT_EQ(codec.decode("hosttest.Plain", bytes),
+                  codec.decode("hosttest.Plain", reference.rewrite("hosttest.Plain", bytes)));
+    }
+    for (const std::string& bad : {delimited(5, "\xC3\x28"), tag(3, 0) + "\xff", delimited(10, "\x08")}) {
+        EXPECT_THROW(codec.decode("hosttest.Plain", bad), CodecError) << ::testing::PrintToString(bad);
     }
 }
 
