@@ -364,13 +364,11 @@ void Node::invalidateWorldTree() {
     }
 }
 
-const AffineTransform& Node::worldTransform() const {
-    if (worldDirty_) {
-        NodePtr p = parent();
-        world_ = p ? p->worldTransform() * nodeToParentTransform() : nodeToParentTransform();
-        worldDirty_ = false;
-        worldBoxDirty_ = true;
-    }
+const AffineTransform& Node::updateWorldTransform() const {
+    NodePtr p = parent();
+    world_ = p ? p->worldTransform() * nodeToParentTransform() : nodeToParentTransform();
+    worldDirty_ = false;
+    worldBoxDirty_ = true;
     return world_;
 }
 
@@ -386,12 +384,9 @@ Rect Node::boundingBox() const {
     return nodeToParentTransform().applyRect({0, 0, contentSize_.width, contentSize_.height});
 }
 
-Rect Node::worldBoundingBox() const {
-    const AffineTransform& world = worldTransform();
-    if (worldBoxDirty_) {
-        worldBox_ = world.applyRect({0, 0, contentSize_.width, contentSize_.height});
-        worldBoxDirty_ = false;
-    }
+const Rect& Node::updateWorldBoundingBox() const {
+    worldBox_ = worldTransform().applyRect({0, 0, contentSize_.width, contentSize_.height});
+    worldBoxDirty_ = false;
     return worldBox_;
 }
 

@@ -153,7 +153,7 @@ public:
     Vec2 convertToWorldSpace(Vec2 localPoint) const;
     // The content rectangle's axis-aligned box in the parent's space, and in the world.
     Rect boundingBox() const;
-    Rect worldBoundingBox() const;
+    Rect worldBoundingBox() const { return worldDirty_ || worldBoxDirty_ ? updateWorldBoundingBox() : worldBox_; }
     // Inside the content rectangle under the full world transform; a singular transform never hits.
     bool containsWorldPoint(Vec2 worldPoint) const;
 
@@ -244,7 +244,9 @@ private:
         if (!worldDirty_) invalidateWorldTree();
     }
     void invalidateWorldTree();
-    const AffineTransform& worldTransform() const;
+    const AffineTransform& worldTransform() const { return worldDirty_ ? updateWorldTransform() : world_; }
+    const AffineTransform& updateWorldTransform() const;
+    const Rect& updateWorldBoundingBox() const;
     void enterTree(bool transitionFinished);
     void enterTransitionFinishedTree();
     void exitTransitionStartedTree();
