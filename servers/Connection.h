@@ -1,6 +1,6 @@
 #pragma once
-// One client connection: reads frames, enforces the size and rate limits, and queues writes.
-// Every member runs on the io_context's thread.
+// One client connection: reads frames, enforces the limits on it, and queues writes. Every member
+// runs on the io_context's thread.
 #include <asio.hpp>
 #include <chrono>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "servers/Frame.h"
 
@@ -21,6 +22,38 @@ namespace servers {
 struct ConnectionLimits {
     std::size_t maxFrameBytes = kDefaultMaxFrameBytes;
     int maxFramesPerSecond = 200;
+    // No frame for this long closes the connection: short until a login, generous after it, since a
+    // player may sit in the hall for hours without a word (the protocol has no heartbeat).
+    std::chrono::milliseconds idleBeforeLogin = std::chrono::seconds(30);
+    std::chrono::milliseconds idleAfterLogin = std::chrono::hours(6);
+    // A frame must arrive whole within this time of its first byte.
+    std::chrono::milliseconds frameDeadline = std::chrono::seconds(10);
+    // Replies waiting for a peer that does not read; beyond this the peer is closed.
+    std::size_t maxQueuedWriteBytes = 4 * 1024 * 1024;
+};
+
+// What all connections share: the connection counts and the memory of partly received frames.
+// Lives on the io_context's thread.
+class ConnectionGate {
+public:
+    struct Settings {
+        std::size_t maxConnections = 2000;  // both ports together
+        std::size_t maxPerAddress = 64;
+        std::size_t partialFrameBudget = 32 * 1024 * 1024;  // bytes of unfinished frames, all together
+    };
+    explicit ConnectionGate(Settings settings) : settings_(settings) {}
+
+    bool admit(const std::string& address);
+    void release(const std::string& address);
+    // Moves a connection's share of unfinished frames; false once the total is over the budget.
+    bool holdPartial(std::size_t oldBytes, std::size_t newBytes);
+    std::size_t open() const { return total_; }
+
+private:
+    Settings settings_;
+    std::size_t total_ = 0;
+    std::size_t partial_ = 0;
+    std::unordered_map<std::string, std::size_t> byAddress_;
 };
 
 class Connection : public std::enable_shared_from_this<Connection> {
@@ -28,7 +61,8 @@ public:
     using FrameHandler = std::function<void(const std::shared_ptr<Connection>&, Frame&&)>;
     using CloseHandler = std::function<void(const std::shared_ptr<Connection>&)>;
 
-    Connection(asio::ip::tcp::socket socket, ConnectionLimits limits, std::uint64_t id);
+    Connection(asio::ip::tcp::socket socket, ConnectionLimits limits, std::uint64_t id, ConnectionGate& gate,
+               std::string remoteAddress);
 
     void start(FrameHandler onFrame, CloseHandler onClose);
     void send(std::uint16_t main, std::uint16_t sub, std::string_view body = {});
@@ -39,6 +73,11 @@ public:
     }
     // Drops the connection at once; the reason goes to the log.
     void close(std::string_view reason);
+    // The player has logged in on this connection: the generous idle timeout applies.
+    void setLoggedIn();
+    // While a request is worked on elsewhere, later frames wait and nothing more is read.
+    void pause();
+    void resume();
 
     std::uint64_t id() const { return id_; }
     bool isOpen() const { return open_; }
@@ -47,19 +86,32 @@ public:
 private:
     void readMore();
     void handleBytes(std::size_t count);
+    void dispatchPending();
     bool withinRate();
+    void armIdle();
+    void armFrameDeadline(bool newFrame);
     void writeNext();
 
     asio::ip::tcp::socket socket_;
     ConnectionLimits limits_;
     std::uint64_t id_;
+    ConnectionGate& gate_;
     std::string remoteAddress_;
     FrameReader reader_;
     std::string readBuffer_;
+    std::deque<Frame> pending_;
     std::deque<std::string> writeQueue_;
+    std::size_t queuedBytes_ = 0;
+    std::size_t partialBytes_ = 0;  // this connection's share in the gate
     FrameHandler onFrame_;
     CloseHandler onClose_;
+    asio::steady_timer idle_;
+    asio::steady_timer frameDeadline_;
     bool open_ = true;
+    bool reading_ = false;
+    bool paused_ = false;
+    bool loggedIn_ = false;
+    bool deadlineArmed_ = false;
     std::chrono::steady_clock::time_point windowStart_{};
     int framesInWindow_ = 0;
 };

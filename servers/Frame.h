@@ -41,6 +41,8 @@ public:
     // more than the maximum; the stream cannot be trusted after that.
     std::optional<Frame> next();
     bool oversize() const { return oversize_; }
+    // Bytes held of a frame not yet complete.
+    std::size_t buffered() const { return buffer_.size(); }
 
 private:
     std::size_t maxBodyBytes_;

@@ -13,6 +13,8 @@ using namespace msgpairs;
 
 namespace {
 
+constexpr std::size_t kMaxTicketBytes = 20;  // the decimal digits of a 64-bit number
+
 // Compares in time that does not depend on where the texts differ.
 bool sameText(const std::string& a, const std::string& b) {
     return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
@@ -83,6 +85,10 @@ void GameLoginService::login(const ConnectionPtr& connection, const std::string&
     int code = EntryCode::Other;
     if (auto forced = context_.forcedResult(CommonMsgDefine::LoginByUserIDRequest_151_0)) {
         code = *forced;
+    } else if (request.password().size() > kMaxTicketBytes) {
+        code = EntryCode::WrongPassword;
+    } else if (request.machineid().size() > context_.config.maxIdentifierBytes) {
+        code = EntryCode::Other;
     } else if (account && room) {
         code = admission(*account, *room, request.password(), request.machineid(), connection);
     }
@@ -96,6 +102,7 @@ void GameLoginService::login(const ConnectionPtr& connection, const std::string&
     leave(connection);  // a new room replaces the old one on this connection
     fillPlayerRecord(*account, reply);
     connection->send(CommonMsgDefine::ReplyPlayerDetailInfo_151_0, reply);
+    connection->setLoggedIn();
     const GamePlayer player{account->userId, room, connection};
     seated_[connection->id()] = player;
     if (auto table = tables_.find(room->gameTypeId); table != tables_.end())

@@ -1,12 +1,41 @@
 #include "servers/Listener.h"
 
+#include <cerrno>
+
 #include "engine/base/Log.h"
 
 namespace servers {
+namespace {
+
+constexpr std::chrono::milliseconds kFirstBackOff{50};
+constexpr std::chrono::milliseconds kLongestBackOff{2000};
+
+bool outOfDescriptors(const asio::error_code& ec) {
+    const int value = ec.value();
+    return ec.category() == asio::system_category() &&
+           (value == EMFILE || value == ENFILE || value == ENOBUFS || value == ENOMEM);
+}
+
+}  // namespace
+
+void ThrottledLog::warn(const std::string& text) {
+    const auto now = std::chrono::steady_clock::now();
+    if (last_ != std::chrono::steady_clock::time_point{} && now - last_ < period_) {
+        ++kept_;
+        return;
+    }
+    if (kept_ > 0) {
+        HC_LOG(Warn) << text << " (and " << kept_ << " more like it)";
+    } else {
+        HC_LOG(Warn) << text;
+    }
+    last_ = now;
+    kept_ = 0;
+}
 
 Listener::Listener(asio::io_context& io, const std::string& bindAddress, std::uint16_t port,
-                   ConnectionLimits limits, const Router& router, std::string name)
-    : acceptor_(io), limits_(limits), router_(router), name_(std::move(name)) {
+                   ConnectionLimits limits, ConnectionGate& gate, const Router& router, std::string name)
+    : acceptor_(io), backOff_(io), limits_(limits), gate_(gate), router_(router), name_(std::move(name)) {
     const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(bindAddress), port);
     acceptor_.open(endpoint.protocol());
     acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true));
@@ -18,18 +47,29 @@ Listener::Listener(asio::io_context& io, const std::string& bindAddress, std::ui
 
 void Listener::acceptNext() {
     acceptor_.async_accept([this](const asio::error_code& ec, asio::ip::tcp::socket socket) {
+        if (ec == asio::error::operation_aborted || !acceptor_.is_open()) return;
         if (ec) {
-            if (ec == asio::error::operation_aborted) return;
-            HC_LOG(Warn) << name_ << " accept failed: " << ec.message();
-            if (acceptor_.is_open()) acceptNext();
-            return;
+            acceptLog_.warn(name_ + " accept failed: " + ec.message());
+            if (outOfDescriptors(ec)) return acceptLater();
+            return acceptNext();
+        }
+        backOffTime_ = std::chrono::milliseconds(0);
+        asio::error_code addressError;
+        const auto endpoint = socket.remote_endpoint(addressError);
+        const std::string address = addressError ? std::string() : endpoint.address().to_string();
+        if (addressError || !gate_.admit(address)) {
+            refusedLog_.warn(name_ + ": a connection over the connection limits was closed");
+            asio::error_code ignored;
+            socket.close(ignored);
+            return acceptNext();
         }
         // Connection ids are unique across listeners, so services can key their state by them.
         const auto id = (static_cast<std::uint64_t>(port_) << 40) | nextId_++;
-        auto connection = std::make_shared<Connection>(std::move(socket), limits_, id);
+        auto connection = std::make_shared<Connection>(std::move(socket), limits_, id, gate_, address);
         connections_[id] = connection;
         connection->start([this](const ConnectionPtr& c, Frame&& frame) { router_.dispatch(c, frame); },
                           [this](const ConnectionPtr& c) {
+                              gate_.release(c->remoteAddress());
                               router_.closed(c);
                               connections_.erase(c->id());
                           });
@@ -37,9 +77,19 @@ void Listener::acceptNext() {
     });
 }
 
+void Listener::acceptLater() {
+    // Out of descriptors: closing connections will free some; retrying at once would only spin.
+    backOffTime_ = std::min(kLongestBackOff, std::max(kFirstBackOff, backOffTime_ * 2));
+    backOff_.expires_after(backOffTime_);
+    backOff_.async_wait([this](const asio::error_code& ec) {
+        if (!ec && acceptor_.is_open()) acceptNext();
+    });
+}
+
 void Listener::stop() {
     asio::error_code ignored;
     acceptor_.close(ignored);
+    backOff_.cancel();
     closeConnections("server stopping");
 }
 

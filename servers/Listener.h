@@ -1,6 +1,8 @@
 #pragma once
-// Accepts connections on one port and hands their frames to a router.
+// Accepts connections on one port and hands their frames to a router. Connections over the gate's
+// counts are closed at once; when descriptors run out, accepting pauses for a while instead of spinning.
 #include <asio.hpp>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -10,10 +12,22 @@
 
 namespace servers {
 
+// A warning at most once per period, with the number of the ones kept back.
+class ThrottledLog {
+public:
+    explicit ThrottledLog(std::chrono::seconds period) : period_(period) {}
+    void warn(const std::string& text);
+
+private:
+    std::chrono::seconds period_;
+    std::chrono::steady_clock::time_point last_{};
+    int kept_ = 0;
+};
+
 class Listener {
 public:
-    Listener(asio::io_context& io, const std::string& bindAddress, std::uint16_t port,
-             ConnectionLimits limits, const Router& router, std::string name);
+    Listener(asio::io_context& io, const std::string& bindAddress, std::uint16_t port, ConnectionLimits limits,
+             ConnectionGate& gate, const Router& router, std::string name);
 
     std::uint16_t port() const { return port_; }
     // Stops accepting and closes every open connection.
@@ -23,14 +37,20 @@ public:
 
 private:
     void acceptNext();
+    void acceptLater();
 
     asio::ip::tcp::acceptor acceptor_;
+    asio::steady_timer backOff_;
+    std::chrono::milliseconds backOffTime_{0};
     ConnectionLimits limits_;
+    ConnectionGate& gate_;
     const Router& router_;
     std::string name_;
     std::uint16_t port_ = 0;
     std::uint64_t nextId_ = 1;
     std::map<std::uint64_t, ConnectionPtr> connections_;
+    ThrottledLog refusedLog_{std::chrono::seconds(10)};
+    ThrottledLog acceptLog_{std::chrono::seconds(10)};
 };
 
 }  // namespace servers

@@ -19,6 +19,7 @@ constexpr std::int64_t kBindBonus = 5000;
 constexpr int kMaxWrongCodeTries = 5;
 constexpr int kCodeForRecovery = 1;
 constexpr int kCodeForBinding = 2;
+constexpr std::size_t kMaxPasswordBytes = 18;
 
 namespace LoginCode {
 constexpr int WrongPassword = 1;
@@ -42,7 +43,7 @@ bool LogonService::isPhoneNumber(const std::string& text) {
 }
 
 bool LogonService::isAcceptablePassword(const std::string& text) {
-    return text.size() >= 6 && text.size() <= 18 &&
+    return text.size() >= 6 && text.size() <= kMaxPasswordBytes &&
            std::all_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x80 && std::isalnum(c); });
 }
 
@@ -65,7 +66,9 @@ void LogonService::guestLogin(const ConnectionPtr& connection, const std::string
     constexpr auto answer = CommonMsgDefine::ReplyPlayerDetailInfo_0_0;
     if (auto forced = context_.forcedResult(CommonMsgDefine::RequestFastRegister_0_0))
         return refuseLogin(connection, answer, *forced);
-    if (request.account().empty()) return refuseLogin(connection, answer, LoginCode::Other);
+    const auto longest = context_.config.maxIdentifierBytes;
+    if (request.account().empty() || request.account().size() > longest || request.machineid().size() > longest)
+        return refuseLogin(connection, answer, LoginCode::Other);
     if (request.loginpass() != context_.config.defaultPassword) {
         return refuseLogin(connection, answer, LoginCode::WrongPassword);
     }
@@ -100,14 +103,40 @@ void LogonService::accountLogin(const ConnectionPtr& connection, const std::stri
     constexpr auto answer = CommonMsgDefine::ReplyPlayerDetailInfo_0_2;
     if (auto forced = context_.forcedResult(CommonMsgDefine::RequestLoginByAccount_0_2))
         return refuseLogin(connection, answer, *forced);
-    const auto* account = context_.store.findByPhone(request.mobilephone());
-    if (!account) return refuseLogin(connection, answer, LoginCode::NoPhoneBound);
-    if (!account->password.matches(request.loginpass())) {
-        HC_LOG(Info) << "logon: wrong password for user " << account->userId;
-        return refuseLogin(connection, answer, LoginCode::WrongPassword);
+    const auto phone = request.mobilephone();
+    const auto address = connection->remoteAddress();
+    // Only a phone number can name an account; anything else is counted against the address alone.
+    const auto throttleKey = isPhoneNumber(phone) ? phone : std::string();
+    if (!throttle_.allows(throttleKey, address, context_.config.clock())) {
+        HC_LOG(Info) << "logon: account login from " << address << " refused: too many wrong passwords";
+        return refuseLogin(connection, answer, LoginCode::Other);
     }
-    // An account login names no device; the first game login of the session fixes it.
-    loggedIn(connection, answer, *account, "");
+    const auto* account = isPhoneNumber(phone) ? context_.store.findByPhone(phone) : nullptr;
+    if (!account) {
+        throttle_.failed(throttleKey, address, context_.config.clock());
+        return refuseLogin(connection, answer, LoginCode::NoPhoneBound);
+    }
+    const auto userId = account->userId;
+    const auto hash = account->password;
+    auto password = request.loginpass();
+    // No stored password is longer than the password rule allows: not worth hashing.
+    if (password.size() > kMaxPasswordBytes) password.clear();
+    context_.workers.run<bool>(
+        connection, [hash, password] { return !password.empty() && hash.matches(password); },
+        [this, connection, answer, phone, address, userId, salt = hash.salt](bool matches) {
+            const auto* current = context_.store.find(userId);
+            if (!current || current->phone != phone || current->password.salt != salt) {
+                return refuseLogin(connection, answer, LoginCode::Other);  // changed while hashing
+            }
+            if (!matches) {
+                throttle_.failed(phone, address, context_.config.clock());
+                HC_LOG(Info) << "logon: wrong password for user " << userId;
+                return refuseLogin(connection, answer, LoginCode::WrongPassword);
+            }
+            throttle_.succeeded(phone);
+            // An account login names no device; the first game login of the session fixes it.
+            loggedIn(connection, answer, *current, "");
+        });
 }
 
 void LogonService::loggedIn(const ConnectionPtr& connection, MessagePair answer, const Account& account,
@@ -123,6 +152,7 @@ void LogonService::loggedIn(const ConnectionPtr& connection, MessagePair answer,
     fillPlayerRecord(account, reply);
     reply.set_lottery(context_.sessions.sessionOn(connection)->ticket);
     connection->send(answer, reply);
+    connection->setLoggedIn();
     HC_LOG(Info) << "logon: user " << account.userId << " logged in";
 }
 
@@ -137,12 +167,26 @@ void LogonService::requestCode(const ConnectionPtr& connection, const std::strin
     const auto request = parseBody<logon::message::RequestVerifyCode>(body);
     if (isPhoneNumber(request.mobilephone()) &&
         (request.type() == kCodeForRecovery || request.type() == kCodeForBinding)) {
-        codes_[{request.mobilephone(), request.type()}] = {
-            context_.config.clock() + context_.config.codeLifetime, 0};
-        HC_LOG(Info) << "logon: verification code of type " << request.type() << " issued";
+        if (issueCode(request.mobilephone(), request.type())) {
+            HC_LOG(Info) << "logon: verification code of type " << request.type() << " issued";
+        }
     }
     // The answer carries nothing; the client only waits for it.
     connection->send(LogonMsgDefine::RequestVerifyCode_0_4);
+}
+
+bool LogonService::issueCode(const std::string& phone, int type) {
+    const auto now = context_.config.clock();
+    const std::pair<std::string, int> key{phone, type};
+    if (codes_.size() >= context_.config.maxCodeRequests && !codes_.count(key)) {
+        std::erase_if(codes_, [now](const auto& item) { return now >= item.second.expires; });
+        if (codes_.size() >= context_.config.maxCodeRequests) {
+            HC_LOG(Warn) << "logon: no verification code issued; " << codes_.size() << " are waiting";
+            return false;
+        }
+    }
+    codes_[key] = {now + context_.config.codeLifetime, 0};
+    return true;
 }
 
 LogonService::CodeCheck LogonService::checkCode(const std::string& phone, int type, const std::string& code) {
@@ -152,7 +196,7 @@ LogonService::CodeCheck LogonService::checkCode(const std::string& phone, int ty
         codes_.erase(it);
         return CodeCheck::Expired;
     }
-    if (code != context_.config.verificationCode) {
+    if (code.size() > context_.config.maxCodeBytes || code != context_.config.verificationCode) {
         // A code dies after a few wrong guesses, so six digits cannot be tried through.
         if (++it->second.wrongTries >= kMaxWrongCodeTries) codes_.erase(it);
         return CodeCheck::Wrong;
@@ -163,8 +207,8 @@ LogonService::CodeCheck LogonService::checkCode(const std::string& phone, int ty
 
 void LogonService::findPassword(const ConnectionPtr& connection, const std::string& body) {
     const auto request = parseBody<logon::message::RequestFindPass>(body);
-    logon::message::ReplyFindPass reply;
-    auto answer = [&](int code) {
+    auto answer = [connection](int code) {
+        logon::message::ReplyFindPass reply;
         reply.set_errorcode(code);
         connection->send(LogonMsgDefine::ReplyFindPass_0_5, reply);
         HC_LOG(Info) << "logon: password recovery answered " << code;
@@ -181,17 +225,25 @@ void LogonService::findPassword(const ConnectionPtr& connection, const std::stri
         case CodeCheck::Ok:
             break;
     }
-    Account changed = *account;
-    changed.password = PasswordHash::make(request.newpass());
-    context_.store.save(changed);
-    answer(ResultCode::Ok);
+    const auto phone = request.mobilephone();
+    context_.workers.run<PasswordHash>(
+        connection, [password = request.newpass()] { return PasswordHash::make(password); },
+        [this, phone, answer](PasswordHash hash) {
+            const auto* current = context_.store.findByPhone(phone);
+            if (!current) return answer(ResultCode::PhoneCase);
+            Account changed = *current;
+            changed.password = std::move(hash);
+            context_.store.save(changed);
+            answer(ResultCode::Ok);
+        });
 }
 
 void LogonService::bindPhone(const ConnectionPtr& connection, const std::string& body) {
     const auto request = parseBody<logon::message::RequestBindMobile>(body);
-    logon::message::ReplyBindMobile reply;
-    auto answer = [&](int code) {
+    auto answer = [connection](int code, std::int64_t bonus = 0) {
+        logon::message::ReplyBindMobile reply;
         reply.set_errorcode(code);
+        reply.set_bindscore(bonus);
         connection->send(LogonMsgDefine::ReplyBindMobile_1_5, reply);
         HC_LOG(Info) << "logon: phone binding answered " << code;
     };
@@ -210,16 +262,27 @@ void LogonService::bindPhone(const ConnectionPtr& connection, const std::string&
         case CodeCheck::Ok:
             break;
     }
-    Account changed = *account;
-    changed.phone = request.mobilephone();
-    changed.password = PasswordHash::make(request.newpass());
-    if (!changed.bindBonusTaken) {
-        changed.bindBonusTaken = true;
-        changed.score += kBindBonus;
-        reply.set_bindscore(kBindBonus);
-    }
-    context_.store.save(changed);
-    answer(ResultCode::Ok);
+    const auto phone = request.mobilephone();
+    const auto userIdOfAccount = account->userId;
+    context_.workers.run<PasswordHash>(
+        connection, [password = request.newpass()] { return PasswordHash::make(password); },
+        [this, phone, userIdOfAccount, answer](PasswordHash hash) {
+            // Another request may have bound a phone while the password was hashed.
+            const auto* current = context_.store.find(userIdOfAccount);
+            if (!current || !current->phone.empty()) return answer(ResultCode::Other);
+            if (context_.store.findByPhone(phone)) return answer(ResultCode::PhoneCase);
+            Account changed = *current;
+            changed.phone = phone;
+            changed.password = std::move(hash);
+            std::int64_t bonus = 0;
+            if (!changed.bindBonusTaken) {
+                changed.bindBonusTaken = true;
+                changed.score += kBindBonus;
+                bonus = kBindBonus;
+            }
+            context_.store.save(changed);
+            answer(ResultCode::Ok, bonus);
+        });
 }
 
 void LogonService::broadcast(int msgType, const std::string& text) {

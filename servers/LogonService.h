@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "servers/LoginThrottle.h"
 #include "servers/Router.h"
 #include "servers/ServerContext.h"
 
@@ -14,7 +15,8 @@ namespace servers {
 
 class LogonService {
 public:
-    explicit LogonService(ServerContext& context) : context_(context) {}
+    explicit LogonService(ServerContext& context)
+        : context_(context), throttle_(context.config.passwordThrottle) {}
     void registerWith(Router& router);
 
     // Pushes a broadcast line (0, 3) to every logged-in hall.
@@ -41,8 +43,10 @@ private:
                   const std::string& machineId);
     void refuseLogin(const ConnectionPtr& connection, MessagePair answer, int code);
     CodeCheck checkCode(const std::string& phone, int type, const std::string& code);
+    bool issueCode(const std::string& phone, int type);
 
     ServerContext& context_;
+    LoginThrottle throttle_;
     std::map<std::pair<std::string, int>, IssuedCode> codes_;  // by phone and code type
 };
 

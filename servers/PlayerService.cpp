@@ -6,6 +6,7 @@
 #include "common_server_message.pb.h"
 #include "engine/base/Log.h"
 #include "logon_server_message.pb.h"
+#include "servers/NickName.h"
 #include "servers/PlayerRecord.h"
 #include "servers/Tasks.h"
 #include "shared_message_pairs.h"
@@ -17,14 +18,7 @@ using namespace msgpairs;
 namespace {
 
 constexpr std::size_t kRankListSize = 20;
-constexpr std::size_t kMaxNickNameBytes = 36;  // twelve Chinese characters
 const std::array<const char*, 5> kRestrictedWords{"管理员", "客服", "系统", "官方", "admin"};
-
-bool hasSpecialCharacter(const std::string& text) {
-    return std::any_of(text.begin(), text.end(), [](unsigned char c) {
-        return c < 0x80 && (std::ispunct(c) || std::iscntrl(c) || std::isspace(c));
-    });
-}
 
 bool hasRestrictedWord(const std::string& text) {
     std::string lower = text;
@@ -98,10 +92,8 @@ void PlayerService::modifyNickName(const ConnectionPtr& connection, const std::s
     int code = 0;
     if (auto forced = context_.forcedResult(LogonMsgDefine::RequestModifyNickName_1_1)) {
         code = *forced;
-    } else if (name.empty() || name.size() > kMaxNickNameBytes) {
-        code = 2;
-    } else if (hasSpecialCharacter(name)) {
-        code = 4;
+    } else if (const int verdict = checkNickName(name); verdict != NickNameCode::Ok) {
+        code = verdict;
     } else if (hasRestrictedWord(name)) {
         code = 3;
     } else if (auto* holder = context_.store.findByNickName(name);

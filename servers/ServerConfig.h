@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "servers/Clock.h"
+#include "servers/Connection.h"
 #include "servers/Frame.h"
 
 namespace servers {
@@ -15,6 +16,26 @@ namespace servers {
 // The password every client sends for guests and game logins: HALL_DEFAULT_PASSWORD from the
 // environment when it is set, else the build's default (the client reads the same setting).
 std::string defaultPasswordSetting();
+
+// Wrong passwords slow further tries down, per account and per address, then lock them out for a
+// while. Counted on the servers' clock.
+struct PasswordThrottle {
+    int freeFailures = 3;  // wrong passwords before any delay
+    std::chrono::seconds firstDelay{1};  // doubles with each further wrong password
+    int lockoutFailures = 10;
+    std::chrono::seconds lockout = std::chrono::minutes(15);
+    // An address may stand for many players (a shared network), so it gets more room.
+    int addressFreeFailures = 20;
+    int addressLockoutFailures = 100;
+    std::size_t maxTracked = 100000;  // entries kept before the oldest are forgotten
+};
+
+struct HttpLimits {
+    std::size_t maxBodyBytes = 16 * 1024;
+    std::chrono::seconds readTimeout{5};
+    std::chrono::seconds writeTimeout{5};
+    std::size_t keepAliveRequests = 20;
+};
 
 struct ServerConfig {
     std::filesystem::path dataDir;  // where accounts.json lives; empty keeps nothing on disk
@@ -28,8 +49,16 @@ struct ServerConfig {
     // The password every client sends for guests and game logins. Never logged.
     std::string defaultPassword = defaultPasswordSetting();
     std::filesystem::path priceTableFile;  // empty: the built-in price table
-    std::size_t maxFrameBytes = kDefaultMaxFrameBytes;
+    std::size_t maxFrameBytes = 64 * 1024;  // nothing a client sends comes near it
     int maxFramesPerSecond = 200;
+    ConnectionLimits connection;  // idle timeouts, frame deadline, write queue (its frame fields unused)
+    ConnectionGate::Settings connections;  // connection counts, unfinished-frame budget
+    PasswordThrottle passwordThrottle;
+    HttpLimits http;
+    std::size_t maxIdentifierBytes = 64;  // Account and MachineID of the logins
+    std::size_t maxCodeBytes = 16;        // an SMS code as typed
+    std::size_t maxCodeRequests = 10000;  // codes waiting to be used, all phones together
+    int hashingThreads = 2;               // password hashing, off the network thread
     std::int64_t guestStartScore = 100000;
     std::size_t maxAccounts = 0;  // 0: no limit; a new guest beyond it is told (99, 0) code 11
     // Test switches: a request on one of these pairs is answered with the code given, whatever the facts.

@@ -9,6 +9,7 @@
 #include "servers/RoomTable.h"
 #include "servers/ServerConfig.h"
 #include "servers/Store.h"
+#include "servers/Workers.h"
 
 namespace servers {
 
@@ -17,8 +18,8 @@ struct ServerContext {
         : config(std::move(configValue)),
           io(ioContext),
           store(config.dataDir),
-          prices(config.priceTableFile.empty() ? PriceTable() : PriceTable::fromFile(config.priceTableFile)) {
-    }
+          prices(config.priceTableFile.empty() ? PriceTable() : PriceTable::fromFile(config.priceTableFile)),
+          workers(ioContext, config.hashingThreads) {}
 
     std::optional<int> forcedResult(MessagePair pair) const {
         auto it = config.forcedResults.find(pair);
@@ -33,6 +34,7 @@ struct ServerContext {
     RoomTable rooms;
     PriceTable prices;
     LogonSessions sessions;
+    Workers workers;  // last: joined first, while everything its jobs touch still exists
 };
 
 }  // namespace servers

@@ -61,6 +61,7 @@ struct ServerSuite::Impl {
     GameLoginService games;
     WebService web;
     std::vector<std::pair<int, GameFactory>> gameFactories;
+    std::optional<ConnectionGate> connectionGate;  // before the listeners, which use it until they go
     std::optional<Listener> logonListener;
     std::optional<Listener> gameListener;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
@@ -91,9 +92,12 @@ ServerPorts ServerSuite::start() {
         d.games.registerGame(id, factory(services));
 
     const auto& config = d.context.config;
-    const ConnectionLimits limits{config.maxFrameBytes, config.maxFramesPerSecond};
-    d.logonListener.emplace(d.io, config.bindAddress, config.logonPort, limits, d.logonRouter, "logon");
-    d.gameListener.emplace(d.io, config.bindAddress, config.gamePort, limits, d.gameRouter, "game");
+    ConnectionLimits limits = config.connection;
+    limits.maxFrameBytes = config.maxFrameBytes;
+    limits.maxFramesPerSecond = config.maxFramesPerSecond;
+    d.connectionGate.emplace(config.connections);
+    d.logonListener.emplace(d.io, config.bindAddress, config.logonPort, limits, *d.connectionGate, d.logonRouter, "logon");
+    d.gameListener.emplace(d.io, config.bindAddress, config.gamePort, limits, *d.connectionGate, d.gameRouter, "game");
     d.ports.logon = d.logonListener->port();
     d.ports.game = d.gameListener->port();
     d.work.emplace(asio::make_work_guard(d.io));

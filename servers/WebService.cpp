@@ -173,6 +173,12 @@ std::string WebService::pay(const std::string& userId, const std::string& item, 
 }
 
 std::uint16_t WebService::start(const std::string& bindAddress, std::uint16_t port) {
+    const auto& limits = context_.config.http;
+    server_->set_payload_max_length(limits.maxBodyBytes);
+    server_->set_read_timeout(limits.readTimeout);
+    server_->set_write_timeout(limits.writeTimeout);
+    server_->set_keep_alive_max_count(limits.keepAliveRequests);
+    server_->set_keep_alive_timeout(limits.readTimeout.count());
     int bound = port;
     if (port == 0) {
         bound = server_->bind_to_any_port(bindAddress);

@@ -186,8 +186,30 @@ TEST_F(PlayerServicesTest, NicknameChangeChecksTheName) {
         std::string name;
         int expected;
     };
-    for (const auto& c : {Case{"", 2}, Case{"a b", 4}, Case{"名字!", 4}, Case{"系统客服", 3},
-                          Case{otherName, 1}, Case{std::string(40, 'x'), 2}, Case{"新的名字", 0}}) {
+    // Widths as the client counts them: a Chinese character 2, a letter or digit 1, at most 12. (Text
+    // that is not UTF-8 does not even decode: the connection closes.)
+    for (const auto& c : {Case{"", 2},
+                          Case{"a b", 4},
+                          Case{"名字!", 4},
+                          Case{"系统客服", 3},
+                          Case{otherName, 1},
+                          Case{std::string(40, 'x'), 2},
+                          Case{"   ", 2},
+                          Case{"\u3000\u3000", 2},                 // full-width spaces only
+                          Case{"玩\u3000家", 4},                    // a full-width space inside
+                          Case{"玩家\u200d一", 4},                  // zero-width joiner
+                          Case{"名\u200b字", 4},                    // zero-width space
+                          Case{"abc\u202edef", 4},                  // right-to-left override
+                          Case{"\u2066名字\u2069", 4},             // direction isolates
+                          Case{"名字\x07", 4},                      // a control character
+                          Case{"Пётр", 4},                         // a script names are not written in
+                          Case{"\U0001F600玩家", 4},                // emoji
+                          Case{"一二三四五六七", 2},                 // width 14
+                          Case{"abcdefghijklm", 2},                // width 13
+                          Case{"一二三四五六", 0},                   // width 12
+                          Case{"abcdefghijkl", 0},
+                          Case{"玩家Ab12", 0},
+                          Case{"新的名字", 0}}) {
         logon::message::RequestModifyNickName request;
         request.set_nickname(c.name);
         EXPECT_EQ(ask<logon::message::ReplyModifyResult>(1, 1, request).errorcode(), c.expected) << c.name;

@@ -1,0 +1,93 @@
+#include "servers/NickName.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace servers {
+namespace {
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+std::optional<std::vector<char32_t>> codePoints(std::string_view text) {
+    std::vector<char32_t> out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        int extra = 0;
+        char32_t cp = 0;
+        char32_t least = 0;
+        if (lead < 0x80) {
+            cp = lead;
+        } else if ((lead & 0xe0) == 0xc0) {
+            extra = 1, cp = lead & 0x1f, least = 0x80;
+        } else if ((lead & 0xf0) == 0xe0) {
+            extra = 2, cp = lead & 0x0f, least = 0x800;
+        } else if ((lead & 0xf8) == 0xf0) {
+            extra = 3, cp = lead & 0x07, least = 0x10000;
+        } else {
+            return std::nullopt;
+        }
+        if (i + static_cast<std::size_t>(extra) >= text.size() && extra > 0) return std::nullopt;
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xc0) != 0x80) return std::nullopt;
+            cp = (cp << 6) | (next & 0x3f);
+        }
+        if (cp < least || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return std::nullopt;
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+bool isSpace(char32_t cp) {
+    return cp == U' ' || cp == U'\t' || cp == 0x00a0 || cp == 0x3000 || (cp >= 0x2000 && cp <= 0x200a) ||
+           cp == 0x202f || cp == 0x205f;
+}
+
+// Letters and digits of the scripts players write names in; everything else (controls, format and
+// direction characters, punctuation, symbols, emoji, other scripts) is refused.
+bool allowed(char32_t cp) {
+    if (cp < 0x80) return (cp >= '0' && cp <= '9') || (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z');
+    return (cp >= 0x4e00 && cp <= 0x9fff) ||  // CJK unified ideographs
+           (cp >= 0x3400 && cp <= 0x4dbf) ||  // extension A
+           (cp >= 0xf900 && cp <= 0xfaff) ||  // compatibility ideographs
+           (cp >= 0x3041 && cp <= 0x3096) ||  // hiragana
+           (cp >= 0x30a1 && cp <= 0x30fa) ||  // katakana
+           (cp >= 0xac00 && cp <= 0xd7a3) ||  // hangul syllables
+           (cp >= 0xff10 && cp <= 0xff19) ||  // full-width digits
+           (cp >= 0xff21 && cp <= 0xff3a) || (cp >= 0xff41 && cp <= 0xff5a);  // full-width letters
+}
+
+}  // namespace
+
+int nickNameWidth(std::string_view name) {
+    auto high = [&name](std::size_t i) { return static_cast<unsigned char>(name[i]) >= 0x80; };
+    int width = 0;
+    std::size_t i = 0;
+    while (i < name.size()) {
+        if (i + 2 < name.size() && high(i) && high(i + 1) && high(i + 2)) {
+            width += 2;
+            i += 3;
+        } else {
+            width += 1;
+            i += 1;
+        }
+    }
+    return width;
+}
+
+int checkNickName(std::string_view name) {
+    const auto points = codePoints(name);
+    if (!points) return NickNameCode::Special;
+    bool onlySpaces = true;
+    for (char32_t cp : *points)
+        onlySpaces = onlySpaces && isSpace(cp);
+    if (onlySpaces || nickNameWidth(name) > kNickNameMaxWidth) return NickNameCode::Failed;
+    for (char32_t cp : *points) {
+        if (!allowed(cp)) return NickNameCode::Special;
+    }
+    return NickNameCode::Ok;
+}
+
+}  // namespace servers
