@@ -14,7 +14,9 @@ namespace servers::test {
 
 class TestClient {
 public:
-    explicit TestClient(std::uint16_t port);
+    // From another loopback address (127.0.0.2, ...) when one is given, so that limits per address
+    // can be met; a small receive buffer makes a client that does not read fill up quickly.
+    explicit TestClient(std::uint16_t port, const std::string& fromAddress = "", int receiveBuffer = 0);
     ~TestClient();
     TestClient(const TestClient&) = delete;
     TestClient& operator=(const TestClient&) = delete;
