@@ -6,6 +6,7 @@
 namespace servers {
 
 bool LoginThrottle::allows(Table& table, const std::string& key, TimePoint now) {
+    if (key.empty()) return true;
     auto it = table.find(key);
     if (it == table.end()) return true;
     if (now - it->second.lastFailure >= settings_.lockout) {
@@ -24,6 +25,7 @@ bool LoginThrottle::allows(const std::string& account, const std::string& addres
 
 void LoginThrottle::failed(Table& table, const std::string& key, int freeFailures, int lockoutFailures,
                            TimePoint now) {
+    if (key.empty()) return;
     if (table.size() >= settings_.maxTracked) forgetOld(table, now);
     auto& entry = table[key];
     entry.lastFailure = now;

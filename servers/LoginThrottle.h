@@ -15,7 +15,8 @@ public:
     using TimePoint = std::chrono::system_clock::time_point;
     explicit LoginThrottle(const PasswordThrottle& settings) : settings_(settings) {}
 
-    // True when a password may be tried now for this account from this address.
+    // True when a password may be tried now for this account from this address. An empty account
+    // (or address) is not counted.
     bool allows(const std::string& account, const std::string& address, TimePoint now);
     void failed(const std::string& account, const std::string& address, TimePoint now);
     // The right password clears the account's count (the address keeps its own).

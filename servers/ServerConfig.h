@@ -35,6 +35,7 @@ struct HttpLimits {
     std::chrono::seconds readTimeout{5};
     std::chrono::seconds writeTimeout{5};
     std::size_t keepAliveRequests = 20;
+    std::size_t maxHeaders = 64;  // a request with more is refused (431)
 };
 
 struct ServerConfig {

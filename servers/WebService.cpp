@@ -54,6 +54,11 @@ WebService::~WebService() {
 
 void WebService::routes() {
     server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (req.headers.size() > context_.config.http.maxHeaders) {
+            res.status = 431;
+            res.set_header("Connection", "close");
+            return httplib::Server::HandlerResponse::Handled;
+        }
         std::lock_guard lock(overridesMutex_);
         auto it = overrides_.find(req.path);
         if (it == overrides_.end()) return httplib::Server::HandlerResponse::Unhandled;
