@@ -13,7 +13,7 @@
 
 namespace servers {
 
-// The password every client sends for guests and game logins: HALL_DEFAULT_PASSWORD from the
+// The password every client sends at guest registration: HALL_DEFAULT_PASSWORD from the
 // environment when it is set, else the build's default (the client reads the same setting).
 std::string defaultPasswordSetting();
 
@@ -39,7 +39,7 @@ struct HttpLimits {
 };
 
 struct ServerConfig {
-    std::filesystem::path dataDir;  // where accounts.json lives; empty keeps nothing on disk
+    std::filesystem::path dataDir;  // where the accounts database lives; empty keeps nothing on disk
     std::string bindAddress = "127.0.0.1";
     std::uint16_t logonPort = 0;  // logon and gate
     std::uint16_t gamePort = 0;
@@ -47,7 +47,7 @@ struct ServerConfig {
     // No SMS goes out: every requested code is this one. Never logged.
     std::string verificationCode = "135790";
     std::chrono::seconds codeLifetime = std::chrono::minutes(5);
-    // The password every client sends for guests and game logins. Never logged.
+    // The password every client sends at guest registration; it proves nothing else. Never logged.
     std::string defaultPassword = defaultPasswordSetting();
     std::filesystem::path priceTableFile;  // empty: the built-in price table
     std::size_t maxFrameBytes = 64 * 1024;  // nothing a client sends comes near it
