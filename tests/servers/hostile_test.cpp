@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "ServerFixture.h"
+#include "support/CaseNames.h"
 
 namespace servers::test {
 namespace {
@@ -49,6 +50,10 @@ struct Attack {
     const char* name;
     std::function<void(Hostile&)> run;
 };
+
+void PrintTo(const Attack& attack, std::ostream* os) {
+    *os << attack.name;
+}
 
 class Hostile : public HostileTest, public ::testing::WithParamInterface<Attack> {
 public:
@@ -192,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Attacks, Hostile,
                                            Attack{"FailedPaymentCommit", failedPaymentCommit},
                                            Attack{"SecondServerOnTheFolder", secondServerOnTheFolder},
                                            Attack{"ForeignGameLogin", foreignGameLogin}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         casenames::ByName());
 
 TEST_F(HostileTest, ALoggedInPlayerMaySitSilentLongerThanTheIdleTimeoutBeforeLogin) {
     auto hall = connectLogon();
