@@ -17,6 +17,10 @@ public:
     bool running() const { return suite_ != nullptr; }
     // Closes every client connection; the servers go on listening.
     void dropConnections();
+    // Lets the games run what is due on the servers' clock before the client moves on (virtual time).
+    void tick() {
+        if (suite_) suite_->tick();
+    }
     // Valid after the first start, and the same after every later one.
     const servers::ServerPorts& ports() const { return ports_; }
 

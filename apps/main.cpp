@@ -127,9 +127,12 @@ int main(int argc, char** argv) {
     }
     desktop.startLoading();
 
+    // On the virtual clock the stand-ins' rounds keep step with the client's frames.
+    const bool tickStandIns = headless && standIns;
     auto frame = [&](double dt) {
         desktop.poll();
         clock.advance(dt);
+        if (tickStandIns) standIns->tick();
         desktop.advanceClock(clock.milliseconds());
         director.step(dt);
     };

@@ -32,7 +32,9 @@ constexpr int Other = 9;
 }  // namespace
 
 GameLoginService::GameLoginService(ServerContext& context, PlayerService& players)
-    : context_(context), players_(players), services_{context.store, context.rooms, context.io} {}
+    : context_(context),
+      players_(players),
+      services_{context.store, context.rooms, context.io, context.config.clock} {}
 
 void GameLoginService::registerWith(Router& router) {
     router.on(CommonMsgDefine::LoginByUserIDRequest_151_0,
@@ -58,6 +60,11 @@ void GameLoginService::registerWith(Router& router) {
 
 void GameLoginService::registerGame(int gameTypeId, std::shared_ptr<GameTable> table) {
     tables_[gameTypeId] = std::move(table);
+}
+
+void GameLoginService::tick() {
+    for (auto& [id, table] : tables_)
+        table->tick();
 }
 
 int GameLoginService::admission(const Account& account, const Room& room, const std::string& password,

@@ -18,6 +18,8 @@ public:
     void registerWith(Router& router);
     // One table serves every room of a game kind (GameTypeID).
     void registerGame(int gameTypeId, std::shared_ptr<GameTable> table);
+    // Lets every game run what fell due on the servers' clock.
+    void tick();
 
 private:
     void login(const ConnectionPtr& connection, const std::string& body);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "servers/Clock.h"
 #include "servers/Connection.h"
 #include "servers/RoomTable.h"
 #include "servers/Store.h"
@@ -36,14 +37,18 @@ public:
     virtual void message(const GamePlayer& player, std::uint16_t main, std::uint16_t sub,
                          const std::string& body) = 0;
     virtual void playerLeft(const GamePlayer&) {}
+    // Time has moved on: a game runs what fell due on the servers' clock. Tables keep a wall-time
+    // ticker of their own; a run on a virtual clock also calls this after each of its steps.
+    virtual void tick() {}
 };
 
-// What a game may use: the accounts (for coins: save a changed copy), the rooms and the io_context
-// for its timers. Everything runs on the io_context's thread.
+// What a game may use: the accounts (for coins: save a changed copy), the rooms, the io_context for
+// its timers and the servers' clock, which its rounds follow. Everything runs on the io_context's thread.
 struct GameServices {
     Store& store;
     const RoomTable& rooms;
     asio::io_context& io;
+    Clock clock = systemClock();
 };
 
 using GameFactory = std::function<std::shared_ptr<GameTable>(GameServices&)>;

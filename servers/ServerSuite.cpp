@@ -1,5 +1,6 @@
 #include "servers/ServerSuite.h"
 
+#include <algorithm>
 #include <asio.hpp>
 #include <future>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "common_server_message.pb.h"
 #include "engine/base/Log.h"
 #include "logon_server_message.pb.h"
+#include "servers/BullTable.h"
 #include "servers/GameLoginService.h"
 #include "servers/GateService.h"
 #include "servers/Listener.h"
@@ -87,7 +89,12 @@ ServerPorts ServerSuite::start() {
     if (d.started) throw std::logic_error("a ServerSuite starts once; make a new one to restart");
     d.started = true;
     d.context.store.open();
-    GameServices services{d.context.store, d.context.rooms, d.io};
+    GameServices services{d.context.store, d.context.rooms, d.io, d.context.config.clock};
+    // The bull rooms have their stand-in table unless a test brings its own.
+    const int bull = RoomTable::gameTypeIdOf("brnn");
+    if (std::none_of(d.gameFactories.begin(), d.gameFactories.end(),
+                     [bull](auto& f) { return f.first == bull; }))
+        d.gameFactories.emplace_back(bull, bullTableFactory());
     for (auto& [id, factory] : d.gameFactories)
         d.games.registerGame(id, factory(services));
 
@@ -143,6 +150,11 @@ void ServerSuite::stop() {
     d.gameListener.reset();
     d.io.restart();
     d.context.store.close();  // lets the data folder go
+}
+
+void ServerSuite::tick() {
+    auto& d = *impl_;
+    if (d.running) d.runOnIo([&d] { d.games.tick(); });
 }
 
 void ServerSuite::forceResult(std::uint16_t main, std::uint16_t sub, int code) {

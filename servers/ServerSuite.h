@@ -24,7 +24,8 @@ public:
     ServerSuite(const ServerSuite&) = delete;
     ServerSuite& operator=(const ServerSuite&) = delete;
 
-    // Before start(): a game's stand-in serves main command 150 for the rooms of its kind.
+    // Before start(): a game's stand-in serves main command 150 for the rooms of its kind. The bull
+    // rooms get the stand-in bull table unless another is registered for them.
     void registerGame(int gameTypeId, GameFactory factory);
 
     // Loads the accounts, binds the ports and starts serving; throws when a port or the data fails.
@@ -32,6 +33,10 @@ public:
     ServerPorts ports() const;
     // Closes every connection and joins the threads; safe to call twice.
     void stop();
+
+    // Runs what the games' rounds have due on the servers' clock, at once and before returning. A run on
+    // a virtual clock calls it after each step; on wall time the games keep their own tickers.
+    void tick();
 
     // Test switches, usable while running. A code of -1 clears the switch of that pair.
     void forceResult(std::uint16_t main, std::uint16_t sub, int code);

@@ -1,0 +1,110 @@
+#include "servers/BullTable.h"
+
+#include "engine/base/Log.h"
+#include "servers/Router.h"
+
+namespace servers {
+
+namespace {
+
+// How often the table looks at the clock in wall time.
+constexpr auto kTickerPeriod = std::chrono::milliseconds(20);
+
+}  // namespace
+
+std::int64_t BullTable::StoreWallet::coins(std::int64_t userId) const {
+    const Account* account = store_.find(userId);
+    return account ? account->score : 0;
+}
+
+bool BullTable::StoreWallet::add(std::int64_t userId, std::int64_t delta) {
+    const Account* account = store_.find(userId);
+    if (!account) return false;
+    Account changed = *account;
+    changed.score = std::max<std::int64_t>(0, changed.score + delta);
+    try {
+        store_.save(changed);
+    } catch (const StoreError& e) {
+        HC_LOG(Error) << "bull: coins of user " << userId << " not kept: " << e.what();
+        return false;
+    }
+    return true;
+}
+
+BullTable::BullTable(GameServices& services, bull::BullSettings settings)
+    : services_(services),
+      wallet_(services.store),
+      game_(settings, wallet_,
+            [this](std::int64_t userId, MessagePair pair, const std::string& body) {
+                send(userId, pair, body);
+            }),
+      ticker_(services.io) {
+    game_.start(services_.clock());
+    arm();
+}
+
+BullTable::~BullTable() {
+    ticker_.cancel();
+}
+
+void BullTable::arm() {
+    ticker_.expires_after(kTickerPeriod);
+    ticker_.async_wait([this](const std::error_code& error) {
+        if (error) return;
+        tick();
+        arm();
+    });
+}
+
+void BullTable::tick() {
+    std::vector<Job> jobs;
+    {
+        std::lock_guard lock(jobsMutex_);
+        jobs.swap(jobs_);
+    }
+    const auto now = services_.clock();
+    for (auto& job : jobs)
+        job(game_, now);
+    game_.advance(now);
+}
+
+void BullTable::post(Job job) {
+    std::lock_guard lock(jobsMutex_);
+    jobs_.push_back(std::move(job));
+}
+
+void BullTable::send(std::int64_t userId, MessagePair pair, const std::string& body) {
+    auto it = players_.find(userId);
+    if (it != players_.end()) it->second.send(pair.first, pair.second, body);
+}
+
+void BullTable::playerEntered(const GamePlayer& player) {
+    const Account* account = services_.store.find(player.userId);
+    if (!account) return;
+    players_[player.userId] = player;
+    // Nicknames travel as they were registered; the client shows them as plain text.
+    game_.enter(player.userId, {account->nickName, account->faceId, account->gender});
+}
+
+void BullTable::message(const GamePlayer& player, std::uint16_t main, std::uint16_t sub,
+                        const std::string& body) {
+    if (main != 150)
+        throw BadRequest("the bull table takes no (" + std::to_string(main) + ", " + std::to_string(sub) +
+                         ")");
+    try {
+        game_.request(player.userId, sub, body);
+    } catch (const bull::Refused& e) {
+        throw BadRequest(std::string("bull: ") + e.what());
+    }
+}
+
+void BullTable::playerLeft(const GamePlayer& player) {
+    game_.leave(player.userId);
+    players_.erase(player.userId);
+}
+
+GameFactory bullTableFactory(bull::BullSettings settings) {
+    return [settings](GameServices& services) { return std::make_shared<BullTable>(services, settings); };
+}
+
+}  // namespace servers
