@@ -1,0 +1,317 @@
+// hc-brnn-art: draws the bull table's pictures that carry meaning (the cards with their ranks and suits,
+// the hand-type badges, the area strips, the chip plates and the table's buttons with their captions)
+// and writes them as PNG files under res/. Deterministic: the same font gives the same bytes.
+//   hc-brnn-art --res DIR
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/render/Image.h"
+#include "engine/text/TextRasterizer.h"
+
+namespace {
+
+using engine::Image;
+using engine::Rgba;
+
+std::filesystem::path gRes;
+int gWritten = 0;
+
+void save(const Image& image, const std::string& name) {
+    const auto path = gRes / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::string error;
+    if (!image.savePng(path.string(), &error)) {
+        HC_LOG(Error) << "hc-brnn-art: " << name << ": " << error;
+        std::exit(1);
+    }
+    ++gWritten;
+}
+
+Rgba mix(Rgba a, Rgba b, float t) {
+    auto m = [t](std::uint8_t x, std::uint8_t y) {
+        return static_cast<std::uint8_t>(std::lround(x + (y - x) * std::clamp(t, 0.0f, 1.0f)));
+    };
+    return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
+
+Rgba withAlpha(Rgba c, float coverage) {
+    c.a = static_cast<std::uint8_t>(std::lround(c.a * std::clamp(coverage, 0.0f, 1.0f)));
+    return c;
+}
+
+// Signed distance from a point to a rounded rectangle (negative inside).
+float roundRectDistance(float px, float py, float x, float y, float w, float h, float r) {
+    const float cx = x + w / 2, cy = y + h / 2;
+    const float qx = std::fabs(px - cx) - (w / 2 - r);
+    const float qy = std::fabs(py - cy) - (h / 2 - r);
+    const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+// A rounded plate, filled top to bottom from `top` to `bottom`, anti-aliased at its edge.
+void plate(Image& img, float x, float y, float w, float h, float r, Rgba top, Rgba bottom) {
+    for (int py = static_cast<int>(y); py < static_cast<int>(std::ceil(y + h)); ++py) {
+        const Rgba row = mix(top, bottom, (py + 0.5f - y) / std::max(h, 1.0f));
+        for (int px = static_cast<int>(x); px < static_cast<int>(std::ceil(x + w)); ++px) {
+            const float d = roundRectDistance(px + 0.5f, py + 0.5f, x, y, w, h, r);
+            if (d < 0.5f) img.blend(px, py, withAlpha(row, 0.5f - d));
+        }
+    }
+}
+
+// A plate with a border of `edge` pixels.
+void framed(Image& img, float x, float y, float w, float h, float r, float edge, Rgba border, Rgba top,
+            Rgba bottom) {
+    plate(img, x, y, w, h, r, border, border);
+    plate(img, x + edge, y + edge, w - 2 * edge, h - 2 * edge, std::max(r - edge, 1.0f), top, bottom);
+}
+
+void disc(Image& img, float cx, float cy, float radius, Rgba c) {
+    for (int py = static_cast<int>(cy - radius - 1); py <= static_cast<int>(cy + radius + 1); ++py) {
+        for (int px = static_cast<int>(cx - radius - 1); px <= static_cast<int>(cx + radius + 1); ++px) {
+            const float d = std::hypot(px + 0.5f - cx, py + 0.5f - cy) - radius;
+            if (d < 0.5f) img.blend(px, py, withAlpha(c, 0.5f - d));
+        }
+    }
+}
+
+struct Pen {
+    float size = 20;
+    Rgba color{255, 255, 255, 255};
+    int outline = 0;
+    Rgba outlineColor{0, 0, 0, 255};
+};
+
+// Text centred on (cx, cy), in image pixels (rows down).
+void write(Image& img, const std::string& text, float cx, float cy, const Pen& pen) {
+    engine::TextStyle style;
+    style.size = pen.size;
+    style.color = pen.color;
+    style.outlineWidth = pen.outline;
+    style.outlineColor = pen.outlineColor;
+    const Image glyphs = engine::TextRasterizer::rasterize(text, style);
+    img.draw(glyphs, static_cast<int>(std::lround(cx - glyphs.width() / 2.0f)),
+             static_cast<int>(std::lround(cy - glyphs.height() / 2.0f)));
+}
+
+// ---- cards -----------------------------------------------------------------------------------------
+
+constexpr int kCardW = 160, kCardH = 214;
+const Rgba kBlack{30, 30, 36, 255};
+const Rgba kRed{200, 24, 32, 255};
+const char* const kRanks[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+// Suits 1-4 with their file words and glyphs.
+struct Suit {
+    const char* word;
+    const char* glyph;
+    bool red;
+};
+const Suit kSuits[] = {
+    {"heitao", "♠", false}, {"hongtao", "♥", true}, {"meihua", "♣", false}, {"fangjiao", "♦", true}};
+
+void cards() {
+    const std::string dir = "Games/BRNN/cardRes/";
+    Image base(kCardW, kCardH);
+    framed(base, 0, 0, kCardW, kCardH, 14, 3, {120, 120, 128, 255}, {236, 236, 240, 255},
+           {214, 214, 220, 255});
+    save(base, dir + "brnn_card_card_gray.png");
+
+    Image face(kCardW, kCardH);
+    framed(face, 0, 0, kCardW, kCardH, 14, 3, {90, 90, 96, 255}, {255, 255, 255, 255}, {246, 246, 242, 255});
+    save(face, dir + "brnn_card_paidi.png");
+
+    Image back(kCardW, kCardH);
+    framed(back, 0, 0, kCardW, kCardH, 14, 4, {250, 250, 250, 255}, {40, 70, 160, 255}, {24, 44, 110, 255});
+    for (int y = 14; y < kCardH - 14; y += 16) {
+        for (int x = 14 + (y / 16 % 2) * 8; x < kCardW - 14; x += 16)
+            disc(back, x, y, 3.2f, {120, 150, 230, 255});
+    }
+    plate(back, 40, 72, 80, 70, 12, {200, 40, 40, 255}, {150, 20, 24, 255});
+    write(back, "牛", 80, 107, {48, {255, 220, 90, 255}});
+    save(back, dir + "brnn_card_beimian.png");
+
+    // Number images: a black and a red set; the number sits at the card's top left.
+    for (int n = 1; n <= 13; ++n) {
+        for (bool red : {false, true}) {
+            Image number(56, 50);
+            const Rgba ink = red ? kRed : kBlack;
+            write(number, kRanks[n], 28, 25, {n == 10 ? 38.0f : 44.0f, ink, 1, ink});
+            save(number, dir + (red ? "brnn_card_" : "brnn_card_heise") + std::to_string(n) + ".png");
+        }
+    }
+    for (const Suit& suit : kSuits) {
+        Image small(40, 40);
+        write(small, suit.glyph, 20, 20, {34, suit.red ? kRed : kBlack});
+        save(small, dir + "brnn_card_xiao" + suit.word + ".png");
+        Image big(96, 96);
+        write(big, suit.glyph, 48, 48, {86, suit.red ? kRed : kBlack});
+        save(big, dir + "brnn_card_da" + suit.word + ".png");
+    }
+    // Court pictures: a framed panel with the letter and a crown.
+    for (const char* letter : {"J", "Q", "K"}) {
+        for (bool red : {false, true}) {
+            // Narrow enough to leave the small suit mark at the top left uncovered.
+            Image pic(80, 132);
+            const Rgba ink = red ? kRed : kBlack;
+            framed(pic, 0, 0, 80, 132, 10, 3, ink, {255, 238, 190, 255}, {240, 200, 120, 255});
+            write(pic, "♛", 40, 34, {36, ink});
+            write(pic, letter, 40, 86, {60, ink, 2, {255, 255, 255, 255}});
+            save(pic, dir + (red ? "brnn_card_red" : "brnn_card_heise") + letter + ".png");
+        }
+    }
+}
+
+// ---- badges ----------------------------------------------------------------------------------------
+
+constexpr int kBadgeW = 120, kBadgeH = 40;
+const char* const kHandNames[] = {"没牛", "牛一", "牛二", "牛三", "牛四",   "牛五", "牛六",
+                                  "牛七", "牛八", "牛九", "牛牛", "五花牛", "四炸", "五小牛"};
+
+void badges() {
+    const std::string dir = "Games/BRNN/cardRes/";
+    Image base(kBadgeW, kBadgeH);
+    framed(base, 0, 0, kBadgeW, kBadgeH, 12, 2, {250, 210, 90, 255}, {70, 30, 20, 235}, {40, 14, 10, 235});
+    save(base, dir + "brnn_niu_type_bg.png");
+    struct Colour {
+        const char* word;
+        Rgba ink;
+        Rgba outline;
+    };
+    // 1 in the player's favour (gold), 2 the banker's own hand (blue), 3 against the player (grey).
+    const Colour colours[] = {{"huang", {255, 214, 60, 255}, {120, 50, 0, 255}},
+                              {"lan", {120, 200, 255, 255}, {10, 40, 110, 255}},
+                              {"hui", {200, 200, 200, 255}, {60, 60, 60, 255}}};
+    for (const Colour& colour : colours) {
+        for (int t = 0; t <= 13; ++t) {
+            Image type(112, 36);
+            write(type, kHandNames[t], 56, 18, {t >= 11 ? 24.0f : 28.0f, colour.ink, 2, colour.outline});
+            save(type, dir + "brnn_niu_" + colour.word + "_" + std::to_string(t) + ".png");
+        }
+    }
+}
+
+// ---- the table ------------------------------------------------------------------------------------
+
+void table() {
+    const std::string dir = "Games/BRNN/brnnGame/";
+    Image bg(1136, 640);
+    for (int y = 0; y < 640; ++y) {
+        for (int x = 0; x < 1136; ++x) {
+            const float d = std::hypot((x - 568) / 600.0f, (y - 300) / 360.0f);
+            bg.set(x, y, mix({26, 110, 70, 255}, {8, 44, 30, 255}, d));
+        }
+    }
+    // The felt's rim and the four betting boxes under the areas (centres at x 286.7 ... 847.7).
+    for (float cx : {286.7f, 473.7f, 660.7f, 847.7f}) {
+        // From above the table's total (y 434) to below the player's own (y 291), in rows down.
+        framed(bg, cx - 86, 188, 172, 184, 16, 3, {230, 200, 110, 200}, {20, 90, 58, 255}, {14, 70, 46, 255});
+    }
+    plate(bg, 250, 0, 636, 100, 24, {10, 30, 22, 160}, {10, 30, 22, 200});
+    save(bg, "Games/BRNN/banker/brnn_bg.png");
+
+    // The four area names: lit while betting is open, dimmed otherwise.
+    for (bool lit : {true, false}) {
+        Image strip(657, 100);
+        const char* names[] = {"天", "地", "玄", "黄"};
+        for (int i = 0; i < 4; ++i) {
+            const float cx = 47.2f + 187.0f * i;
+            plate(strip, cx - 44, 22, 88, 56, 14, lit ? Rgba{250, 200, 60, 230} : Rgba{90, 90, 90, 200},
+                  lit ? Rgba{200, 120, 20, 230} : Rgba{60, 60, 60, 200});
+            write(strip, names[i], cx, 50,
+                  {40, lit ? Rgba{255, 255, 230, 255} : Rgba{170, 170, 170, 255}, 2,
+                   lit ? Rgba{120, 50, 0, 255} : Rgba{40, 40, 40, 255}});
+        }
+        save(strip, dir + (lit ? "brnn_tdxh_y.png" : "brnn_tdxh_n.png"));
+    }
+
+    Image ownPlate(154, 24);
+    plate(ownPlate, 0, 0, 154, 24, 12, {0, 0, 0, 170}, {0, 0, 0, 170});
+    save(ownPlate, dir + "brnn_my_xiazhu_num_bg.png");
+
+    // Chip button plates: the chosen one bright, the others plain, pressed and disabled darker.
+    auto chipPlate = [&](const std::string& name, Rgba border, Rgba top, Rgba bottom) {
+        Image p(135, 71);
+        framed(p, 0, 0, 135, 71, 16, 4, border, top, bottom);
+        save(p, dir + name);
+    };
+    chipPlate("brnn_chip_select_bg_y.png", {255, 240, 150, 255}, {250, 190, 40, 255}, {200, 110, 10, 255});
+    chipPlate("brnn_chip_select_bg_n.png", {200, 170, 90, 255}, {190, 130, 20, 255}, {150, 80, 10, 255});
+    chipPlate("brnn_chip_bg_y.png", {200, 220, 200, 255}, {60, 130, 90, 255}, {30, 90, 60, 255});
+    chipPlate("brnn_chip_bg_n.png", {110, 110, 110, 255}, {80, 80, 80, 255}, {50, 50, 50, 255});
+
+    // Round buttons with their captions.
+    auto roundButton = [&](const std::string& stem, int w, int h, const std::string& caption, Rgba colour) {
+        for (bool pressed : {false, true}) {
+            Image b(w, h);
+            const Rgba top = pressed ? mix(colour, {0, 0, 0, 255}, 0.35f) : colour;
+            framed(b, 1, 1, w - 2, h - 2, std::min(w, h) / 2.0f - 1, 3, {255, 240, 200, 255}, top,
+                   mix(top, {0, 0, 0, 255}, 0.3f));
+            write(b, caption, w / 2.0f, h / 2.0f,
+                  {caption.size() > 6 ? 17.0f : 20.0f, {255, 255, 255, 255}, 2, {60, 30, 0, 255}});
+            save(b, dir + stem + (pressed ? "_n.png" : "_y.png"));
+        }
+    };
+    roundButton("brnn_qushi", 62, 60, "走势", {60, 120, 200, 255});
+    roundButton("brnn_wuzuo_btn", 62, 60, "无座", {150, 90, 200, 255});
+    roundButton("brnn_back", 62, 60, "返回", {200, 80, 60, 255});
+    roundButton("brnn_renwu", 62, 60, "任务", {80, 160, 80, 255});
+    roundButton("brnn_hongbao", 62, 60, "红包", {210, 40, 40, 255});
+    roundButton("brnn_money", 57, 57, "救济", {220, 160, 30, 255});
+
+    for (int i = 1; i <= 2; ++i) {
+        Image seat(72, 90);
+        framed(seat, 0, 0, 72, 90, 14, 3, {230, 210, 150, 255},
+               i == 1 ? Rgba{70, 50, 30, 220} : Rgba{40, 30, 20, 220},
+               i == 1 ? Rgba{40, 28, 16, 220} : Rgba{25, 18, 10, 220});
+        disc(seat, 36, 34, 14, {200, 190, 160, 255});
+        plate(seat, 16, 50, 40, 18, 8, {200, 190, 160, 255}, {200, 190, 160, 255});
+        write(seat, "坐下", 36, 78, {16, {255, 240, 200, 255}});
+        save(seat, dir + "brnn_user_setdown" + std::to_string(i) + ".png");
+    }
+
+    Image badge(47, 24);
+    plate(badge, 0, 0, 47, 24, 12, {220, 40, 40, 255}, {170, 20, 20, 255});
+    save(badge, dir + "brnn_badge_icon.png");
+
+    Image mark(36, 36);
+    disc(mark, 18, 18, 17, {220, 60, 30, 255});
+    write(mark, "庄", 18, 18, {24, {255, 240, 200, 255}});
+    save(mark, dir + "brnn_zhuang_pic.png");
+
+    auto coin = [](int size) {
+        Image c(size, size);
+        disc(c, size / 2.0f, size / 2.0f, size / 2.0f - 1, {150, 100, 10, 255});
+        disc(c, size / 2.0f, size / 2.0f, size / 2.0f - 4, {250, 200, 50, 255});
+        write(c, "币", size / 2.0f, size / 2.0f, {size * 0.5f, {150, 90, 0, 255}});
+        return c;
+    };
+    save(coin(42), dir + "brnn_score_smail.png");
+    save(coin(40), dir + "brnn_score.png");
+
+    Image clear(8, 8);
+    save(clear, "Games/BRNN/anim/bairenchang/transparent.png");
+    Image area(46, 46, {255, 255, 255, 255});
+    save(area, "Default/ImageFile.png");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--res") gRes = argv[i + 1];
+    }
+    if (gRes.empty()) {
+        std::fprintf(stderr, "usage: hc-brnn-art --res DIR\n");
+        return 2;
+    }
+    cards();
+    badges();
+    table();
+    std::printf("hc-brnn-art: %d pictures under %s\n", gWritten, gRes.string().c_str());
+    return 0;
+}
