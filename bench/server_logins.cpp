@@ -1,5 +1,6 @@
 // Returning-guest logins per second against the stand-in servers holding 1k, 10k and 50k accounts:
-// four clients on their own loopback connections, each logging in random accounts one after another.
+// four clients on their own loopback connections, each logging in random accounts of its own share one
+// after another.
 // The figure should stay flat as the accounts grow (lookups are by index, a returning login writes
 // nothing).
 #include <arpa/inet.h>
@@ -50,6 +51,7 @@ struct Servers {
         servers::ServerConfig config;
         config.dataDir = dataDir;
         config.defaultPassword = kPassword;
+        config.maxFramesPerSecond = 1000000;  // the figure is the servers', not the per-connection limit's
         suite = std::make_unique<servers::ServerSuite>(config);
         port = suite->start().logon;
     }
@@ -130,8 +132,13 @@ void BM_ReturningGuestLogins(benchmark::State& state) {
         std::vector<std::thread> threads;
         for (int c = 0; c < kClients; ++c) {
             std::vector<std::string> names;
-            for (int i = 0; i < kLoginsPerClient; ++i)
-                names.push_back("bench-" + std::to_string(random() % static_cast<unsigned>(accounts)));
+            // Each client keeps to its own share of the accounts, so that no login replaces another
+            // client's session (that costs a push, which is not what this measures).
+            const auto share = static_cast<unsigned>(accounts / kClients);
+            for (int i = 0; i < kLoginsPerClient; ++i) {
+                const auto pick = static_cast<unsigned>(c) + kClients * static_cast<unsigned>(random() % share);
+                names.push_back("bench-" + std::to_string(pick));
+            }
             threads.emplace_back([&client = *clients[static_cast<std::size_t>(c)], names = std::move(names)] {
                 for (const auto& name : names)
                     client.login(name);

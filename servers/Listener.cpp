@@ -63,6 +63,8 @@ void Listener::acceptNext() {
             socket.close(ignored);
             return acceptNext();
         }
+        // Small frames go out at once: a push right after a reply must not wait for the peer's ACK.
+        socket.set_option(asio::ip::tcp::no_delay(true), addressError);
         // Connection ids are unique across listeners, so services can key their state by them.
         const auto id = (static_cast<std::uint64_t>(port_) << 40) | nextId_++;
         auto connection = std::make_shared<Connection>(std::move(socket), limits_, id, gate_, address);
