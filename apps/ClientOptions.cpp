@@ -17,7 +17,8 @@ std::filesystem::path defaultDataDir() {
 const char* ClientOptions::usage() {
     return "usage: hall-client [--root DIR] [--server HOST:PORT] [--platform windows|android|iphone|ipad]\n"
            "                   [--headless] [--screenshot-dir DIR] [--script FILE] [--data-dir DIR]\n"
-           "                   [--seconds N] [--draw-every-frame]\n";
+           "                   [--seconds N] [--draw-every-frame] [--renderer auto|gpu|software]
+";
 }
 
 std::optional<ClientOptions> ClientOptions::parse(const std::vector<std::string>& args, std::string& error) {
@@ -40,7 +41,7 @@ std::optional<ClientOptions> ClientOptions::parse(const std::vector<std::string>
         } else if (a == "--draw-every-frame") {
             options.drawEveryFrame = true;
         } else if (a == "--root" || a == "--server" || a == "--platform" || a == "--screenshot-dir" ||
-                   a == "--script" || a == "--data-dir" || a == "--seconds") {
+                   a == "--script" || a == "--data-dir" || a == "--seconds" || a == "--renderer") {
             auto v = value();
             if (!v) return std::nullopt;
             if (a == "--root") options.root = *v;
@@ -55,6 +56,14 @@ std::optional<ClientOptions> ClientOptions::parse(const std::vector<std::string>
                     return std::nullopt;
                 }
                 options.platform = *platform;
+            }
+            if (a == "--renderer") {
+                auto backend = engine::parseRenderBackend(*v);
+                if (!backend) {
+                    error = "--renderer takes auto, gpu or software";
+                    return std::nullopt;
+                }
+                options.renderer = *backend;
             }
             if (a == "--seconds") {
                 char* end = nullptr;

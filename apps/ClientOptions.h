@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/SdlRenderer.h"
 #include "host/Platform.h"
 
 struct ClientOptions {
@@ -13,6 +14,7 @@ struct ClientOptions {
     host::Platform platform = host::Platform::Windows;
     bool headless = false;
     bool drawEveryFrame = false;          // headless: draw every frame, not only those saved as shots
+    engine::RenderBackend renderer = engine::RenderBackend::Auto;  // --renderer auto|gpu|software
     std::filesystem::path screenshotDir;  // headless screenshots
     std::filesystem::path script;         // scenario script; the run ends with it
     std::filesystem::path dataDir;        // settings of host, client and stand-in servers

@@ -82,11 +82,11 @@ int main(int argc, char** argv) {
     engine::SdlRenderer* pixels = nullptr;
     bool headless = options.headless;
     if (!headless) {
-        if (auto window = engine::SdlRenderer::createWindow("游戏大厅", 1136, 640)) {
+        if (auto window = engine::SdlRenderer::createWindow("游戏大厅", 1136, 640, options.renderer)) {
             pixels = window.get();
             director.setRenderer(std::move(window));
         } else {
-            HC_LOG(Warn) << "no display: running headless";
+            HC_LOG(Warn) << "no window: running headless";
             headless = true;
         }
     }
@@ -96,7 +96,11 @@ int main(int argc, char** argv) {
             engine::AudioEngine::instance().setBackend(std::move(mixer));
     }
     if (headless) {
-        auto offscreen = engine::SdlRenderer::createHeadless(1136, 640);
+        auto offscreen = engine::SdlRenderer::createHeadless(1136, 640, options.renderer);
+        if (!offscreen) {
+            if (standIns) standIns->suite->stop();
+            return 1;
+        }
         pixels = offscreen.get();
         director.setRenderer(std::move(offscreen));
         // Nobody sees a headless frame that is not saved: the screenshot draws its own.

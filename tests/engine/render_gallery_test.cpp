@@ -100,4 +100,25 @@ TEST_F(Gallery, RoundAvatarIsClippedToItsCircle) {
     EXPECT_TRUE(near(at(c.x - r * 0.9f, c.y - r * 0.9f), {30, 34, 46}));
 }
 
+TEST_F(Gallery, MirroredSpritesShowTheirPictureTurnedOver) {
+    const auto& q = gallery::kQuadrantColours;
+    // Quadrants seen at the top-left, top-right, bottom-left and bottom-right of each sprite.
+    const std::array<std::array<std::array<int, 3>, 4>, 4> seen{{
+        {q.topLeft, q.topRight, q.bottomLeft, q.bottomRight},  // as it is
+        {q.topRight, q.topLeft, q.bottomRight, q.bottomLeft},  // flipped in x
+        {q.bottomLeft, q.bottomRight, q.topLeft, q.topRight},  // flipped in y
+        {q.topRight, q.topLeft, q.bottomRight, q.bottomLeft},  // parent scaled by -1 in x
+    }};
+    for (std::size_t i = 0; i < gallery::kMirrored.size(); ++i) {
+        const auto m = gallery::kMirrored[i];
+        const gallery::Point corners[4] = {{m.x - 10, m.y + 10}, {m.x + 10, m.y + 10}, {m.x - 10, m.y - 10},
+                                           {m.x + 10, m.y - 10}};
+        for (std::size_t k = 0; k < 4; ++k) {
+            const Rgba c = at(corners[k].x, corners[k].y);
+            EXPECT_TRUE(near(c, seen[i][k])) << "sprite " << i << " quadrant " << k << " shows " << int(c.r)
+                                             << "," << int(c.g) << "," << int(c.b);
+        }
+    }
+}
+
 }  // namespace

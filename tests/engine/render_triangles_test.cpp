@@ -60,7 +60,7 @@ struct Coverage {
 };
 
 Coverage drawOne(const TriangleCase& c) {
-    auto renderer = engine::SdlRenderer::createHeadless(kWidth, kHeight);
+    auto renderer = engine::SdlRenderer::createHeadless(kWidth, kHeight, engine::RenderBackend::Software);
     engine::Texture texture("coordinates", coordinatePicture(c.textureWidth, c.textureHeight));
     texture.setSmooth(false);
     renderer->beginFrame({0, 0, 0, 0});
@@ -171,7 +171,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::TextureCache::instance().removeAll();
-        director().setRenderer(engine::SdlRenderer::createHeadless(kWidth, kHeight));
+        director().setRenderer(engine::SdlRenderer::createHeadless(kWidth, kHeight, engine::RenderBackend::Software));
     }
     void TearDown() override {
         EngineTest::TearDown();

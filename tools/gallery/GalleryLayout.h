@@ -39,4 +39,15 @@ inline constexpr float kNineWidth = 220, kNineHeight = 100;
 inline constexpr Point kAvatarCentre{1030, 440};
 inline constexpr float kAvatarRadius = 50;
 
+// The fire particles rise from here (a seeded system, so both drawing paths show the same particles).
+inline constexpr Point kParticles{660, 205};
+
+// A 40 x 40 picture in quadrants (top-left red, top-right green, bottom-left blue, bottom-right yellow),
+// drawn as it is, flipped in x, flipped in y, and under a parent scaled by -1 in x.
+inline constexpr std::array<Point, 4> kMirrored{{{900, 560}, {960, 560}, {1020, 560}, {1080, 560}}};
+struct Quadrants {
+    std::array<int, 3> topLeft, topRight, bottomLeft, bottomRight;
+};
+inline constexpr Quadrants kQuadrantColours{{220, 40, 40}, {40, 200, 60}, {40, 60, 220}, {230, 210, 40}};
+
 }  // namespace gallery

@@ -54,6 +54,20 @@ engine::TexturePtr disc(int size) {
     return picture("gallery:disc", std::move(image));
 }
 
+engine::TexturePtr quadrants() {
+    Image image(40, 40);
+    const auto& q = kQuadrantColours;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const auto& c = y < 20 ? (x < 20 ? q.topLeft : q.topRight) : (x < 20 ? q.bottomLeft : q.bottomRight);
+            image.set(x, y,
+                      {static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]),
+                       static_cast<std::uint8_t>(c[2]), 255});
+        }
+    }
+    return picture("gallery:quadrants", std::move(image));
+}
+
 engine::LabelPtr caption(const std::string& text, Vec2 at, float size = 16) {
     auto label = engine::Label::create(text, "font.ttf", size);
     label->setPosition(at);
@@ -132,6 +146,19 @@ void addNineSliceAndAvatar(const engine::NodePtr& root) {
     root->addChild(caption("圆形头像（镜像）", {kAvatarCentre.x, kAvatarCentre.y - kAvatarRadius - 16}));
 }
 
+void addMirroredSprites(const engine::NodePtr& root) {
+    auto picture = quadrants();
+    for (std::size_t i = 0; i < kMirrored.size(); ++i) {
+        auto sprite = engine::Sprite::createWithTexture(picture);
+        sprite->setPosition(kMirrored[i].x, kMirrored[i].y);
+        if (i == 1) sprite->setFlippedX(true);
+        if (i == 2) sprite->setFlippedY(true);
+        if (i == 3) sprite->setScaleX(-1);
+        root->addChild(sprite);
+    }
+    root->addChild(caption("镜像", {990, 525}, 14));
+}
+
 void addShapesAndEffects(const engine::NodePtr& root) {
     auto shapes = engine::DrawNode::create();
     shapes->drawPolygon({{0, 0}, {120, 0}, {120, 70}, {0, 70}}, engine::Color4F(0.2f, 0.6f, 1, 0.6f), 1,
@@ -161,7 +188,7 @@ void addShapesAndEffects(const engine::NodePtr& root) {
     fire.startSize = 24, fire.endSize = 6;
     fire.positionVarX = 15;
     auto particles = engine::ParticleSystem::createWithConfig(fire, 42);
-    particles->setPosition(660, 205);
+    particles->setPosition(kParticles.x, kParticles.y);
     root->addChild(particles);
     root->addChild(caption("粒子", {660, 190}));
 
@@ -195,6 +222,7 @@ engine::ScenePtr buildScene() {
     addText(scene);
     addBlendSwatches(scene);
     addNineSliceAndAvatar(scene);
+    addMirroredSprites(scene);
     addShapesAndEffects(scene);
     return scene;
 }

@@ -1,5 +1,5 @@
 // hc-gallery: draws one of each engine node kind, headless to a PNG (the default) or in a window.
-//   hc-gallery [--out gallery.png] [--frames 30] [--window]
+//   hc-gallery [--out gallery.png] [--frames 30] [--window] [--renderer auto|gpu|software]
 #include <SDL.h>
 
 #include <cstdlib>
@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     std::string out = "gallery.png";
     int frames = 30;
     bool window = false;
+    engine::RenderBackend backend = engine::RenderBackend::Auto;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) {
@@ -23,15 +24,17 @@ int main(int argc, char** argv) {
             frames = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--window") {
             window = true;
+        } else if (arg == "--renderer" && i + 1 < argc && engine::parseRenderBackend(argv[i + 1])) {
+            backend = *engine::parseRenderBackend(argv[++i]);
         } else {
-            HC_LOG(Error) << "usage: hc-gallery [--out FILE] [--frames N] [--window]";
+            HC_LOG(Error) << "usage: hc-gallery [--out FILE] [--frames N] [--window] [--renderer auto|gpu|software]";
             return 2;
         }
     }
     auto& director = engine::Director::get();
-    auto renderer = window
-                        ? engine::SdlRenderer::createWindow("hc-gallery", gallery::kWidth, gallery::kHeight)
-                        : engine::SdlRenderer::createHeadless(gallery::kWidth, gallery::kHeight);
+    auto renderer =
+        window ? engine::SdlRenderer::createWindow("hc-gallery", gallery::kWidth, gallery::kHeight, backend)
+               : engine::SdlRenderer::createHeadless(gallery::kWidth, gallery::kHeight, backend);
     if (!renderer) return 1;
     director.setRenderer(std::move(renderer));
     director.runWithScene(gallery::buildScene());

@@ -94,8 +94,8 @@ void DrawNode::drawSolidCircle(Vec2 center, float radius, Color4F color, int seg
 
 void DrawNode::draw(Renderer& renderer, const AffineTransform& world, const DrawContext& context) {
     if (triangles_.empty() || context.opacity == 0) return;
-    std::vector<Vertex> vertices;
-    vertices.reserve(triangles_.size());
+    std::vector<Vertex>& vertices = drawn_;
+    vertices.clear();
     const float tint[3] = {context.color.r / 255.f, context.color.g / 255.f, context.color.b / 255.f};
     const float alpha = context.opacity / 255.f;
     for (const Corner& c : triangles_) {

@@ -41,6 +41,7 @@ private:
     void fillConvexOrFan(const std::vector<Vec2>& points, Color4F color);
 
     std::vector<Corner> triangles_;
+    std::vector<Vertex> drawn_;  // reused from frame to frame
     BlendFunc blend_;
 };
 

@@ -128,24 +128,17 @@ Vec2 Sprite::uvAt(float fx, float fy) const {
     return {(r.origin.x + fx) / tw, (r.origin.y + fy) / th};
 }
 
-void Sprite::appendQuad(std::vector<Vertex>& out, Rect local, float fx0, float fy0, float fx1, float fy1,
-                        Color4B color) const {
-    if (local.size.width <= 0 || local.size.height <= 0) return;
+Sprite::Piece Sprite::piece(Rect local, float fx0, float fy0, float fx1, float fy1) const {
     // fy0 is the top row of the piece in frame pixels, fy1 its bottom.
-    const Vertex bl{{local.minX(), local.minY()}, color, uvAt(fx0, fy1)};
-    const Vertex br{{local.maxX(), local.minY()}, color, uvAt(fx1, fy1)};
-    const Vertex tr{{local.maxX(), local.maxY()}, color, uvAt(fx1, fy0)};
-    const Vertex tl{{local.minX(), local.maxY()}, color, uvAt(fx0, fy0)};
-    out.insert(out.end(), {bl, br, tr, bl, tr, tl});
+    return {local, {uvAt(fx0, fy1), uvAt(fx1, fy1), uvAt(fx1, fy0), uvAt(fx0, fy0)}};
 }
 
-std::vector<Vertex> Sprite::localTriangles(Color4B color) const {
-    std::vector<Vertex> out;
-    if (!texture_ || !frame_) return out;
+int Sprite::pieces(Pieces& out) const {
+    if (!texture_ || !frame_) return 0;
     const Size cs = contentSize();
     const Rect& r = frame_->rect;
     const float rw = r.size.width, rh = r.size.height;
-    if (cs.width <= 0 || cs.height <= 0 || rw <= 0 || rh <= 0) return out;
+    if (cs.width <= 0 || cs.height <= 0 || rw <= 0 || rh <= 0) return 0;
     if (!scale9_) {
         Size original = frame_->originalSize;
         if (original.width <= 0 || original.height <= 0) original = r.size;
@@ -154,8 +147,9 @@ std::vector<Vertex> Sprite::localTriangles(Color4B color) const {
         const float oy = isFlippedY() ? -frame_->offset.y : frame_->offset.y;
         const Rect local(((original.width - rw) / 2 + ox) * sx, ((original.height - rh) / 2 + oy) * sy,
                          rw * sx, rh * sy);
-        appendQuad(out, local, 0, 0, rw, rh, color);
-        return out;
+        if (local.size.width <= 0 || local.size.height <= 0) return 0;
+        out[0] = piece(local, 0, 0, rw, rh);
+        return 1;
     }
     Rect c = capInsets_;
     if (c.size.width <= 0 && c.size.height <= 0 && c.origin.x <= 0 && c.origin.y <= 0) {
@@ -171,13 +165,62 @@ std::vector<Vertex> Sprite::localTriangles(Color4B color) const {
     const float ky = top + bottom > cs.height ? cs.height / (top + bottom) : 1.0f;
     const float nx[4] = {0, left * kx, cs.width - right * kx, cs.width};
     const float ny[4] = {cs.height, cs.height - top * ky, bottom * ky, 0};  // node y of each frame row
+    int n = 0;
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const Rect local(nx[col], ny[row + 1], nx[col + 1] - nx[col], ny[row] - ny[row + 1]);
-            appendQuad(out, local, fx[col], fy[row], fx[col + 1], fy[row + 1], color);
+            if (local.size.width <= 0 || local.size.height <= 0) continue;
+            out[static_cast<std::size_t>(n++)] = piece(local, fx[col], fy[row], fx[col + 1], fy[row + 1]);
         }
     }
+    return n;
+}
+
+std::vector<Vertex> Sprite::localTriangles(Color4B color) const {
+    std::vector<Vertex> out;
+    Pieces all;
+    const int n = pieces(all);
+    out.reserve(static_cast<std::size_t>(n) * 6);
+    for (int i = 0; i < n; ++i) {
+        const Piece& p = all[static_cast<std::size_t>(i)];
+        const Rect& l = p.local;
+        const Vertex bl{{l.minX(), l.minY()}, color, p.uvs[0]};
+        const Vertex br{{l.maxX(), l.minY()}, color, p.uvs[1]};
+        const Vertex tr{{l.maxX(), l.maxY()}, color, p.uvs[2]};
+        const Vertex tl{{l.minX(), l.maxY()}, color, p.uvs[3]};
+        out.insert(out.end(), {bl, br, tr, bl, tr, tl});
+    }
     return out;
+}
+
+void Sprite::drawPicture(Renderer& renderer, const AffineTransform& world, Color4B color, Vec2 offset,
+                         float fromX, float toX) const {
+    Pieces all;
+    const int n = pieces(all);
+    const bool cut = fromX < toX;
+    TexturedQuad quad;
+    quad.color = color;
+    quad.texture = texture_.get();
+    quad.blend = blend_;
+    for (int i = 0; i < n; ++i) {
+        const Piece& p = all[static_cast<std::size_t>(i)];
+        float x0 = p.local.minX() + offset.x, x1 = p.local.maxX() + offset.x;
+        const float y0 = p.local.minY() + offset.y, y1 = p.local.maxY() + offset.y;
+        std::array<Vec2, 4> uvs = p.uvs;
+        if (cut) {
+            const float a = std::max(x0, fromX), b = std::min(x1, toX);
+            if (b <= a) continue;
+            // Texture coordinates are affine across the piece, so the cut edges interpolate them.
+            const float ta = (a - x0) / (x1 - x0), tb = (b - x0) / (x1 - x0);
+            uvs = {p.uvs[0].lerp(p.uvs[1], ta), p.uvs[0].lerp(p.uvs[1], tb), p.uvs[3].lerp(p.uvs[2], tb),
+                   p.uvs[3].lerp(p.uvs[2], ta)};
+            x0 = a, x1 = b;
+        }
+        quad.corners = {world.apply({x0, y0}), world.apply({x1, y0}), world.apply({x1, y1}),
+                        world.apply({x0, y1})};
+        quad.uvs = uvs;
+        renderer.drawQuad(quad);
+    }
 }
 
 Vec2 Sprite::uvAtContentPoint(Vec2 local) const {
@@ -190,25 +233,7 @@ Vec2 Sprite::uvAtContentPoint(Vec2 local) const {
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& world, const DrawContext& context) {
-    auto vertices = localTriangles(Color4B(context.color, context.opacity));
-    if (vertices.empty()) return;
-    for (auto& v : vertices)
-        v.position = world.apply(v.position);
-    if (vertices.size() == 6) {
-        // One picture: a quad, which renderers draw fastest and the null renderer records.
-        TexturedQuad quad;
-        const std::size_t corner[4] = {0, 1, 2, 5};  // bottom-left, bottom-right, top-right, top-left
-        for (std::size_t i = 0; i < 4; ++i) {
-            quad.corners[i] = vertices[corner[i]].position;
-            quad.uvs[i] = vertices[corner[i]].uv;
-        }
-        quad.color = vertices[0].color;
-        quad.texture = texture_.get();
-        quad.blend = blend_;
-        renderer.drawQuad(quad);
-        return;
-    }
-    renderer.drawTriangles(vertices, texture_.get(), blend_);
+    drawPicture(renderer, world, Color4B(context.color, context.opacity));
 }
 
 }  // namespace engine

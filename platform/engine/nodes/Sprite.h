@@ -2,6 +2,7 @@
 // A picture: a texture or a sprite frame, stretched to the content size (nine-slice when cap insets are
 // set), mirrored by the flip flags without touching the transform or the children, drawn with a blend pair.
 // A file that cannot be loaded shows a placeholder of the sprite's size.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,20 @@ public:
     // show.
     std::vector<Vertex> localTriangles(Color4B color) const;
 
+    // One upright piece of the picture in node space (one, or nine when nine-sliced), with the texture
+    // coordinates of its corners: bottom-left, bottom-right, top-right, top-left.
+    struct Piece {
+        Rect local;
+        std::array<Vec2, 4> uvs;
+    };
+    using Pieces = std::array<Piece, 9>;
+    // How many of `out` hold the picture's pieces; 0 when there is nothing to show.
+    int pieces(Pieces& out) const;
+    // Draws the picture as quads, moved by `offset` in node space and, when fromX < toX, only the part whose
+    // x lies between them; nothing is allocated.
+    void drawPicture(Renderer& renderer, const AffineTransform& world, Color4B color, Vec2 offset = {},
+                     float fromX = 0, float toX = 0) const;
+
 protected:
     // A sprite sized by its file keeps following its picture; one sized by a layout keeps its size.
     bool sizeFollowsPicture() const { return !sizeSetByUser_; }
@@ -69,8 +84,7 @@ private:
     void showWholeTexture();
     void adoptPictureSize();
     Vec2 uvAt(float fx, float fy) const;  // frame pixels, rows down
-    void appendQuad(std::vector<Vertex>& out, Rect local, float fx0, float fy0, float fx1, float fy1,
-                    Color4B color) const;
+    Piece piece(Rect local, float fx0, float fy0, float fx1, float fy1) const;
 
     TexturePtr texture_;
     SpriteFramePtr frame_;  // what is shown: the frame set, or one made for the texture

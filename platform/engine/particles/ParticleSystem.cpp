@@ -97,8 +97,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world, cons
     const bool free = config().positionType == ParticleConfig::PositionType::Free;
     // Free particles live in the world and keep the emitter's scale; grouped ones move with the node.
     const float worldScale = std::sqrt(std::abs(world.determinant()));
-    std::vector<Vertex> vertices;
-    vertices.reserve(particles.size() * 6);
+    std::vector<Vertex>& vertices = drawn_;
+    vertices.clear();
     const float tint[3] = {context.color.r / 255.f, context.color.g / 255.f, context.color.b / 255.f};
     const float alpha = context.opacity / 255.f;
     for (const Particle& p : particles) {

@@ -3,6 +3,7 @@
 // while it is on the running scene and waits while it is not; the generator is seeded, so runs repeat.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Node.h"
 #include "engine/particles/ParticleEmitter.h"
@@ -51,6 +52,7 @@ private:
     ParticleEmitter emitter_;
     TexturePtr texture_;
     BlendFunc blend_;
+    std::vector<Vertex> drawn_;  // reused from frame to frame
     bool loaded_ = false;
     bool autoRemove_ = false;
 };

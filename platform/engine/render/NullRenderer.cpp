@@ -26,8 +26,7 @@ void NullRenderer::drawQuad(const TexturedQuad& quad) {
     lastQuad_ = quad;
 }
 
-void NullRenderer::drawTriangles(const std::vector<Vertex>& vertices, const Texture* texture,
-                                 BlendFunc blend) {
+void NullRenderer::drawTriangles(std::span<const Vertex> vertices, const Texture* texture, BlendFunc blend) {
     (void)texture, (void)blend;
     ++counts_.triangleBatches;
     counts_.vertices += vertices.size();

@@ -21,7 +21,7 @@ public:
     void beginFrame(Color4B clear) override;
     void endFrame() override;
     void drawQuad(const TexturedQuad& quad) override;
-    void drawTriangles(const std::vector<Vertex>& vertices, const Texture* texture, BlendFunc blend) override;
+    void drawTriangles(std::span<const Vertex> vertices, const Texture* texture, BlendFunc blend) override;
     void pushClipRect(const Rect& designRect) override;
     void popClipRect() override;
 

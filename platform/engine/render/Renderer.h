@@ -3,7 +3,7 @@
 // (a window, an offscreen picture, nowhere). Coordinates are design pixels, origin lower left, y up.
 #include <array>
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "engine/base/Geometry.h"
 #include "engine/render/Image.h"
@@ -48,9 +48,9 @@ public:
     virtual void beginFrame(Color4B clear) = 0;
     virtual void endFrame() = 0;
     virtual void drawQuad(const TexturedQuad& quad) = 0;
-    // A triangle list: every three vertices make one triangle.
-    virtual void drawTriangles(const std::vector<Vertex>& vertices, const Texture* texture,
-                               BlendFunc blend) = 0;
+    // A triangle list: every three vertices make one triangle. The vertices are used before the call
+    // returns, so callers draw from buffers they reuse.
+    virtual void drawTriangles(std::span<const Vertex> vertices, const Texture* texture, BlendFunc blend) = 0;
     // Clips to the intersection of the pushed rectangles (design space) until the matching pop.
     virtual void pushClipRect(const Rect& designRect) = 0;
     virtual void popClipRect() = 0;

@@ -4,8 +4,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 #include "engine/base/Log.h"
 #include "engine/render/RenderMode.h"
@@ -20,27 +22,55 @@ struct SdlRenderer::Target {
     std::vector<SDL_Rect> clips;
 };
 
+// A clipping stencil. Its shape is recorded first; when the content begins it becomes a rectangle clip if the
+// shape is one upright solid rectangle, else the content goes to a layer that the shape masks at the end.
 struct SdlRenderer::StencilLayer {
-    SDL_Texture* stencil = nullptr;
-    SDL_Texture* content = nullptr;
+    enum class Mode { Recording, Rect, Skip, Unclipped, Layer };
+    struct Run {
+        SDL_Texture* texture;
+        int first, count;  // indices
+    };
+    Mode mode = Mode::Recording;
     float threshold = 1;
     bool inverted = false;
-    bool drawingContent = false;
-    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;  // what the stencil covers, in pixels
+    bool solid = true;  // every drawn pixel of the shape counts, whatever its picture
+    std::vector<SDL_Vertex> vertices;  // the shape, in target pixels
+    std::vector<int> indices;
+    std::vector<Run> runs;
+    int primitives = 0;
+    bool rectangle = false;  // the shape so far is one upright rectangle that passes the threshold
+    SDL_Rect region{};
+    SDL_Texture* content = nullptr;
+};
+
+struct SdlRenderer::Batch {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    SDL_Texture* texture = nullptr;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
 };
 
 namespace {
 
 int liveRenderers = 0;
 
-// What a texture keeps of its upload to one renderer.
+// What a texture keeps of its upload to one renderer, with mirrored copies made for the software blitter.
 struct SdlTextureData : TextureBackendData {
     SDL_Texture* texture = nullptr;
+    SDL_Texture* mirrored[3] = {nullptr, nullptr, nullptr};  // x, y, both
     std::uint64_t version = 0;
     std::weak_ptr<SDL_Renderer*> owner;
+    void dropMirrors() {
+        for (auto*& m : mirrored) {
+            if (m) SDL_DestroyTexture(m);
+            m = nullptr;
+        }
+    }
     ~SdlTextureData() override {
         // A renderer already gone has freed its textures itself.
-        if (!owner.expired() && texture) SDL_DestroyTexture(texture);
+        if (owner.expired()) return;
+        dropMirrors();
+        if (texture) SDL_DestroyTexture(texture);
     }
 };
 
@@ -71,25 +101,38 @@ SDL_BlendFactor factor(std::uint32_t gl) {
     }
 }
 
-// Our textures are not premultiplied, so (1, 771) is drawn as plain alpha blending, and (770, 1) is SDL's
-// additive mode. Other pairs are composed exactly: by SDL where the renderer can compose custom modes, and
-// in the software renderer, which cannot, on the CPU over the primitive's box (composeOnCpu). Should that
-// fail, a pair whose destination factor is ONE or ONE_MINUS_SRC_COLOR ((1, 1), (1, 769)) is drawn
-// additive and any other ((772, 771) ...) as alpha blending: the nearest of SDL's fixed modes.
-SDL_BlendMode blendMode(BlendFunc f, bool custom) {
+bool isFixedMode(BlendFunc f) {
+    return f == BlendFunc{770, 771} || f == BlendFunc{1, 771} || f == BlendFunc{770, 1};
+}
+
+// Our textures are not premultiplied, so (1, 771) is drawn as plain alpha blending and (770, 1) is SDL's
+// additive mode; the software renderer has those two only. On the GPU every other pair is its own mode,
+// with the alpha channel accumulating as in plain blending.
+SDL_BlendMode blendMode(BlendFunc f, bool gpu) {
     if (f == BlendFunc{770, 771} || f == BlendFunc{1, 771}) return SDL_BLENDMODE_BLEND;
     if (f == BlendFunc{770, 1}) return SDL_BLENDMODE_ADD;
-    if (custom) {
+    if (gpu) {
         return SDL_ComposeCustomBlendMode(factor(f.src), factor(f.dst), SDL_BLENDOPERATION_ADD,
                                           SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                                           SDL_BLENDOPERATION_ADD);
     }
-    if (f.dst == 1 || f.dst == 769) return SDL_BLENDMODE_ADD;
-    return SDL_BLENDMODE_BLEND;
+    // Only when composing on the CPU failed: the nearest fixed mode.
+    return f.dst == 1 || f.dst == 769 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
-// Layers hold premultiplied colour (drawing onto transparency multiplies by alpha); pictures handed out
-// are straight alpha like every other Image.
+// Layers hold premultiplied colour; these put one onto a target, and mask one by a shape's alpha.
+SDL_BlendMode premultipliedOver() {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                      SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+SDL_BlendMode maskBy(bool inverted) {
+    const SDL_BlendFactor keep = inverted ? SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA : SDL_BLENDFACTOR_SRC_ALPHA;
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, keep, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+                                      keep, SDL_BLENDOPERATION_ADD);
+}
+
+// Pictures handed out are straight alpha like every other Image.
 void unpremultiply(Image& image) {
     std::uint8_t* p = image.data();
     const std::size_t n = static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height());
@@ -101,35 +144,31 @@ void unpremultiply(Image& image) {
     }
 }
 
-bool isFixedMode(BlendFunc f) {
-    return f == BlendFunc{770, 771} || f == BlendFunc{1, 771} || f == BlendFunc{770, 1};
-}
-
-// One GL blend factor for a colour channel; colours and alphas in 0..1, the source not premultiplied.
-float blendFactor(std::uint32_t gl, float s, float sa, float d, float da) {
+// One GL blend factor for a colour channel, all values 0..255 and the source not premultiplied.
+int blendFactor(std::uint32_t gl, int s, int sa, int d, int da) {
     switch (gl) {
         case 0:
             return 0;
         case 1:
-            return 1;
+            return 255;
         case 768:
             return s;
         case 769:
-            return 1 - s;
+            return 255 - s;
         case 770:
             return sa;
         case 771:
-            return 1 - sa;
+            return 255 - sa;
         case 772:
             return da;
         case 773:
-            return 1 - da;
+            return 255 - da;
         case 774:
             return d;
         case 775:
-            return 1 - d;
+            return 255 - d;
         default:
-            return 1;
+            return 255;
     }
 }
 
@@ -157,27 +196,41 @@ struct SoftwareBounds {
     double texelExtent;   // the largest texel coordinate any corner asks for; 0 untextured
 };
 
+bool isFinite(const SDL_Vertex& v) {
+    return std::isfinite(v.position.x) && std::isfinite(v.position.y) && std::isfinite(v.tex_coord.x) &&
+           std::isfinite(v.tex_coord.y);
+}
+
+double length2(const SDL_FPoint& p, const SDL_FPoint& q) {
+    const double dx = p.x - q.x, dy = p.y - q.y;
+    return dx * dx + dy * dy;
+}
+
+double area2(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c) {
+    return std::abs((static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+                    (static_cast<double>(c.x) - a.x) * (static_cast<double>(b.y) - a.y));
+}
+
+bool softwareSafe(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const SoftwareBounds& bounds) {
+    const SDL_FPoint &pa = a.position, &pb = b.position, &pc = c.position;
+    const double longest = std::max({length2(pa, pb), length2(pb, pc), length2(pc, pa)});
+    return longest <= static_cast<double>(kMaxSoftwareEdge) * kMaxSoftwareEdge &&
+           area2(pa, pb, pc) / 2 * bounds.texelExtent <= kMaxSoftwareTexelArea;
+}
+
 void appendSoftwareSafe(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
                         const SoftwareBounds& bounds, int splits, std::vector<SDL_Vertex>& out) {
     const SDL_FPoint &pa = a.position, &pb = b.position, &pc = c.position;
     if (std::max({pa.x, pb.x, pc.x}) < 0 || std::max({pa.y, pb.y, pc.y}) < 0 ||
         std::min({pa.x, pb.x, pc.x}) > bounds.width || std::min({pa.y, pb.y, pc.y}) > bounds.height)
         return;
-    auto length2 = [](const SDL_FPoint& p, const SDL_FPoint& q) {
-        const double dx = p.x - q.x, dy = p.y - q.y;
-        return dx * dx + dy * dy;
-    };
-    const double ab = length2(pa, pb), bc = length2(pb, pc), ca = length2(pc, pa);
-    const double area = std::abs((static_cast<double>(pb.x) - pa.x) * (static_cast<double>(pc.y) - pa.y) -
-                                 (static_cast<double>(pc.x) - pa.x) * (static_cast<double>(pb.y) - pa.y)) /
-                        2;
-    const double longest = std::max({ab, bc, ca});
-    if (longest <= static_cast<double>(kMaxSoftwareEdge) * kMaxSoftwareEdge &&
-        area * bounds.texelExtent <= kMaxSoftwareTexelArea) {
+    if (softwareSafe(a, b, c, bounds)) {
         out.insert(out.end(), {a, b, c});
         return;
     }
     if (splits >= kMaxSoftwareSplits) return;
+    const double ab = length2(pa, pb), bc = length2(pb, pc), ca = length2(pc, pa);
+    const double longest = std::max({ab, bc, ca});
     if (longest == ab) {
         const SDL_Vertex m = midpoint(a, b);
         appendSoftwareSafe(a, m, c, bounds, splits + 1, out);
@@ -193,46 +246,84 @@ void appendSoftwareSafe(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vert
     }
 }
 
-// A plain triangle list the software rasteriser draws correctly; non-finite triangles are dropped.
-std::vector<SDL_Vertex> softwareSafeTriangles(const std::vector<SDL_Vertex>& vertices, const int* indices,
-                                              int indexCount, SDL_Texture* texture, int width, int height) {
-    SoftwareBounds bounds{static_cast<float>(width), static_cast<float>(height), 0};
-    if (texture) {
-        int w = 0, h = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-        for (const auto& v : vertices) {
-            bounds.texelExtent =
-                std::max({bounds.texelExtent, std::abs(static_cast<double>(v.tex_coord.x)) * w,
-                          std::abs(static_cast<double>(v.tex_coord.y)) * h});
-        }
-    }
-    const int corners = indices ? indexCount : static_cast<int>(vertices.size());
-    std::vector<SDL_Vertex> out;
-    out.reserve(static_cast<std::size_t>(corners));
-    for (int i = 0; i + 2 < corners; i += 3) {
-        const SDL_Vertex* tri[3];
-        bool finite = true;
-        for (int k = 0; k < 3; ++k) {
-            const int at = indices ? indices[i + k] : i + k;
-            if (at < 0 || at >= static_cast<int>(vertices.size())) return {};
-            tri[k] = &vertices[static_cast<std::size_t>(at)];
-            finite = finite && std::isfinite(tri[k]->position.x) && std::isfinite(tri[k]->position.y) &&
-                     std::isfinite(tri[k]->tex_coord.x) && std::isfinite(tri[k]->tex_coord.y);
-        }
-        if (finite) appendSoftwareSafe(*tri[0], *tri[1], *tri[2], bounds, 0, out);
-    }
-    return out;
-}
-
 SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect r{};
     if (!SDL_IntersectRect(&a, &b, &r)) return SDL_Rect{0, 0, 0, 0};
     return r;
 }
 
+// The pixels whose centres a box covers: what both the GPU and the blitter fill.
+SDL_Rect coveredPixels(float minX, float minY, float maxX, float maxY) {
+    const int x0 = static_cast<int>(std::lround(minX)), y0 = static_cast<int>(std::lround(minY));
+    const int x1 = static_cast<int>(std::lround(maxX)), y1 = static_cast<int>(std::lround(maxY));
+    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// Every pixel a box touches.
+SDL_Rect touchedPixels(float minX, float minY, float maxX, float maxY) {
+    const int x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
+    const int x1 = static_cast<int>(std::ceil(maxX)), y1 = static_cast<int>(std::ceil(maxY));
+    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+struct Box {
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    void add(const SDL_FPoint& p) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    bool empty() const { return maxX < minX; }
+};
+
+Box boxOf(const SDL_Vertex* vertices, int count) {
+    Box box;
+    for (int i = 0; i < count; ++i)
+        box.add(vertices[i].position);
+    return box;
+}
+
+// Two triangles that are the halves of one upright rectangle (a drawn polygon of four corners).
+bool isRectangle(const SDL_Vertex* v, int count) {
+    if (count != 6) return false;
+    const Box box = boxOf(v, count);
+    auto near = [](float a, float b) { return std::abs(a - b) < 0.01f; };
+    for (int i = 0; i < count; ++i) {
+        const SDL_FPoint& p = v[i].position;
+        if (!(near(p.x, box.minX) || near(p.x, box.maxX)) || !(near(p.y, box.minY) || near(p.y, box.maxY)))
+            return false;
+    }
+    const double full = 2.0 * (box.maxX - box.minX) * (box.maxY - box.minY);
+    const double sum = area2(v[0].position, v[1].position, v[2].position) +
+                       area2(v[3].position, v[4].position, v[5].position);
+    return full > 0 && std::abs(sum - full) <= full * 1e-4;
+}
+
+bool isUpright(const std::array<Vec2, 4>& c) {
+    return c[0].x == c[3].x && c[1].x == c[2].x && c[0].y == c[1].y && c[3].y == c[2].y;
+}
+
+int rendererIndex(const char* name) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, name) == 0) return i;
+    }
+    return -1;
+}
+
+constexpr int kIndexQuad[6] = {0, 1, 2, 0, 2, 3};
+
 }  // namespace
 
-std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int width, int height) {
+std::optional<RenderBackend> parseRenderBackend(std::string_view name) {
+    if (name == "auto") return RenderBackend::Auto;
+    if (name == "gpu") return RenderBackend::Gpu;
+    if (name == "software") return RenderBackend::Software;
+    return std::nullopt;
+}
+
+SdlRenderer::SdlRenderer() : batch_(std::make_unique<Batch>()) {}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createSoftwareHeadless(int width, int height) {
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
                                                  SDL_PIXELFORMAT_RGBA32);
@@ -241,15 +332,87 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int width, int height) 
         return nullptr;
     }
     r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
-    if (!r->renderer_ || !r->init()) {
+    if (!r->renderer_ || !r->init(false)) {
         HC_LOG(Error) << "cannot create the software renderer: " << SDL_GetError();
         return nullptr;
     }
     return r;
 }
 
+std::unique_ptr<SdlRenderer> SdlRenderer::createGpuHeadless(int width, int height, std::string& why) {
+    // The video subsystem and the GL library stay loaded for the life of the process once they work:
+    // unloading the GL driver and loading it again for every renderer costs time and leaks inside it.
+    static bool glLoaded = false;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        const int status = SDL_InitSubSystem(SDL_INIT_VIDEO);
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (status != 0) {
+            why = std::string("the offscreen video driver does not start: ") + SDL_GetError();
+            return nullptr;
+        }
+    }
+    if (!glLoaded) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            why = std::string("no EGL/GLES library (") + SDL_GetCurrentVideoDriver() + " video driver): " +
+                  SDL_GetError();
+            return nullptr;
+        }
+        glLoaded = true;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->window_ = SDL_CreateWindow("offscreen", 0, 0, std::max(1, width), std::max(1, height),
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!r->window_) {
+        why = std::string("no GL surface: ") + SDL_GetError();
+        return nullptr;
+    }
+    r->headlessWindow_ = true;
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    const int gles = rendererIndex("opengles2");
+    r->renderer_ = SDL_CreateRenderer(r->window_, gles, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!r->renderer_) {
+        why = std::string("no GLES 2 renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (!r->init(true) || !r->accelerated_) {
+        why = "SDL made a software renderer";
+        return nullptr;
+    }
+    return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int width, int height, RenderBackend backend) {
+    if (backend == RenderBackend::Software) {
+        auto r = createSoftwareHeadless(width, height);
+        if (r) {
+            HC_LOG(Info) << "drawing in software, headless, as asked";
+        }
+        return r;
+    }
+    std::string why;
+    if (auto r = createGpuHeadless(width, height, why)) {
+        HC_LOG(Info) << "drawing on the GPU, headless (" << r->rendererName_ << ")";
+        return r;
+    }
+    if (backend == RenderBackend::Gpu) {
+        HC_LOG(Error) << "cannot draw on the GPU headless: " << why;
+        return nullptr;
+    }
+    auto r = createSoftwareHeadless(width, height);
+    if (r) {
+        HC_LOG(Info) << "drawing in software, headless: " << why;
+    }
+    return r;
+}
+
 std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title, int width, int height,
-                                                       bool accelerated) {
+                                                       RenderBackend backend) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         HC_LOG(Error) << "no display: " << SDL_GetError();
         return nullptr;
@@ -259,34 +422,48 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
                                   height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!r->window_) {
         HC_LOG(Error) << "cannot open a window: " << SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    if (accelerated) {
-        r->renderer_ = SDL_CreateRenderer(
-            r->window_, -1,
-            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-        r->accelerated_ = r->renderer_ != nullptr;
-        if (!r->renderer_) {
-            HC_LOG(Warn) << "no accelerated renderer (" << SDL_GetError() << "); drawing in software";
+    std::string why;
+    if (backend != RenderBackend::Software) {
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        const Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
+        // The same GLES 2 renderer as headless where the display offers it.
+        if (const int gles = rendererIndex("opengles2"); gles >= 0)
+            r->renderer_ = SDL_CreateRenderer(r->window_, gles, flags);
+        if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, flags);
+        if (!r->renderer_) why = SDL_GetError();
+        if (r->renderer_ && !r->init(true)) return nullptr;
+        if (r->renderer_ && !r->accelerated_) why = "SDL made a software renderer";
+        if (!r->accelerated_ && backend == RenderBackend::Gpu) {
+            HC_LOG(Error) << "cannot draw on the GPU in a window: " << why;
+            return nullptr;
+        }
+    } else {
+        why = "as asked";
+    }
+    if (!r->renderer_) {
+        r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!r->renderer_ || !r->init(false)) {
+            HC_LOG(Error) << "cannot create a renderer: " << SDL_GetError();
+            return nullptr;
         }
     }
-    if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!r->renderer_ || !r->init()) {
-        HC_LOG(Error) << "cannot create a renderer: " << SDL_GetError();
-        return nullptr;
+    if (r->accelerated_) {
+        HC_LOG(Info) << "drawing on the GPU in a window (" << r->rendererName_ << ")";
+    } else {
+        HC_LOG(Info) << "drawing in software in a window: " << why;
     }
     return r;
 }
 
-bool SdlRenderer::init() {
+bool SdlRenderer::init(bool accelerated) {
     alive_ = std::make_shared<SDL_Renderer*>(renderer_);
     SDL_RendererInfo info{};
-    softwareRaster_ = SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    SDL_Texture* probe = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
-    if (probe) {
-        customBlend_ = SDL_SetTextureBlendMode(probe, blendMode({1, 1}, true)) == 0;
-        SDL_DestroyTexture(probe);
-    }
+    const bool known = SDL_GetRendererInfo(renderer_, &info) == 0;
+    rendererName_ = known && info.name ? info.name : "unknown";
+    accelerated_ = accelerated && known && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     ++liveRenderers;
     RenderMode::setDrawsPixels(true);
     return true;
@@ -296,10 +473,7 @@ SdlRenderer::~SdlRenderer() {
     alive_.reset();
     for (auto& [size, t] : layerPool_)
         SDL_DestroyTexture(t);
-    for (auto& layer : stencils_) {
-        if (layer.stencil) SDL_DestroyTexture(layer.stencil);
-        if (layer.content) SDL_DestroyTexture(layer.content);
-    }
+    // Layers still in use go with the renderer, which frees every texture it made.
     if (composite_) SDL_DestroyTexture(composite_);
     if (renderer_) {
         SDL_DestroyRenderer(renderer_);
@@ -315,12 +489,8 @@ SdlRenderer::Target& SdlRenderer::top() {
 
 void SdlRenderer::pushOutputTarget() {
     auto [w, h] = outputSize();
-    targets_.push_back(Target{nullptr,
-                              w,
-                              h,
-                              static_cast<float>(w) / designSize().width,
-                              static_cast<float>(h) / designSize().height,
-                              {}});
+    targets_.push_back(Target{nullptr, w, h, static_cast<float>(w) / designSize().width,
+                              static_cast<float>(h) / designSize().height, {}});
 }
 
 std::pair<int, int> SdlRenderer::outputSize() const {
@@ -336,265 +506,401 @@ void SdlRenderer::applyTarget() {
 
 void SdlRenderer::applyClip() {
     const auto& clips = top().clips;
-    if (clips.empty()) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-    } else {
-        SDL_RenderSetClipRect(renderer_, &clips.back());
-    }
+    SDL_RenderSetClipRect(renderer_, clips.empty() ? nullptr : &clips.back());
+}
+
+const SDL_Rect* SdlRenderer::currentClip() const {
+    const auto& clips = targets_.back().clips;
+    return clips.empty() ? nullptr : &clips.back();
+}
+
+bool SdlRenderer::clippedAway() const {
+    const SDL_Rect* clip = currentClip();
+    return clip && (clip->w <= 0 || clip->h <= 0);
+}
+
+void SdlRenderer::presentPending() {
+    if (!presentPending_) return;
+    presentPending_ = false;
+    SDL_RenderPresent(renderer_);
 }
 
 void SdlRenderer::beginFrame(Color4B clear) {
-    for (auto& layer : stencils_) {
-        giveBackLayer(layer.stencil);
-        giveBackLayer(layer.content);
+    // A window shows its last frame only now, so that a screenshot taken after the frame still finds it in
+    // the back buffer.
+    presentPending();
+    flush();
+    for (std::size_t i = 0; i < stencilDepth_; ++i) {
+        giveBackLayer(stencils_[i].content);
+        stencils_[i].content = nullptr;
     }
-    stencils_.clear();
-    auto [w, h] = outputSize();
+    stencilDepth_ = 0;
     targets_.clear();
-    targets_.push_back(Target{nullptr,
-                              w,
-                              h,
-                              static_cast<float>(w) / designSize().width,
-                              static_cast<float>(h) / designSize().height,
-                              {}});
+    pushOutputTarget();
     applyTarget();
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
 }
 
 void SdlRenderer::endFrame() {
+    flush();
     while (targets_.size() > 1)
         targets_.pop_back();
-    if (!targets_.empty()) applyTarget();
-    if (window_) {
-        SDL_RenderPresent(renderer_);
+    for (std::size_t i = 0; i < stencilDepth_; ++i) {
+        giveBackLayer(stencils_[i].content);
+        stencils_[i].content = nullptr;
+    }
+    stencilDepth_ = 0;
+    if (!targets_.empty()) {
+        targets_.back().clips.clear();
+        applyTarget();
+    }
+    if (window_ && !headlessWindow_) {
+        presentPending_ = true;
     } else {
         SDL_RenderFlush(renderer_);
     }
 }
 
-SDL_Texture* SdlRenderer::upload(const Texture* texture) {
+void SdlRenderer::finish() {
+    flush();
+    // Reading one pixel waits for everything before it.
+    std::uint8_t pixel[4];
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);
+}
+
+SDL_Texture* SdlRenderer::upload(const Texture* texture, int mirror) {
     if (!texture || texture->pixelsWide() <= 0 || texture->pixelsHigh() <= 0) return nullptr;
-    auto* data = dynamic_cast<SdlTextureData*>(texture->backendData.get());
-    const bool mine = data && !data->owner.expired() && data->owner.lock() == alive_;
-    if (mine && data->version == texture->version()) return data->texture;
-    const Image& pixels = texture->pixels();
-    if (pixels.empty()) return nullptr;
-    if (mine) {
-        int w = 0, h = 0;
-        SDL_QueryTexture(data->texture, nullptr, nullptr, &w, &h);
-        if (w == pixels.width() && h == pixels.height()) {
-            SDL_UpdateTexture(data->texture, nullptr, pixels.data(), pixels.pitch());
-            data->version = texture->version();
-            return data->texture;
+    auto* data = static_cast<SdlTextureData*>(texture->backendData.get());
+    const bool mine = data && data->owner.lock() == alive_;
+    if (!mine || data->version != texture->version()) {
+        const Image& pixels = texture->pixels();
+        if (pixels.empty()) return nullptr;
+        bool updated = false;
+        if (mine) {
+            data->dropMirrors();
+            int w = 0, h = 0;
+            SDL_QueryTexture(data->texture, nullptr, nullptr, &w, &h);
+            if (w == pixels.width() && h == pixels.height()) {
+                SDL_UpdateTexture(data->texture, nullptr, pixels.data(), pixels.pitch());
+                data->version = texture->version();
+                updated = true;
+            }
+        }
+        if (!updated) {
+            auto fresh = std::make_unique<SdlTextureData>();
+            fresh->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                               pixels.width(), pixels.height());
+            if (!fresh->texture) return nullptr;
+            SDL_UpdateTexture(fresh->texture, nullptr, pixels.data(), pixels.pitch());
+            SDL_SetTextureScaleMode(fresh->texture,
+                                    texture->smooth() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            fresh->version = texture->version();
+            fresh->owner = alive_;
+            data = fresh.get();
+            texture->backendData = std::move(fresh);
         }
     }
-    auto fresh = std::make_unique<SdlTextureData>();
-    fresh->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       pixels.width(), pixels.height());
-    if (!fresh->texture) return nullptr;
-    SDL_UpdateTexture(fresh->texture, nullptr, pixels.data(), pixels.pitch());
-    SDL_SetTextureScaleMode(fresh->texture, texture->smooth() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    fresh->version = texture->version();
-    fresh->owner = alive_;
-    SDL_Texture* result = fresh->texture;
-    texture->backendData = std::move(fresh);
-    return result;
+    if (mirror == 0) return data->texture;
+    SDL_Texture*& flipped = data->mirrored[mirror - 1];
+    if (!flipped) {
+        const Image& pixels = texture->pixels();
+        const int w = pixels.width(), h = pixels.height();
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        for (int y = 0; y < h; ++y) {
+            const int sy = (mirror & 2) ? h - 1 - y : y;
+            for (int x = 0; x < w; ++x) {
+                const int sx = (mirror & 1) ? w - 1 - x : x;
+                std::memcpy(&out[(static_cast<std::size_t>(y) * w + x) * 4],
+                            pixels.data() + (static_cast<std::size_t>(sy) * w + sx) * 4, 4);
+            }
+        }
+        flipped = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!flipped) return nullptr;
+        SDL_UpdateTexture(flipped, nullptr, out.data(), w * 4);
+        SDL_SetTextureScaleMode(flipped, texture->smooth() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+    return flipped;
 }
 
-void SdlRenderer::draw(const float* xy, const std::uint8_t* rgba, const float* uv, int count,
-                       const int* indices, int indexCount, const Texture* texture, BlendFunc blend) {
-    if (targets_.empty() || count <= 0) return;
-    Target& t = top();
-    if (!t.clips.empty() && (t.clips.back().w <= 0 || t.clips.back().h <= 0)) return;
-    StencilLayer* stencil =
-        !stencils_.empty() && !stencils_.back().drawingContent ? &stencils_.back() : nullptr;
-    // With no alpha test the stencil is the shape itself: drawn solid, whatever its picture.
-    const bool solidStencil = stencil && stencil->threshold >= 1;
-    SDL_Texture* sdlTexture = solidStencil ? nullptr : upload(texture);
-    std::vector<SDL_Vertex> vertices(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        auto& v = vertices[static_cast<std::size_t>(i)];
-        v.position.x = xy[2 * i] * t.scaleX;
-        v.position.y = static_cast<float>(t.height) - xy[2 * i + 1] * t.scaleY;
-        v.color = solidStencil ? SDL_Color{255, 255, 255, 255}
-                               : SDL_Color{rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2], rgba[4 * i + 3]};
-        v.tex_coord.x = uv[2 * i];
-        v.tex_coord.y = uv[2 * i + 1];
-        if (stencil) {
-            stencil->minX = std::min(stencil->minX, v.position.x);
-            stencil->maxX = std::max(stencil->maxX, v.position.x);
-            stencil->minY = std::min(stencil->minY, v.position.y);
-            stencil->maxY = std::max(stencil->maxY, v.position.y);
+// --- collecting geometry
+
+void SdlRenderer::flush() {
+    Batch& b = *batch_;
+    if (b.indices.empty()) return;
+    if (b.texture) {
+        SDL_SetTextureBlendMode(b.texture, b.mode);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, b.mode);
+    }
+    SDL_RenderGeometry(renderer_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()),
+                       b.indices.data(), static_cast<int>(b.indices.size()));
+    b.vertices.clear();
+    b.indices.clear();
+}
+
+void SdlRenderer::submit(const SDL_Vertex* vertices, int count, const int* indices, int indexCount,
+                         SDL_Texture* texture, BlendFunc blend, bool uprightQuad) {
+    const int corners = indices ? indexCount : count;
+    if (corners < 3) return;
+    if (!accelerated_) {
+        // SDL's rasteriser needs its triangles kept small; the few that are not are cut before anything
+        // else sees them.
+        SoftwareBounds bounds{static_cast<float>(top().width), static_cast<float>(top().height), 0};
+        if (texture) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+            for (int i = 0; i < count; ++i) {
+                bounds.texelExtent =
+                    std::max({bounds.texelExtent, std::abs(static_cast<double>(vertices[i].tex_coord.x)) * w,
+                              std::abs(static_cast<double>(vertices[i].tex_coord.y)) * h});
+            }
+        }
+        bool safe = true;
+        for (int i = 0; safe && i + 2 < corners; i += 3) {
+            const SDL_Vertex& a = vertices[indices ? indices[i] : i];
+            const SDL_Vertex& b = vertices[indices ? indices[i + 1] : i + 1];
+            const SDL_Vertex& c = vertices[indices ? indices[i + 2] : i + 2];
+            safe = isFinite(a) && isFinite(b) && isFinite(c) && softwareSafe(a, b, c, bounds);
+        }
+        if (!safe) {
+            std::vector<SDL_Vertex> pieces;
+            for (int i = 0; i + 2 < corners; i += 3) {
+                const SDL_Vertex& a = vertices[indices ? indices[i] : i];
+                const SDL_Vertex& b = vertices[indices ? indices[i + 1] : i + 1];
+                const SDL_Vertex& c = vertices[indices ? indices[i + 2] : i + 2];
+                if (isFinite(a) && isFinite(b) && isFinite(c)) appendSoftwareSafe(a, b, c, bounds, 0, pieces);
+            }
+            if (!pieces.empty()) submit(pieces.data(), static_cast<int>(pieces.size()), nullptr, 0, texture,
+                                        blend, false);
+            return;
         }
     }
-    if (softwareRaster_) {
-        vertices = softwareSafeTriangles(vertices, indices, indexCount, sdlTexture, t.width, t.height);
-        indices = nullptr;
-        indexCount = 0;
-        if (vertices.empty()) return;
-    }
-    const BlendFunc used = solidStencil ? BlendFunc{770, 771} : blend;
-    if (!customBlend_ && !isFixedMode(used) && composeOnCpu(vertices, indices, indexCount, sdlTexture, used))
+    if (stencilDepth_ > 0 && stencils_[stencilDepth_ - 1].mode == StencilLayer::Mode::Recording) {
+        record(vertices, count, indices, indexCount, texture, uprightQuad);
         return;
-    setBlend(sdlTexture, used);
-    SDL_RenderGeometry(renderer_, sdlTexture, vertices.data(), static_cast<int>(vertices.size()), indices,
-                       indexCount);
+    }
+    if (!accelerated_ && !isFixedMode(blend)) {
+        flush();
+        composeOnCpu(vertices, count, indices, indexCount, texture, blend);
+        return;
+    }
+    const SDL_BlendMode mode = blendMode(blend, accelerated_);
+    Batch& b = *batch_;
+    if (!b.indices.empty() && (b.texture != texture || b.mode != mode)) flush();
+    b.texture = texture;
+    b.mode = mode;
+    const int base = static_cast<int>(b.vertices.size());
+    b.vertices.insert(b.vertices.end(), vertices, vertices + count);
+    if (indices) {
+        for (int i = 0; i < indexCount; ++i)
+            b.indices.push_back(base + indices[i]);
+    } else {
+        for (int i = 0; i < count / 3 * 3; ++i)
+            b.indices.push_back(base + i);
+    }
 }
 
-bool SdlRenderer::composeOnCpu(const std::vector<SDL_Vertex>& vertices, const int* indices, int indexCount,
+void SdlRenderer::record(const SDL_Vertex* vertices, int count, const int* indices, int indexCount,
+                         SDL_Texture* texture, bool uprightQuad) {
+    StencilLayer& s = stencils_[stencilDepth_ - 1];
+    ++s.primitives;
+    const int cut = s.threshold >= 1 ? 0 : static_cast<int>(std::floor(s.threshold * 255.0f));
+    s.rectangle = s.primitives == 1 && uprightQuad && (s.solid || (!texture && vertices[0].color.a > cut));
+    const int base = static_cast<int>(s.vertices.size());
+    const int first = static_cast<int>(s.indices.size());
+    s.vertices.insert(s.vertices.end(), vertices, vertices + count);
+    if (indices) {
+        for (int i = 0; i < indexCount; ++i)
+            s.indices.push_back(base + indices[i]);
+    } else {
+        for (int i = 0; i < count / 3 * 3; ++i)
+            s.indices.push_back(base + i);
+    }
+    const int added = static_cast<int>(s.indices.size()) - first;
+    if (!s.runs.empty() && s.runs.back().texture == texture) {
+        s.runs.back().count += added;
+    } else {
+        s.runs.push_back({texture, first, added});
+    }
+}
+
+bool SdlRenderer::copyUpright(const TexturedQuad& quad) {
+    // Upright pictures (mirrored or not) and boxes take SDL's blitter and rectangle fill, far faster in
+    // software than its triangle rasteriser; turned or skewed ones keep the general path.
+    const auto& c = quad.corners;
+    const auto& uv = quad.uvs;
+    if (!isUpright(c) || !isFixedMode(quad.blend)) return false;
+    const bool uvUpright =
+        uv[0].x == uv[3].x && uv[1].x == uv[2].x && uv[0].y == uv[1].y && uv[3].y == uv[2].y;
+    if (quad.texture && !uvUpright) return false;
+    const Target& t = top();
+    const float left = std::min(c[0].x, c[1].x) * t.scaleX, right = std::max(c[0].x, c[1].x) * t.scaleX;
+    const float bottom = std::min(c[0].y, c[3].y), topY = std::max(c[0].y, c[3].y);
+    const float y0 = static_cast<float>(t.height) - topY * t.scaleY;
+    const float y1 = static_cast<float>(t.height) - bottom * t.scaleY;
+    const SDL_Rect dst = coveredPixels(left, y0, right, y1);
+    if (dst.w <= 0 || dst.h <= 0) return true;
+    const SDL_BlendMode mode = blendMode(quad.blend, false);
+    if (!quad.texture) {
+        flush();
+        SDL_SetRenderDrawColor(renderer_, quad.color.r, quad.color.g, quad.color.b, quad.color.a);
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+        SDL_RenderFillRect(renderer_, &dst);
+        return true;
+    }
+    const bool mirroredX = (uv[0].x > uv[1].x) != (c[1].x < c[0].x);
+    const bool mirroredY = (uv[3].y > uv[0].y) != (c[3].y < c[0].y);
+    const int mirror = (mirroredX ? 1 : 0) | (mirroredY ? 2 : 0);
+    SDL_Texture* texture = upload(quad.texture, mirror);
+    if (!texture) return true;
+    const float tw = static_cast<float>(quad.texture->pixelsWide()),
+                th = static_cast<float>(quad.texture->pixelsHigh());
+    float u0 = std::min(uv[0].x, uv[1].x), u1 = std::max(uv[0].x, uv[1].x);
+    float v0 = std::min(uv[3].y, uv[0].y), v1 = std::max(uv[3].y, uv[0].y);
+    // The mirrored copy holds the picture turned over, so the region is taken from the other side.
+    if (mirroredX) std::tie(u0, u1) = std::make_pair(1 - u1, 1 - u0);
+    if (mirroredY) std::tie(v0, v1) = std::make_pair(1 - v1, 1 - v0);
+    const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+                       static_cast<int>(std::lround((u1 - u0) * tw)),
+                       static_cast<int>(std::lround((v1 - v0) * th))};
+    if (src.w <= 0 || src.h <= 0) return true;
+    flush();
+    SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
+    SDL_SetTextureAlphaMod(texture, quad.color.a);
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_RenderCopy(renderer_, texture, &src, &dst);
+    return true;
+}
+
+void SdlRenderer::drawQuad(const TexturedQuad& quad) {
+    if (targets_.empty() || clippedAway()) return;
+    const bool recording =
+        stencilDepth_ > 0 && stencils_[stencilDepth_ - 1].mode == StencilLayer::Mode::Recording;
+    const bool solid = recording && stencils_[stencilDepth_ - 1].solid;
+    if (!recording && !accelerated_ && copyUpright(quad)) return;
+    SDL_Texture* texture = solid ? nullptr : upload(quad.texture);
+    if (quad.texture && !texture && !solid) return;
+    const Target& t = top();
+    SDL_Vertex v[4];
+    const SDL_Color color = solid ? SDL_Color{255, 255, 255, 255}
+                                  : SDL_Color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
+    for (std::size_t i = 0; i < 4; ++i) {
+        v[i].position = {quad.corners[i].x * t.scaleX, static_cast<float>(t.height) - quad.corners[i].y * t.scaleY};
+        v[i].color = color;
+        v[i].tex_coord = {quad.uvs[i].x, quad.uvs[i].y};
+    }
+    const bool upright = isUpright(quad.corners);
+    if (upright && texture) {
+        // An upright picture shown at its own pixel size lands on whole pixels, as the blitter puts it.
+        const float w = std::abs(v[1].position.x - v[0].position.x);
+        const float h = std::abs(v[3].position.y - v[0].position.y);
+        const float tw = std::abs(quad.uvs[1].x - quad.uvs[0].x) * static_cast<float>(quad.texture->pixelsWide());
+        const float th = std::abs(quad.uvs[3].y - quad.uvs[0].y) * static_cast<float>(quad.texture->pixelsHigh());
+        // A stretched piece samples only its own texels, as the blitter's stretch does, so that the pieces
+        // of a nine-slice picture do not bleed into one another.
+        auto inset = [&](float pixels, float texels, int a, int b, bool horizontal) {
+            if (pixels <= texels + 0.01f || texels < 1.0f) return;
+            const float half = 0.5f / static_cast<float>(horizontal ? quad.texture->pixelsWide()
+                                                                    : quad.texture->pixelsHigh());
+            float& ua = horizontal ? v[a].tex_coord.x : v[a].tex_coord.y;
+            float& ub = horizontal ? v[b].tex_coord.x : v[b].tex_coord.y;
+            const float step = ua < ub ? half : -half;
+            ua += step, ub -= step;
+        };
+        inset(w, tw, 0, 1, true);
+        inset(w, tw, 3, 2, true);
+        inset(h, th, 0, 3, false);
+        inset(h, th, 1, 2, false);
+        if (std::abs(w - tw) < 0.01f && std::abs(h - th) < 0.01f) {
+            const float minX = std::min(v[0].position.x, v[1].position.x);
+            const float minY = std::min(v[0].position.y, v[3].position.y);
+            const float dx = std::round(minX) - minX, dy = std::round(minY) - minY;
+            for (auto& corner : v) {
+                corner.position.x += dx;
+                corner.position.y += dy;
+            }
+        }
+    }
+    submit(v, 4, kIndexQuad, 6, texture, solid ? BlendFunc{} : quad.blend, upright);
+}
+
+void SdlRenderer::drawTriangles(std::span<const Vertex> vertices, const Texture* texture, BlendFunc blend) {
+    const int count = static_cast<int>(vertices.size() / 3 * 3);
+    if (count == 0 || targets_.empty() || clippedAway()) return;
+    const bool recording =
+        stencilDepth_ > 0 && stencils_[stencilDepth_ - 1].mode == StencilLayer::Mode::Recording;
+    const bool solid = recording && stencils_[stencilDepth_ - 1].solid;
+    SDL_Texture* sdlTexture = solid ? nullptr : upload(texture);
+    if (texture && !sdlTexture && !solid) return;
+    const Target& t = top();
+    converted_.resize(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+        const Vertex& in = vertices[i];
+        SDL_Vertex& out = converted_[i];
+        out.position = {in.position.x * t.scaleX, static_cast<float>(t.height) - in.position.y * t.scaleY};
+        out.color = solid ? SDL_Color{255, 255, 255, 255}
+                          : SDL_Color{in.color.r, in.color.g, in.color.b, in.color.a};
+        out.tex_coord = {in.uv.x, in.uv.y};
+    }
+    const bool rectangle = recording && isRectangle(converted_.data(), count);
+    submit(converted_.data(), count, nullptr, 0, sdlTexture, solid ? BlendFunc{} : blend, rectangle);
+}
+
+void SdlRenderer::composeOnCpu(const SDL_Vertex* vertices, int count, const int* indices, int indexCount,
                                SDL_Texture* texture, BlendFunc blend) {
     Target& t = top();
-    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-    for (const auto& v : vertices) {
-        minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
-        minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
-    }
-    const int x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
-    SDL_Rect region = intersect(
-        SDL_Rect{0, 0, t.width, t.height},
-        SDL_Rect{x0, y0, static_cast<int>(std::ceil(maxX)) - x0, static_cast<int>(std::ceil(maxY)) - y0});
-    if (!t.clips.empty()) region = intersect(region, t.clips.back());
-    if (region.w <= 0 || region.h <= 0) return true;
+    const Box box = boxOf(vertices, count);
+    SDL_Rect region = intersect(SDL_Rect{0, 0, t.width, t.height},
+                                touchedPixels(box.minX, box.minY, box.maxX, box.maxY));
+    if (const SDL_Rect* clip = currentClip()) region = intersect(region, *clip);
+    if (region.w <= 0 || region.h <= 0) return;
     SDL_Texture* layer = takeLayer(t.width, t.height);
     if (!layer) {
-        applyTarget();
-        return false;
+        if (texture) {
+            SDL_SetTextureBlendMode(texture, blendMode(blend, false));
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, blendMode(blend, false));
+        }
+        SDL_RenderGeometry(renderer_, texture, vertices, count, indices, indexCount);
+        return;
     }
+    // The primitive alone onto a cleared patch of a layer (premultiplied by its own alpha), then composed
+    // with what is under it, pixel by pixel in integers.
+    SDL_SetRenderTarget(renderer_, layer);
+    SDL_RenderSetClipRect(renderer_, &region);
+    clearRect(region);
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
-    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices,
-                       indexCount);
-    const Image source = readTarget(layer, region);  // premultiplied by its own alpha
+    SDL_RenderGeometry(renderer_, texture, vertices, count, indices, indexCount);
+    readRect(layer, region, readA_);
     giveBackLayer(layer);
-    applyTarget();
-    Image out = readTarget(t.texture, region);
-    applyTarget();
-    for (int y = 0; y < region.h; ++y) {
-        for (int x = 0; x < region.w; ++x) {
-            const Rgba p = source.at(x, y);
-            if (p.a == 0) continue;
-            const Rgba d = out.at(x, y);
-            const float a = p.a / 255.0f, da = d.a / 255.0f;
-            const float src[3] = {p.r / 255.0f / a, p.g / 255.0f / a, p.b / 255.0f / a};
-            const float dst[3] = {d.r / 255.0f, d.g / 255.0f, d.b / 255.0f};
-            std::uint8_t result[3];
-            for (int k = 0; k < 3; ++k) {
-                const float s = std::min(1.0f, src[k]);
-                const float v = s * blendFactor(blend.src, s, a, dst[k], da) +
-                                dst[k] * blendFactor(blend.dst, s, a, dst[k], da);
-                result[k] = static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-            }
-            out.set(x, y,
-                    {result[0], result[1], result[2],
-                     static_cast<std::uint8_t>(std::lround((a + da * (1 - a)) * 255))});
+    readRect(t.texture, region, readB_);
+    const std::size_t n = static_cast<std::size_t>(region.w) * static_cast<std::size_t>(region.h);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t* p = &readA_[i * 4];
+        const int a = p[3];
+        if (a == 0) continue;
+        std::uint8_t* d = &readB_[i * 4];
+        const int da = d[3];
+        for (int k = 0; k < 3; ++k) {
+            const int s = std::min(255, (p[k] * 255 + a / 2) / a);
+            const int v = s * blendFactor(blend.src, s, a, d[k], da) + d[k] * blendFactor(blend.dst, s, a, d[k], da);
+            d[k] = static_cast<std::uint8_t>(std::min(255, (v + 127) / 255));
         }
+        d[3] = static_cast<std::uint8_t>(a + (da * (255 - a) + 127) / 255);
     }
-    if (!composite_ || compositeSize_ != std::make_pair(region.w, region.h)) {
-        if (composite_) SDL_DestroyTexture(composite_);
-        composite_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                       region.w, region.h);
-        compositeSize_ = {region.w, region.h};
-    }
-    if (!composite_) return true;
-    SDL_UpdateTexture(composite_, nullptr, out.data(), out.pitch());
-    SDL_SetTextureBlendMode(composite_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, composite_, nullptr, &region);
-    return true;
-}
-
-void SdlRenderer::setBlend(SDL_Texture* texture, BlendFunc blend) {
-    SDL_BlendMode mode = blendMode(blend, customBlend_);
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, mode);
-    } else {
-        SDL_SetRenderDrawBlendMode(renderer_, mode);
-    }
-}
-
-bool SdlRenderer::blitQuad(const TexturedQuad& quad) {
-    // Upright pictures (mirrored or not) take SDL's blitter, far faster in software than its triangle
-    // rasteriser; turned or skewed ones, stencils and composed blend pairs keep the general path.
-    const auto& c = quad.corners;
-    const auto& uv = quad.uvs;
-    const bool uvUpright =
-        uv[0].x == uv[3].x && uv[1].x == uv[2].x && uv[0].y == uv[1].y && uv[3].y == uv[2].y;
-    const bool upright = c[0].x == c[3].x && c[1].x == c[2].x && c[0].y == c[1].y && c[3].y == c[2].y;
-    if (!quad.texture || !uvUpright || !upright || !stencils_.empty() || !isFixedMode(quad.blend))
-        return false;
-    Target& t = top();
-    if (c[0].x == c[1].x || c[0].y == c[3].y) return true;
-    if (!t.clips.empty() && (t.clips.back().w <= 0 || t.clips.back().h <= 0)) return true;
-    SDL_Texture* texture = upload(quad.texture);
-    if (!texture) return true;
-    const float tw = static_cast<float>(quad.texture->pixelsWide()),
-                th = static_cast<float>(quad.texture->pixelsHigh());
-    const float u0 = std::min(uv[0].x, uv[1].x), u1 = std::max(uv[0].x, uv[1].x);
-    const float v0 = std::min(uv[3].y, uv[0].y), v1 = std::max(uv[3].y, uv[0].y);
-    const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
-                       static_cast<int>(std::lround((u1 - u0) * tw)),
-                       static_cast<int>(std::lround((v1 - v0) * th))};
-    if (src.w <= 0 || src.h <= 0) return true;
-    const bool mirroredX = c[1].x < c[0].x, mirroredY = c[3].y < c[0].y;
-    int flip = SDL_FLIP_NONE;
-    if ((uv[0].x > uv[1].x) != mirroredX) flip |= SDL_FLIP_HORIZONTAL;
-    if ((uv[3].y > uv[0].y) != mirroredY) flip |= SDL_FLIP_VERTICAL;
-    const float left = std::min(c[0].x, c[1].x), right = std::max(c[0].x, c[1].x);
-    const float bottom = std::min(c[0].y, c[3].y), topY = std::max(c[0].y, c[3].y);
-    const SDL_FRect dst{left * t.scaleX, static_cast<float>(t.height) - topY * t.scaleY,
-                        (right - left) * t.scaleX, (topY - bottom) * t.scaleY};
-    SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
-    SDL_SetTextureAlphaMod(texture, quad.color.a);
-    setBlend(texture, quad.blend);
-    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    return true;
-}
-
-void SdlRenderer::drawQuad(const TexturedQuad& quad) {
-    if (!targets_.empty() && blitQuad(quad)) return;
-    float xy[8], uv[8];
-    std::uint8_t rgba[16];
-    for (int i = 0; i < 4; ++i) {
-        xy[2 * i] = quad.corners[static_cast<std::size_t>(i)].x;
-        xy[2 * i + 1] = quad.corners[static_cast<std::size_t>(i)].y;
-        uv[2 * i] = quad.uvs[static_cast<std::size_t>(i)].x;
-        uv[2 * i + 1] = quad.uvs[static_cast<std::size_t>(i)].y;
-        rgba[4 * i] = quad.color.r;
-        rgba[4 * i + 1] = quad.color.g;
-        rgba[4 * i + 2] = quad.color.b;
-        rgba[4 * i + 3] = quad.color.a;
-    }
-    static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    draw(xy, rgba, uv, 4, indices, 6, quad.texture, quad.blend);
-}
-
-void SdlRenderer::drawTriangles(const std::vector<Vertex>& vertices, const Texture* texture,
-                                BlendFunc blend) {
-    const int count = static_cast<int>(vertices.size() / 3 * 3);
-    if (count == 0) return;
-    std::vector<float> xy(static_cast<std::size_t>(count) * 2), uv(static_cast<std::size_t>(count) * 2);
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(count) * 4);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-        const Vertex& v = vertices[i];
-        xy[2 * i] = v.position.x;
-        xy[2 * i + 1] = v.position.y;
-        uv[2 * i] = v.uv.x;
-        uv[2 * i + 1] = v.uv.y;
-        rgba[4 * i] = v.color.r;
-        rgba[4 * i + 1] = v.color.g;
-        rgba[4 * i + 2] = v.color.b;
-        rgba[4 * i + 3] = v.color.a;
-    }
-    draw(xy.data(), rgba.data(), uv.data(), count, nullptr, 0, texture, blend);
+    applyTarget();
+    copyBack(readB_, region);
 }
 
 void SdlRenderer::pushClipRect(const Rect& r) {
     if (targets_.empty()) return;
+    flush();
     Target& t = top();
     const int x0 = static_cast<int>(std::floor(r.minX() * t.scaleX + 0.001f));
     const int x1 = static_cast<int>(std::ceil(r.maxX() * t.scaleX - 0.001f));
@@ -608,9 +914,12 @@ void SdlRenderer::pushClipRect(const Rect& r) {
 
 void SdlRenderer::popClipRect() {
     if (targets_.empty() || top().clips.empty()) return;
+    flush();
     top().clips.pop_back();
     applyClip();
 }
+
+// --- layers
 
 SDL_Texture* SdlRenderer::takeLayer(int width, int height) {
     auto key = std::make_pair(width, height);
@@ -622,11 +931,7 @@ SDL_Texture* SdlRenderer::takeLayer(int width, int height) {
         texture =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
     }
-    if (!texture) return nullptr;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_SetRenderTarget(renderer_, texture);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     return texture;
 }
 
@@ -637,105 +942,184 @@ void SdlRenderer::giveBackLayer(SDL_Texture* texture) {
     layerPool_.emplace(std::make_pair(w, h), texture);
 }
 
-Image SdlRenderer::readTarget(SDL_Texture* texture, const SDL_Rect& rect) {
-    Image image(rect.w, rect.h);
-    SDL_SetRenderTarget(renderer_, texture);
-    SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_RGBA32, image.data(), image.pitch());
-    return image;
+void SdlRenderer::clearRect(const SDL_Rect& rect) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &rect);
 }
+
+void SdlRenderer::readRect(SDL_Texture* target, const SDL_Rect& rect, std::vector<std::uint8_t>& out) {
+    out.resize(static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(rect.h) * 4);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_RGBA32, out.data(), rect.w * 4);
+}
+
+void SdlRenderer::copyBack(const std::vector<std::uint8_t>& pixels, const SDL_Rect& rect) {
+    const Target& t = top();
+    if (!composite_ || compositeSize_.first < rect.w || compositeSize_.second < rect.h) {
+        if (composite_) SDL_DestroyTexture(composite_);
+        const int w = std::max(rect.w, t.width), h = std::max(rect.h, t.height);
+        composite_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+        compositeSize_ = {w, h};
+        if (!composite_) return;
+    }
+    const SDL_Rect patch{0, 0, rect.w, rect.h};
+    SDL_UpdateTexture(composite_, &patch, pixels.data(), rect.w * 4);
+    SDL_SetTextureBlendMode(composite_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, composite_, &patch, &rect);
+}
+
+// --- stencils
 
 bool SdlRenderer::beginStencil(float alphaThreshold, bool inverted) {
     if (targets_.empty()) return false;
-    Target layer = top();
-    StencilLayer stencil;
-    stencil.threshold = alphaThreshold;
-    stencil.inverted = inverted;
-    stencil.stencil = takeLayer(layer.width, layer.height);
-    if (!stencil.stencil) {
-        applyTarget();
-        return false;
-    }
-    layer.texture = stencil.stencil;
-    targets_.push_back(std::move(layer));
-    stencils_.push_back(stencil);
-    applyTarget();
+    // A clipping node inside a stencil's own shape draws its content unclipped.
+    if (stencilDepth_ > 0 && stencils_[stencilDepth_ - 1].mode == StencilLayer::Mode::Recording) return false;
+    flush();
+    if (stencils_.size() <= stencilDepth_) stencils_.emplace_back();
+    StencilLayer& s = stencils_[stencilDepth_++];
+    s.mode = StencilLayer::Mode::Recording;
+    s.threshold = alphaThreshold;
+    s.inverted = inverted;
+    s.solid = alphaThreshold >= 1;
+    s.vertices.clear();
+    s.indices.clear();
+    s.runs.clear();
+    s.primitives = 0;
+    s.rectangle = false;
+    s.content = nullptr;
     return true;
 }
 
 void SdlRenderer::beginStencilContent() {
-    if (stencils_.empty() || stencils_.back().drawingContent) return;
-    StencilLayer& stencil = stencils_.back();
-    stencil.drawingContent = true;
-    stencil.content = takeLayer(top().width, top().height);
-    top().texture = stencil.content;
+    if (stencilDepth_ == 0) return;
+    StencilLayer& s = stencils_[stencilDepth_ - 1];
+    if (s.mode != StencilLayer::Mode::Recording) return;
+    Target& t = top();
+    SDL_Rect full{0, 0, t.width, t.height};
+    if (const SDL_Rect* clip = currentClip()) full = intersect(full, *clip);
+    SDL_Rect region = full;
+    if (!s.inverted) {
+        const Box box = boxOf(s.vertices.data(), static_cast<int>(s.vertices.size()));
+        if (box.empty()) {
+            region = SDL_Rect{0, 0, 0, 0};
+        } else if (s.rectangle) {
+            // One upright rectangle: a plain clip, and nothing to compose.
+            s.mode = StencilLayer::Mode::Rect;
+            t.clips.push_back(intersect(full, coveredPixels(box.minX, box.minY, box.maxX, box.maxY)));
+            applyClip();
+            return;
+        } else {
+            region = intersect(full, touchedPixels(box.minX, box.minY, box.maxX, box.maxY));
+        }
+    }
+    if (region.w <= 0 || region.h <= 0) {
+        s.mode = StencilLayer::Mode::Skip;
+        t.clips.push_back(SDL_Rect{0, 0, 0, 0});
+        applyClip();
+        return;
+    }
+    s.content = takeLayer(t.width, t.height);
+    if (!s.content) {
+        s.mode = StencilLayer::Mode::Unclipped;
+        return;
+    }
+    s.mode = StencilLayer::Mode::Layer;
+    s.region = region;
+    Target layer{s.content, t.width, t.height, t.scaleX, t.scaleY, {region}};
+    targets_.push_back(std::move(layer));
     applyTarget();
+    clearRect(region);
+}
+
+void SdlRenderer::replayStencil(const StencilLayer& s) {
+    for (const auto& run : s.runs) {
+        if (run.texture) {
+            SDL_SetTextureBlendMode(run.texture, SDL_BLENDMODE_BLEND);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        }
+        SDL_RenderGeometry(renderer_, run.texture, s.vertices.data(), static_cast<int>(s.vertices.size()),
+                           s.indices.data() + run.first, run.count);
+    }
 }
 
 void SdlRenderer::endStencil() {
-    if (stencils_.empty()) return;
-    StencilLayer layer = stencils_.back();
-    stencils_.pop_back();
-    targets_.pop_back();
-    Target& parent = top();
-    SDL_Rect region{0, 0, parent.width, parent.height};
-    if (!layer.inverted) {
-        if (layer.maxX < layer.minX) {
-            region = SDL_Rect{0, 0, 0, 0};
-        } else {
-            const int x0 = static_cast<int>(std::floor(layer.minX)),
-                      y0 = static_cast<int>(std::floor(layer.minY));
-            const int x1 = static_cast<int>(std::ceil(layer.maxX)),
-                      y1 = static_cast<int>(std::ceil(layer.maxY));
-            region = intersect(region, SDL_Rect{x0, y0, x1 - x0, y1 - y0});
-        }
-    }
-    if (!parent.clips.empty()) region = intersect(region, parent.clips.back());
-    if (region.w > 0 && region.h > 0 && layer.content) {
-        const Image mask = readTarget(layer.stencil, region);
-        const Image content = readTarget(layer.content, region);
-        Image out = readTarget(parent.texture, region);
-        const int cut = layer.threshold >= 1 ? 0 : static_cast<int>(std::floor(layer.threshold * 255.0f));
-        for (int y = 0; y < region.h; ++y) {
-            for (int x = 0; x < region.w; ++x) {
-                const bool passes = mask.at(x, y).a > cut;
-                if (passes == layer.inverted) continue;
-                const Rgba c = content.at(x, y);
-                if (c.a == 0 && c.r == 0 && c.g == 0 && c.b == 0) continue;
-                const Rgba d = out.at(x, y);
-                // Premultiplied source over: the layer's colour is already multiplied by its alpha.
-                auto over = [&](int s, int dst) {
-                    return static_cast<std::uint8_t>(std::min(255, s + dst * (255 - c.a) / 255));
-                };
-                out.set(x, y, {over(c.r, d.r), over(c.g, d.g), over(c.b, d.b), over(c.a, d.a)});
+    if (stencilDepth_ == 0) return;
+    flush();
+    StencilLayer& s = stencils_[stencilDepth_ - 1];
+    switch (s.mode) {
+        case StencilLayer::Mode::Recording:
+        case StencilLayer::Mode::Unclipped:
+            break;
+        case StencilLayer::Mode::Rect:
+        case StencilLayer::Mode::Skip:
+            if (!top().clips.empty()) top().clips.pop_back();
+            applyClip();
+            break;
+        case StencilLayer::Mode::Layer: {
+            targets_.pop_back();
+            const SDL_Rect region = s.region;
+            const Target& parent = top();
+            SDL_Texture* mask = takeLayer(parent.width, parent.height);
+            if (mask) {
+                SDL_SetRenderTarget(renderer_, mask);
+                SDL_RenderSetClipRect(renderer_, &region);
+                clearRect(region);
+                replayStencil(s);
             }
-        }
-        if (!composite_ || compositeSize_ != std::make_pair(region.w, region.h)) {
-            if (composite_) SDL_DestroyTexture(composite_);
-            composite_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                           region.w, region.h);
-            compositeSize_ = {region.w, region.h};
-        }
-        applyTarget();
-        if (composite_) {
-            SDL_UpdateTexture(composite_, nullptr, out.data(), out.pitch());
-            SDL_SetTextureBlendMode(composite_, SDL_BLENDMODE_NONE);
-            SDL_RenderCopy(renderer_, composite_, nullptr, &region);
+            if (accelerated_) {
+                // The content is multiplied by the shape's alpha, then put over the target premultiplied.
+                if (mask) {
+                    SDL_SetRenderTarget(renderer_, s.content);
+                    SDL_RenderSetClipRect(renderer_, &region);
+                    SDL_SetTextureBlendMode(mask, maskBy(s.inverted));
+                    SDL_RenderCopy(renderer_, mask, &region, &region);
+                }
+                applyTarget();
+                SDL_SetTextureBlendMode(s.content, premultipliedOver());
+                SDL_RenderCopy(renderer_, s.content, &region, &region);
+            } else {
+                // Content where the shape passes the threshold, over what is under it.
+                if (mask) readRect(mask, region, readA_);
+                readRect(s.content, region, readB_);
+                readRect(parent.texture, region, readC_);
+                const int cut = s.threshold >= 1 ? 0 : static_cast<int>(std::floor(s.threshold * 255.0f));
+                const std::size_t n = static_cast<std::size_t>(region.w) * static_cast<std::size_t>(region.h);
+                for (std::size_t i = 0; i < n; ++i) {
+                    const bool passes = !mask || readA_[i * 4 + 3] > cut;
+                    if (passes == s.inverted) continue;
+                    const std::uint8_t* c = &readB_[i * 4];
+                    if ((c[0] | c[1] | c[2] | c[3]) == 0) continue;
+                    std::uint8_t* d = &readC_[i * 4];
+                    for (int k = 0; k < 4; ++k)
+                        d[k] = static_cast<std::uint8_t>(std::min(255, c[k] + (d[k] * (255 - c[3]) + 127) / 255));
+                }
+                applyTarget();
+                copyBack(readC_, region);
+            }
+            giveBackLayer(mask);
+            giveBackLayer(s.content);
+            s.content = nullptr;
+            applyTarget();
+            break;
         }
     }
-    giveBackLayer(layer.stencil);
-    giveBackLayer(layer.content);
-    applyTarget();
+    --stencilDepth_;
 }
+
+// --- offscreen and read-back
 
 bool SdlRenderer::beginOffscreen(int width, int height, Color4B clear) {
     if (width <= 0 || height <= 0) return false;
+    if (stencilDepth_ > 0 && stencils_[stencilDepth_ - 1].mode == StencilLayer::Mode::Recording) return false;
     // Render textures may be drawn between frames too.
     if (targets_.empty()) pushOutputTarget();
+    flush();
     SDL_Texture* texture = takeLayer(width, height);
-    if (!texture) {
-        applyTarget();
-        return false;
-    }
+    if (!texture) return false;
+    SDL_SetRenderTarget(renderer_, texture);
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
     targets_.push_back(Target{texture, width, height, 1.0f, 1.0f, {}});
@@ -745,9 +1129,12 @@ bool SdlRenderer::beginOffscreen(int width, int height, Color4B clear) {
 
 Image SdlRenderer::endOffscreen() {
     if (targets_.size() < 2 || !top().texture) return {};
+    flush();
     Target t = top();
     targets_.pop_back();
-    Image image = readTarget(t.texture, SDL_Rect{0, 0, t.width, t.height});
+    Image image(t.width, t.height);
+    SDL_SetRenderTarget(renderer_, t.texture);
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.data(), image.pitch());
     unpremultiply(image);
     giveBackLayer(t.texture);
     applyTarget();
@@ -755,16 +1142,12 @@ Image SdlRenderer::endOffscreen() {
 }
 
 Image SdlRenderer::readPixels() {
+    flush();
     auto [w, h] = outputSize();
-    if (targets_.size() > 1) {
-        Image image = readTarget(nullptr, SDL_Rect{0, 0, w, h});
-        applyTarget();
-        return image;
-    }
     SDL_SetRenderTarget(renderer_, nullptr);
     Image image(w, h);
     SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.data(), image.pitch());
-    if (!targets_.empty()) applyClip();
+    if (!targets_.empty()) applyTarget();
     return image;
 }
 

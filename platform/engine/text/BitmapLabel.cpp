@@ -22,15 +22,15 @@ TexturePtr textureFor(const std::shared_ptr<const BitmapFont>& font) {
     return texture;
 }
 
-void appendQuad(std::vector<Vertex>& out, const AffineTransform& world, const Rect& local, const Rect& pixels,
-                float tw, float th, Color4B color) {
+// One glyph as an upright quad, so the software path copies it and the GPU path batches it.
+void drawGlyph(Renderer& renderer, TexturedQuad& quad, const AffineTransform& world, const Rect& local,
+               const Rect& pixels, float tw, float th) {
     const float u0 = pixels.minX() / tw, u1 = pixels.maxX() / tw;
     const float v0 = pixels.minY() / th, v1 = pixels.maxY() / th;
-    const Vertex bl{world.apply({local.minX(), local.minY()}), color, {u0, v1}};
-    const Vertex br{world.apply({local.maxX(), local.minY()}), color, {u1, v1}};
-    const Vertex tr{world.apply({local.maxX(), local.maxY()}), color, {u1, v0}};
-    const Vertex tl{world.apply({local.minX(), local.maxY()}), color, {u0, v0}};
-    out.insert(out.end(), {bl, br, tr, bl, tr, tl});
+    quad.corners = {world.apply({local.minX(), local.minY()}), world.apply({local.maxX(), local.minY()}),
+                    world.apply({local.maxX(), local.maxY()}), world.apply({local.minX(), local.maxY()})};
+    quad.uvs = {Vec2{u0, v1}, Vec2{u1, v1}, Vec2{u1, v0}, Vec2{u0, v0}};
+    renderer.drawQuad(quad);
 }
 
 // Cells of `width` x `height` with the characters from `start` drawn from the TrueType fallback.
@@ -113,15 +113,14 @@ void BitmapLabel::draw(Renderer& renderer, const AffineTransform& world, const D
     if (placed_.empty() || !texture_ || context.opacity == 0) return;
     const float tw = static_cast<float>(std::max(1, texture_->pixelsWide()));
     const float th = static_cast<float>(std::max(1, texture_->pixelsHigh()));
-    const Color4B color(context.color, context.opacity);
-    std::vector<Vertex> vertices;
-    vertices.reserve(placed_.size() * 6);
+    TexturedQuad quad;
+    quad.color = Color4B(context.color, context.opacity);
+    quad.texture = texture_.get();
     for (const auto& p : placed_) {
         const Rect pixels(static_cast<float>(p.glyph.x), static_cast<float>(p.glyph.y),
                           static_cast<float>(p.glyph.w), static_cast<float>(p.glyph.h));
-        appendQuad(vertices, world, p.local, pixels, tw, th, color);
+        drawGlyph(renderer, quad, world, p.local, pixels, tw, th);
     }
-    renderer.drawTriangles(vertices, texture_.get(), BlendFunc{});
 }
 
 AtlasLabelPtr AtlasLabel::create(const std::string& text, const std::string& charMapFile, int itemWidth,
@@ -157,7 +156,8 @@ AtlasLabel::AtlasLabel() {
 
 void AtlasLabel::setString(const std::string& text) {
     text_ = text;
-    const auto n = utf8::decode(text_).size();
+    codes_ = utf8::decode(text_);
+    const auto n = codes_.size();
     setContentSize(
         {static_cast<float>(n) * static_cast<float>(itemWidth_), n ? static_cast<float>(itemHeight_) : 0});
 }
@@ -168,22 +168,22 @@ void AtlasLabel::draw(Renderer& renderer, const AffineTransform& world, const Dr
     const int rows = std::max(1, texture_->pixelsHigh() / itemHeight_);
     const float tw = static_cast<float>(texture_->pixelsWide()),
                 th = static_cast<float>(texture_->pixelsHigh());
-    const Color4B color(context.color, context.opacity);
-    std::vector<Vertex> vertices;
+    TexturedQuad quad;
+    quad.color = Color4B(context.color, context.opacity);
+    quad.texture = texture_.get();
     float x = 0;
-    for (char32_t cp : utf8::decode(text_)) {
+    for (char32_t cp : codes_) {
         const long index = static_cast<long>(cp) - static_cast<long>(startChar_);
         if (index >= 0 && index < static_cast<long>(columns) * rows) {
             const int col = static_cast<int>(index % columns), row = static_cast<int>(index / columns);
             const Rect pixels(static_cast<float>(col * itemWidth_), static_cast<float>(row * itemHeight_),
                               static_cast<float>(itemWidth_), static_cast<float>(itemHeight_));
-            appendQuad(vertices, world,
-                       Rect(x, 0, static_cast<float>(itemWidth_), static_cast<float>(itemHeight_)), pixels,
-                       tw, th, color);
+            drawGlyph(renderer, quad, world,
+                      Rect(x, 0, static_cast<float>(itemWidth_), static_cast<float>(itemHeight_)), pixels, tw,
+                      th);
         }
         x += static_cast<float>(itemWidth_);
     }
-    if (!vertices.empty()) renderer.drawTriangles(vertices, texture_.get(), BlendFunc{});
 }
 
 }  // namespace engine

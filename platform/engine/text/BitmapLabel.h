@@ -57,6 +57,7 @@ public:
 
 private:
     std::string text_;
+    std::vector<char32_t> codes_;
     TexturePtr texture_;
     int itemWidth_ = 0, itemHeight_ = 0;
     char32_t startChar_ = U'0';

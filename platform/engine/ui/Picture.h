@@ -30,8 +30,6 @@ public:
     const SpritePtr& sprite() const { return sprite_; }
 
 private:
-    std::vector<Vertex> triangles(const DrawContext& context) const;
-
     std::string name_;
     SpritePtr sprite_;
     Size size_;
