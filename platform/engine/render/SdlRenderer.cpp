@@ -13,6 +13,15 @@
 #include "engine/render/RenderMode.h"
 #include "engine/render/Texture.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// ASan's tracking of dynamic TLS misreads the blocks of Mesa's GL driver (loaded at run time by EGL) and then
+// crashes LeakSanitizer's thread walk at exit. Without it only those libraries' dynamic TLS goes unscanned;
+// our own thread-locals live in static TLS and are still scanned.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+#endif
+
 namespace engine {
 
 struct SdlRenderer::Target {
