@@ -97,10 +97,7 @@ int main(int argc, char** argv) {
     }
     if (headless) {
         auto offscreen = engine::SdlRenderer::createHeadless(1136, 640, options.renderer);
-        if (!offscreen) {
-            if (standIns) standIns->suite->stop();
-            return 1;
-        }
+        if (!offscreen) return 1;
         pixels = offscreen.get();
         director.setRenderer(std::move(offscreen));
         // Nobody sees a headless frame that is not saved: the screenshot draws its own.
