@@ -17,8 +17,7 @@ std::filesystem::path defaultDataDir() {
 const char* ClientOptions::usage() {
     return "usage: hall-client [--root DIR] [--server HOST:PORT] [--platform windows|android|iphone|ipad]\n"
            "                   [--headless] [--screenshot-dir DIR] [--script FILE] [--data-dir DIR]\n"
-           "                   [--seconds N] [--draw-every-frame] [--renderer auto|gpu|software]
-";
+           "                   [--seconds N] [--draw-every-frame] [--renderer auto|gpu|software]\n";
 }
 
 std::optional<ClientOptions> ClientOptions::parse(const std::vector<std::string>& args, std::string& error) {
