@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
@@ -67,6 +70,73 @@ TEST_F(PixelText, AHugeTextShowsItsHeadAndAnEllipsisInABoundedPicture) {
     label->setString("short");
     EXPECT_EQ(label->shownString(), "short");
 }
+
+// A score that changes every frame, in several looks; once it draws from the glyph atlas it must look as
+// its rasterised picture would.
+struct ChangingCase {
+    const char* name;
+    std::function<void(engine::Label&)> style;
+};
+
+class ChangingText : public ::testing::TestWithParam<ChangingCase> {
+protected:
+    // One frame of `label` alone, at a fixed place.
+    Image frame(engine::SdlRenderer& renderer, engine::Label& label) {
+        label.setPosition(300.5f, 320);
+        renderer.beginFrame({30, 30, 60, 255});
+        label.visit(renderer, engine::AffineTransform::identity(), engine::DrawContext{});
+        renderer.endFrame();
+        return renderer.readPixels();
+    }
+};
+
+TEST_P(ChangingText, DrawsFromTheGlyphAtlasAndLooksAsItsPictureWould) {
+    auto renderer = engine::SdlRenderer::createHeadless(1136, 640);
+    ASSERT_TRUE(renderer);
+    auto score = engine::Label::create("", "font.ttf", 26);
+    GetParam().style(*score);
+    Image changing;
+    for (int i = 0; i < 8; ++i) {
+        score->setString("金币 " + std::to_string(98760 + i * 37) + "j,");
+        changing = frame(*renderer, *score);
+    }
+    EXPECT_TRUE(score->drawsGlyphs());
+    EXPECT_EQ(score->rasterizeCount(), static_cast<std::size_t>(engine::Label::kChangingFrames - 1))
+        << "no picture is rasterised once the glyphs draw";
+
+    auto still = engine::Label::create(score->string(), "font.ttf", 26);
+    GetParam().style(*still);
+    const Image reference = frame(*renderer, *still);
+    ASSERT_FALSE(still->drawsGlyphs());
+    int ink = 0, off = 0;
+    for (int y = 0; y < reference.height(); ++y) {
+        for (int x = 0; x < reference.width(); ++x) {
+            const auto a = changing.at(x, y), b = reference.at(x, y);
+            ink += b.r + b.g + b.b > 3 * 90;
+            off += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 64;
+        }
+    }
+    EXPECT_GT(ink, 200);
+    // Outlines overlap where neighbouring glyphs meet: drawn glyph by glyph a few such pixels part.
+    EXPECT_LE(off, ink / 100) << off << " pixels differ, of " << ink << " inked";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, ChangingText,
+    ::testing::Values(ChangingCase{"plain", [](engine::Label&) {}},
+                      ChangingCase{"coloured_outline",
+                                   [](engine::Label& l) {
+                                       l.setTextColor({255, 220, 90, 255});
+                                       l.enableOutline({120, 20, 0, 255}, 2);
+                                   }},
+                      ChangingCase{"shadow",
+                                   [](engine::Label& l) { l.enableShadow({0, 0, 0, 255}, {2, -2}); }},
+                      ChangingCase{"two_lines_centred_in_an_area",
+                                   [](engine::Label& l) {
+                                       l.setDimensions(120, 80);
+                                       l.setAlignment(engine::TextHAlign::Center, engine::TextVAlign::Center);
+                                   }}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PixelText, ChineseCharactersDrawRealGlyphsNotBoxes) {
     auto zhong = engine::Label::create("中", "Arial", 32);

@@ -39,6 +39,12 @@ public:
     const Image& pixels() const;
     bool hasPixels() const { return loaded_; }
     void setPixels(Image pixels);
+    // The pixels to change in place (a glyph page growing); renderers upload them again.
+    Image& editPixels() {
+        pixels();
+        ++version_;
+        return pixels_;
+    }
     std::uint64_t version() const { return version_; }
 
     // Smooth (linear) or pixel-exact (nearest) scaling.

@@ -1,5 +1,7 @@
 #include "engine/text/FontCache.h"
 
+#include "engine/text/GlyphAtlas.h"
+
 #include <SDL_ttf.h>
 
 #include <filesystem>
@@ -19,6 +21,8 @@ FontCache::~FontCache() {
 }
 
 void FontCache::clear() {
+    // The atlas knows glyphs by font: a font opened later may take a closed one's address.
+    GlyphAtlas::instance().clear();
     for (auto& [key, f] : fonts_)
         TTF_CloseFont(f);
     fonts_.clear();

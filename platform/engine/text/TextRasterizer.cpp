@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "engine/text/FontCache.h"
+#include "engine/text/GlyphAtlas.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 namespace {
@@ -40,12 +42,41 @@ void stamp(Image& canvas, const Image& glyphs, int x, int y, Rgba color) {
     }
 }
 
+// One line in white, glyph by glyph from the atlas at the pens the layout measured (whole-pixel advances),
+// so that labels drawn straight from the atlas put every glyph where this picture has it. Overlapping
+// glyphs keep the stronger coverage, as SDL_ttf's own line rendering does.
 Image renderLine(TTF_Font* font, const std::string& text) {
     if (text.empty()) return {};
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    Image image = Image::fromSurface(surface);
-    if (surface) SDL_FreeSurface(surface);
-    return image;
+    auto& atlas = GlyphAtlas::instance();
+    int pen = 0, leftmost = 0, right = 0, height = TTF_FontHeight(font);
+    for (std::size_t i = 0; i < text.size();) {
+        if (const AtlasGlyph* g = atlas.glyph(font, utf8::next(text, i))) {
+            leftmost = std::min(leftmost, pen + g->left);
+            right = std::max(right, pen + g->left + g->width);
+            height = std::max(height, g->height);
+            pen += g->advance;
+        }
+    }
+    right = std::max(right, pen);
+    if (right <= leftmost || height <= 0) return {};
+    Image line(right - leftmost, height);
+    pen = -leftmost;
+    for (std::size_t i = 0; i < text.size();) {
+        const AtlasGlyph* g = atlas.glyph(font, utf8::next(text, i));
+        if (!g) continue;
+        if (g->page) {
+            const Image& page = g->page->pixels();
+            const int x0 = pen + g->left;
+            for (int y = 0; y < g->height; ++y) {
+                for (int x = 0; x < g->width; ++x) {
+                    const Rgba c = page.at(g->x + x, g->y + y);
+                    if (c.a > line.at(x0 + x, y).a) line.set(x0 + x, y, c);
+                }
+            }
+        }
+        pen += g->advance;
+    }
+    return line;
 }
 
 }  // namespace
@@ -68,6 +99,40 @@ TextBlock TextRasterizer::measure(std::string_view text, const TextStyle& style)
                   static_cast<float>(TTF_FontLineSkip(font)));
 }
 
+int TextRasterizer::shadowDx(const TextStyle& style) {
+    return style.shadow ? static_cast<int>(std::lround(style.shadowDx)) : 0;
+}
+
+int TextRasterizer::shadowDy(const TextStyle& style) {
+    return style.shadow ? -static_cast<int>(std::lround(style.shadowDy)) : 0;  // rows grow downwards
+}
+
+void TextRasterizer::placeLines(const TextBlock& block, const TextStyle& style, std::vector<PlacedLine>& out) {
+    out.clear();
+    const int ow = style.outlineWidth;
+    const int sdx = shadowDx(style), sdy = shadowDy(style);
+    const float textHeight = static_cast<float>(block.layout.lines.size()) * block.lineHeight;
+    const float room =
+        block.height - textHeight - 2.0f * static_cast<float>(ow) - static_cast<float>(std::abs(sdy));
+    float top = style.vAlign == TextVAlign::Top      ? 0
+                : style.vAlign == TextVAlign::Center ? std::floor(room / 2)
+                                                     : room;
+    if (sdy < 0) top -= static_cast<float>(sdy);
+    for (std::size_t i = 0; i < block.layout.lines.size(); ++i) {
+        const auto& line = block.layout.lines[i];
+        // Lines past the area's height are not drawn.
+        if (style.areaHeight > 0 && top + block.lineHeight > block.height + 0.5f) break;
+        const float free =
+            block.width - line.width - 2.0f * static_cast<float>(ow) - static_cast<float>(std::abs(sdx));
+        float left = style.hAlign == TextHAlign::Left     ? 0
+                     : style.hAlign == TextHAlign::Center ? std::floor(free / 2)
+                                                          : free;
+        if (sdx < 0) left -= static_cast<float>(sdx);
+        out.push_back({i, static_cast<int>(left), static_cast<int>(top)});
+        top += block.lineHeight;
+    }
+}
+
 Image TextRasterizer::rasterize(std::string_view text, const TextStyle& style, TextBlock* blockOut) {
     const int pixelSize = static_cast<int>(std::lround(style.size));
     TextBlock block = measure(text, style);
@@ -78,34 +143,18 @@ Image TextRasterizer::rasterize(std::string_view text, const TextStyle& style, T
                                 : nullptr;
     if (font && !canvas.empty()) {
         const int ow = style.outlineWidth;
-        const int sdx = style.shadow ? static_cast<int>(std::lround(style.shadowDx)) : 0;
-        const int sdy =
-            style.shadow ? -static_cast<int>(std::lround(style.shadowDy)) : 0;  // rows grow downwards
-        const float textHeight = static_cast<float>(block.layout.lines.size()) * block.lineHeight;
-        const float room =
-            block.height - textHeight - 2.0f * static_cast<float>(ow) - static_cast<float>(std::abs(sdy));
-        float top = style.vAlign == TextVAlign::Top      ? 0
-                    : style.vAlign == TextVAlign::Center ? std::floor(room / 2)
-                                                         : room;
-        if (sdy < 0) top -= static_cast<float>(sdy);
-        for (const auto& line : block.layout.lines) {
-            // Lines past the area's height are not drawn.
-            if (style.areaHeight > 0 && top + block.lineHeight > block.height + 0.5f) break;
-            const float free =
-                block.width - line.width - 2.0f * static_cast<float>(ow) - static_cast<float>(std::abs(sdx));
-            float left = style.hAlign == TextHAlign::Left     ? 0
-                         : style.hAlign == TextHAlign::Center ? std::floor(free / 2)
-                                                              : free;
-            if (sdx < 0) left -= static_cast<float>(sdx);
-            const int x = static_cast<int>(left);
-            const int y = static_cast<int>(top);
+        const int sdx = shadowDx(style), sdy = shadowDy(style);
+        std::vector<PlacedLine> placed;
+        placeLines(block, style, placed);
+        for (const auto& p : placed) {
+            const auto& line = block.layout.lines[p.line];
+            const int x = p.x, y = p.y;
             Image glyphs = renderLine(font, line.text);
             if (style.shadow)
                 stamp(canvas, outlineFont ? renderLine(outlineFont, line.text) : glyphs,
                       x + sdx + (outlineFont ? 0 : ow), y + sdy + (outlineFont ? 0 : ow), style.shadowColor);
             if (outlineFont) stamp(canvas, renderLine(outlineFont, line.text), x, y, style.outlineColor);
             stamp(canvas, glyphs, x + ow, y + ow, style.color);
-            top += block.lineHeight;
         }
     }
     if (blockOut) *blockOut = std::move(block);

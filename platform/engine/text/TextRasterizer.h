@@ -3,6 +3,7 @@
 // opacity are applied when the picture is drawn.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/Image.h"
 #include "engine/text/TextLayout.h"
@@ -33,6 +34,13 @@ struct TextBlock {
     float lineHeight = 0;
 };
 
+// Where one line's picture goes in the label's picture (rows down), before the outline's and shadow's
+// offsets; lines past an area's height are not placed.
+struct PlacedLine {
+    std::size_t line = 0;
+    int x = 0, y = 0;
+};
+
 class TextRasterizer {
 public:
     // Layout with the deterministic measure (no font needed).
@@ -41,6 +49,11 @@ public:
     static TextBlock measure(std::string_view text, const TextStyle& style);
     // Pixels of the text at its content size; `block` receives the layout used.
     static Image rasterize(std::string_view text, const TextStyle& style, TextBlock* block = nullptr);
+    // The lines of a measured block as rasterize places them; `out` is cleared first.
+    static void placeLines(const TextBlock& block, const TextStyle& style, std::vector<PlacedLine>& out);
+    // The shadow's offset in picture pixels (rows down), 0 without a shadow.
+    static int shadowDx(const TextStyle& style);
+    static int shadowDy(const TextStyle& style);
 };
 
 }  // namespace engine

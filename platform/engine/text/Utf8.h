@@ -7,6 +7,8 @@
 namespace engine::utf8 {
 
 std::vector<char32_t> decode(std::string_view text);
+// The code point starting at `at`, which moves past it; a broken sequence gives U+FFFD and moves one byte.
+char32_t next(std::string_view text, std::size_t& at);
 std::string encode(char32_t cp);
 std::string encode(const std::vector<char32_t>& cps, std::size_t begin, std::size_t end);
 // The byte length of the first `maxCodePoints` code points of text (a broken byte counts as one), so a cut
