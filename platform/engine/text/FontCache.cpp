@@ -17,12 +17,17 @@ FontCache& FontCache::instance() {
 }
 
 FontCache::~FontCache() {
-    clear();
+    // At exit the glyph atlas may be gone already; nothing draws after this.
+    closeAll();
 }
 
 void FontCache::clear() {
     // The atlas knows glyphs by font: a font opened later may take a closed one's address.
     GlyphAtlas::instance().clear();
+    closeAll();
+}
+
+void FontCache::closeAll() {
     for (auto& [key, f] : fonts_)
         TTF_CloseFont(f);
     fonts_.clear();

@@ -27,6 +27,7 @@ public:
 
 private:
     FontCache() = default;
+    void closeAll();
     TTF_Font* open(const std::string& path, int pixelSize, int outline);
 
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
