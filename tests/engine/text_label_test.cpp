@@ -77,6 +77,9 @@ struct ChangingCase {
     const char* name;
     std::function<void(engine::Label&)> style;
 };
+void PrintTo(const ChangingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ChangingText : public ::testing::TestWithParam<ChangingCase> {
 protected:
