@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "ClientOptions.h"
@@ -48,14 +49,16 @@ host::HostConfig hostConfig(const ClientOptions& options, const StandIns* standI
     return config;
 }
 
-// Polls the host until `waiting` turns false or the wall-clock limit passes.
+// Polls the host until `waiting` turns false (true) or the wall-clock limit passes (false).
 template <class Waiting>
-void pollWhile(host::DesktopHost& desktop, Waiting waiting, std::chrono::milliseconds limit) {
+bool pollWhile(host::DesktopHost& desktop, Waiting waiting, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (waiting() && std::chrono::steady_clock::now() < deadline) {
+    while (waiting()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
         desktop.poll();
     }
+    return true;
 }
 
 }  // namespace
@@ -147,12 +150,16 @@ int main(int argc, char** argv) {
     };
 
     // The virtual clock runs far ahead of the wall clock. Before it moves on, the answers the client is
-    // owed come in, so a reply lands on the same frame however busy the machine is.
+    // owed come in, so a reply lands on the same frame however busy the machine is. A message the servers
+    // leave unanswered is waited for once, not on every later frame.
+    std::optional<std::uint64_t> unansweredAt;
+    auto owed = [&] {
+        if (engine::HttpClient::instance().busy()) return true;
+        return desktop.awaitsAnswer() && desktop.framesSent() != unansweredAt;
+    };
     auto virtualFrame = [&](double dt) {
         frame(dt);
-        pollWhile(
-            desktop, [&] { return desktop.awaitsAnswer() || engine::HttpClient::instance().busy(); },
-            std::chrono::milliseconds(500));
+        if (!pollWhile(desktop, owed, std::chrono::milliseconds(500))) unansweredAt = desktop.framesSent();
     };
     // After a stop or a drop the client has seen its connections go before the next step.
     auto waitForLoss = [&] {

@@ -165,7 +165,10 @@ void DesktopHost::hostSendMessage(int mainCmd, int subCmd, const std::string& bo
                  }});
             game->open(config_.gameServer, std::chrono::seconds(kDefaultConnectSeconds));
         }
-        if (game->send(std::move(frame))) ++unanswered_;
+        if (game->send(std::move(frame))) {
+            ++unanswered_;
+            ++framesSent_;
+        }
         return;
     }
     auto& logon = network_->logon;
@@ -174,6 +177,7 @@ void DesktopHost::hostSendMessage(int mainCmd, int subCmd, const std::string& bo
         return;
     }
     ++unanswered_;
+    ++framesSent_;
 }
 
 std::string DesktopHost::getUUID() {

@@ -51,6 +51,8 @@ public:
     // Whether the client is owed an answer: a connection is being opened, a frame went out and nothing
     // has come in since, or a payment is on its way. A headless run waits on it before its clock moves on.
     bool awaitsAnswer() const;
+    // Frames handed to a connection so far.
+    std::uint64_t framesSent() const { return framesSent_; }
     const HostConfig& config() const { return config_; }
 
     // ---- HostServices ----
@@ -93,6 +95,7 @@ private:
     std::optional<std::string> uuid_;
     std::int64_t nowMs_ = 0;
     std::size_t unanswered_ = 0;  // frames sent since the last one received
+    std::uint64_t framesSent_ = 0;
     bool exitRequested_ = false;
     std::unique_ptr<Network> network_;
 };

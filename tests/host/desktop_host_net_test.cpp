@@ -94,6 +94,30 @@ TEST_F(DesktopHostNet, ReadyArrivesOncePerConnectionAndAReconnectClosesTheOldOne
     EXPECT_TRUE(client.events.empty());
 }
 
+// What a headless run waits on before its clock moves on.
+TEST_F(DesktopHostNet, AwaitsAnAnswerWhileConnectingAndAfterASendUntilAFrameComesOrTheConnectionGoes) {
+    EXPECT_FALSE(host->awaitsAnswer());
+    host->connectProxyServer("", 5);
+    EXPECT_TRUE(host->awaitsAnswer()) << "connecting";
+    ASSERT_TRUE(pump([&] { return client.count(host::kReadyMainCmd, host::kReadySubCmd) == 1; }));
+    EXPECT_FALSE(host->awaitsAnswer());
+
+    host->hostSendMessage(1, 3, "ask", std::nullopt);
+    host->hostSendMessage(1, 4, "ask again", std::nullopt);
+    EXPECT_TRUE(host->awaitsAnswer());
+    EXPECT_EQ(host->framesSent(), 2u);
+    logon.send(0, encodeFrame(1, 3, "answer"));
+    ASSERT_TRUE(pump([&] { return client.count(1, 3) == 1; }));
+    EXPECT_FALSE(host->awaitsAnswer());
+
+    host->hostSendMessage(1, 5, "", std::nullopt);
+    EXPECT_TRUE(host->awaitsAnswer());
+    logon.close(0);
+    ASSERT_TRUE(pump([&] { return client.eventCount(host::kProxyServerDisconnect) == 1; }));
+    EXPECT_FALSE(host->awaitsAnswer());
+    EXPECT_EQ(host->framesSent(), 3u);
+}
+
 TEST_F(DesktopHostNet, AnAddressThatIsNotHostAndPortFallsBackToTheConfiguredServer) {
     host->connectProxyServer("http://elsewhere.example:80", 5);
     ASSERT_TRUE(pump([&] { return client.count(1000, 2) == 1; }));
