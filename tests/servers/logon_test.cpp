@@ -75,6 +75,24 @@ TEST_F(LogonTest, OperationErrorsReachTheHallOfTheUser) {
     EXPECT_EQ(client->expect<common::message::OperateError>(99, 0).errorcode(), 10);
 }
 
+class SmallCodeTableTest : public LogonTest {
+protected:
+    void configure(ServerConfig& config) override { config.maxCodeRequests = 2; }
+};
+
+TEST_F(SmallCodeTableTest, CodesBeyondTheTableAreNotIssuedUntilOldOnesExpire) {
+    auto client = connectLogon();
+    guestLogin(*client, "binder");
+    requestCode(*client, "13700000001", 2);
+    requestCode(*client, "13700000002", 2);
+    requestCode(*client, "13700000003", 2);  // answered like the others, but no code waits for it
+    EXPECT_EQ(bindPhone(*client, "13700000003", kSmsCode, "password3").errorcode(), 1);
+
+    advanceClock(config_.codeLifetime);
+    requestCode(*client, "13700000003", 2);  // the expired ones make room
+    EXPECT_EQ(bindPhone(*client, "13700000003", kSmsCode, "password3").errorcode(), 0);
+}
+
 class FullLogonTest : public LogonTest {
 protected:
     void configure(ServerConfig& config) override { config.maxAccounts = 1; }

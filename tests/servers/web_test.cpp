@@ -104,6 +104,10 @@ TEST_F(WebTest, PaymentRefusesUnknownUsersAndItems) {
     };
     for (const auto& c : {Case{"userid=abc&item=1", 400}, Case{"userid=" + userId() + "&item=77", 400},
                           Case{"userid=" + userId() + "&amount=31", 400}, Case{"userid=" + userId(), 400},
+                          Case{"userid=" + userId() + "&item=4294967297", 400},  // 2^32 + 1 is not item 1
+                          Case{"userid=" + userId() + "&item=-1", 400},
+                          Case{"userid=" + userId() + "&item=1&order=" + std::string(65, 'o'), 400},
+                          Case{"userid=" + userId() + "&item=1&pad=" + std::string(32 * 1024, 'x'), 413},
                           Case{"userid=999&item=1", 404}}) {
         EXPECT_EQ(pay(c.form), c.status) << c.form;
     }
@@ -112,6 +116,18 @@ TEST_F(WebTest, PaymentRefusesUnknownUsersAndItems) {
     auto res = http_->Get("/index.php/Api/First?userid=999&spreadid=20002");
     ASSERT_TRUE(res);
     EXPECT_EQ(json::parse(res->body, nullptr, false).value("status", ""), "fail");
+}
+
+TEST_F(WebTest, ARequestWithTooManyHeadersIsRefused) {
+    httplib::Headers headers;
+    for (int i = 0; i < 100; ++i)
+        headers.emplace("X-Pad-" + std::to_string(i), "1");
+    auto refused = http_->Get("/androidCoin.json", headers);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 431);
+    auto served = http_->Get("/androidCoin.json");
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->status, 200);
 }
 
 TEST_F(WebTest, APathCanBeMadeToFailForTests) {
