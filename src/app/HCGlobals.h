@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/core/HCRoomTable.h"
+
 namespace engine {
 class Node;
 class KeyValueStore;
@@ -117,7 +119,7 @@ public:
     std::shared_ptr<ViewBase> HCLoadView;
     std::shared_ptr<engine::Node> HCMainScene;
     std::weak_ptr<ViewBase> HCLoginView;  // the most recently created login view
-    nlohmann::ordered_json HCRoomList;    // the gate's room table by game key
+    HCRoomTable HCRoomList;               // the gate's rooms by game key and level, for the whole run
     // Image folders registered by the open views, oldest first; a folder may appear more than once.
     std::vector<std::string> HCSpriteFrames;
 

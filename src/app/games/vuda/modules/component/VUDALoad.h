@@ -1,0 +1,14 @@
+#pragma once
+// The way into the fishing table: its fish collide in a physics world, so the table is always entered
+// through here, behind the wait spinner.
+#include <string>
+
+class VUDALoad {
+public:
+    static constexpr const char* kTableView = "vuda.types.VUDAClassicView";
+    static constexpr const char* kLoadKey = "VUDA_Load";
+    static constexpr double kLoadSeconds = 1;
+
+    // The spinner at once, the table 1 s later (a second call while one waits is refused).
+    static void startVUDA();
+};

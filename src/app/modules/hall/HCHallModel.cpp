@@ -1,0 +1,113 @@
+#include "app/modules/hall/HCHallModel.h"
+
+#include <stdexcept>
+
+#include "app/HCGlobals.h"
+#include "app/manager/HCMsgManager.h"
+#include "app/manager/HCSocketManager.h"
+#include "app/modules/game/HCGameEntry.h"
+#include "app/modules/proto/GateMsgDefine.h"
+#include "app/modules/proto/LogonMsgDefine.h"
+#include "app/modules/shop/HCRecharge.h"
+#include "engine/base/Log.h"
+#include "engine/store/KeyValueStore.h"
+#include "packages/mvc/MvcRegistry.h"
+#include "packages/mvc/ViewBase.h"
+
+namespace {
+
+HCSocketManager& sockets() {
+    if (!HC().HCSocketManager) throw std::runtime_error("HCHallModel: HCSocketManager is not created");
+    return *HC().HCSocketManager;
+}
+
+std::int64_t scoreOf(const nlohmann::ordered_json& record) {
+    if (!record.is_object()) return 0;
+    auto it = record.find("Score");
+    return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
+}
+
+}  // namespace
+
+const ModelClass& HCHallModel::modelClass() {
+    static const ModelClass cls =
+        ModelClass::declare<HCHallModel, ModelBase>("HCHallModel", &HCHallModel::NET_CALLBACK);
+    return cls;
+}
+
+std::vector<NetCallbackEntry> HCHallModel::NET_CALLBACK() {
+    if (!HC().HCMsgManager) throw std::runtime_error("HCHallModel: HCMsgManager is not created");
+    HC().HCMsgManager->regMessage("GateMsgDefine", "proto.GateMsgDefine");
+    HC().HCMsgManager->regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
+    return {
+        on<HCHallModel>(LogonMsgDefine::CallReplyUserRecharge_1_2, &HCHallModel::paySuccess),
+        on<HCHallModel>(LogonMsgDefine::CallReplyUserSignInInfo_2_1, &HCHallModel::querySignInData),
+        on<HCHallModel>(GateMsgDefine::CallReplyGameServerInfo_100_0, &HCHallModel::gameServerListHandler),
+        on<HCHallModel>(LogonMsgDefine::CallReplyMessage_0_3, &HCHallModel::receiveNotication),
+        on<HCHallModel>(LogonMsgDefine::CallReplyUserInfo_1_0, &HCHallModel::receiveUserInfo),
+        on<HCHallModel>(LogonMsgDefine::CallReplyRedDot_1_6, &HCHallModel::queryRedDot),
+    };
+}
+
+void HCHallModel::onCreate() {
+    ModelBase::onCreate();
+    sockets().sendMessage(GateMsgDefine::CallReplyGameServerInfo_100_0);
+    sockets().sendMessage(LogonMsgDefine::CallReplyUserInfo_1_0);
+}
+
+void HCHallModel::sendMessageMyGame(int code) {
+    if (code == 0) {
+        LocalDataSystem::instance().isAtou = true;
+        sockets().sendMessage(LogonMsgDefine::CallReplyUserSignInInfo_2_1);
+    } else if (code == 1) {
+        sockets().sendMessage(LogonMsgDefine::CallReplyRedDot_1_6);
+    }
+}
+
+void HCHallModel::gameLogin(const RoomEntry& room) {
+    HCGameEntry::gameLogin(room);
+}
+
+HCHallModelView* HCHallModel::hallView() const {
+    return dynamic_cast<HCHallModelView*>(getView().get());
+}
+
+void HCHallModel::paySuccess(const NetMessage& message) {
+    const std::int64_t total = HCRecharge::paySuccess(message.record());
+    if (auto* view = hallView()) view->showScore(total);
+}
+
+void HCHallModel::querySignInData(const NetMessage& message) {
+    const nlohmann::ordered_json& reply = message.record();
+    const bool signedIn = reply.is_object() && reply.value("IsSigned", false);
+    if (!signedIn && LocalDataSystem::instance().isAtou) {
+        // The popup reads this same reply: its handler registers while this one runs.
+        if (auto view = getView()) view->showWithNode(LocalDataSystem::signInResourceKey);
+        return;
+    }
+    if (HC().settings) HC().settings->setString(LocalDataSystem::signInKey, "true");
+}
+
+void HCHallModel::gameServerListHandler(const NetMessage& message) {
+    const nlohmann::ordered_json& reply = message.record();
+    if (!reply.is_object() || !reply.contains("Options")) return;
+    HC().HCRoomList.addGameServerInfo(reply["Options"]);
+}
+
+void HCHallModel::receiveNotication(const NetMessage& message) {
+    HC().HallNoticeArray.push_back(message.record());
+    if (auto* view = hallView()) view->showNotice(message.record());
+}
+
+void HCHallModel::receiveUserInfo(const NetMessage& message) {
+    HC().HCUserInfo = message.record();
+    if (auto* view = hallView()) view->showScore(scoreOf(HC().HCUserInfo));
+}
+
+void HCHallModel::queryRedDot(const NetMessage& message) {
+    const std::string signInKey =
+        HC().settings ? HC().settings->getString(LocalDataSystem::signInKey) : std::string();
+    if (auto* view = hallView()) view->showRedDots(HCHallRules::redDots(message.record(), signInKey));
+}
+
+HC_REGISTER_MODEL("app.modules.hall.HCHallModel", HCHallModel);

@@ -1,0 +1,38 @@
+#include "app/modules/shop/HCRecharge.h"
+
+#include <string>
+
+#include "app/HCGlobals.h"
+#include "app/core/HCProtectedCall.h"
+#include "app/modules/shop/HCPurchaseSuccessScore.h"
+#include "packages/mvc/ViewBase.h"
+
+namespace HCRecharge {
+namespace {
+
+std::int64_t wholeNumber(const nlohmann::ordered_json& record, const char* field) {
+    if (!record.is_object()) return 0;
+    auto it = record.find(field);
+    return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
+}
+
+}  // namespace
+
+std::int64_t paySuccess(const nlohmann::ordered_json& push) {
+    HCGlobals& g = HC();
+    const std::int64_t credited = wholeNumber(push, "Score");
+    if (const std::shared_ptr<ViewBase>& scene = g.HCCurrentScene) {
+        HCProtectedCall([&] {
+            scene->removeWithNode("shop.HCShopView");
+            engine::NodePtr popup = scene->showWithNode(HCPurchaseSuccessScore::kViewName);
+            if (auto* success = dynamic_cast<HCPurchaseSuccessScore*>(popup.get()))
+                success->setScore(std::to_string(credited));
+        });
+    }
+    if (!g.HCUserInfo.is_object()) g.HCUserInfo = nlohmann::ordered_json::object();
+    const std::int64_t total = wholeNumber(g.HCUserInfo, "Score") + credited;
+    g.HCUserInfo["Score"] = total;
+    return total;
+}
+
+}  // namespace HCRecharge
