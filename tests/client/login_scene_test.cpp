@@ -239,6 +239,9 @@ TEST_F(LoginTest, ReturningFromTheHallShowsThePanelUnderTheSpinnerWithoutLogging
     host.clearCalls();
     host.clearSent();
 
+    backKey();  // closes the hall's phone-binding offer to the guest
+    host.advanceFrames(2);
+    ASSERT_EQ(scene(), kHall);
     backKey();
     host.advanceFrames(2);
     ASSERT_EQ(scene(), kLogin);

@@ -70,11 +70,14 @@ DirectChoice chooseDirectRoom(const HCRoomTable& rooms, const std::string& gameK
     return choice;
 }
 
+std::string tooFewCoins(std::int64_t minimum, const HCTextTable& language) {
+    return withAmount(language.text("loginGameError3"), minimum);
+}
+
 std::optional<std::string> entryRefusal(const std::string& gameKey, const RoomEntry& room,
                                         std::int64_t coins, const HCTextTable& language) {
     if (gameKey == "brnn") return std::nullopt;
-    if (coins < room.MinEnterScoreLimit)
-        return withAmount(language.text("loginGameError3"), room.MinEnterScoreLimit);
+    if (coins < room.MinEnterScoreLimit) return tooFewCoins(room.MinEnterScoreLimit, language);
     if (gameKey == "by" && room.MaxEnterScoreLimit != 0 && coins >= room.MaxEnterScoreLimit)
         return withAmount(language.text("loginGameError4"), room.MaxEnterScoreLimit);
     return std::nullopt;

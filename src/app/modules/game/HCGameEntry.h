@@ -39,6 +39,9 @@ DirectChoice chooseDirectRoom(const HCRoomTable& rooms, const std::string& gameK
 std::optional<std::string> entryRefusal(const std::string& gameKey, const RoomEntry& room,
                                         std::int64_t coins, const HCTextTable& language);
 
+// The alert of a room whose minimum the coins do not reach.
+std::string tooFewCoins(std::int64_t minimum, const HCTextTable& language);
+
 // The body of the game-server login for a room.
 nlohmann::ordered_json loginBody(const RoomEntry& room, std::int64_t userId, const std::string& machineId,
                                  const std::string& password);

@@ -1,0 +1,59 @@
+#include "app/modules/roomlist/HCRoomListModel.h"
+
+#include <stdexcept>
+
+#include "app/HCGlobals.h"
+#include "app/manager/HCMsgManager.h"
+#include "app/manager/HCSocketManager.h"
+#include "app/modules/game/HCGameEntry.h"
+#include "app/modules/proto/LogonMsgDefine.h"
+#include "app/modules/shop/HCRecharge.h"
+#include "packages/mvc/MvcRegistry.h"
+#include "packages/mvc/ViewBase.h"
+
+const ModelClass& HCRoomListModel::modelClass() {
+    static const ModelClass cls =
+        ModelClass::declare<HCRoomListModel, ModelBase>("HCRoomListModel", &HCRoomListModel::NET_CALLBACK);
+    return cls;
+}
+
+std::vector<NetCallbackEntry> HCRoomListModel::NET_CALLBACK() {
+    if (!HC().HCMsgManager) throw std::runtime_error("HCRoomListModel: HCMsgManager is not created");
+    HC().HCMsgManager->regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
+    return {
+        on<HCRoomListModel>(LogonMsgDefine::CallReplyUserRecharge_1_2, &HCRoomListModel::paySuccess),
+        on<HCRoomListModel>(LogonMsgDefine::CallReplyUserInfo_1_0, &HCRoomListModel::receiveUserInfo),
+    };
+}
+
+void HCRoomListModel::onCreate() {
+    ModelBase::onCreate();
+    HCGlobals& g = HC();
+    if (!g.HCMsgManager || !g.HCSocketManager) throw std::runtime_error("HCRoomListModel: the client is not started");
+    // The table of the game just left must not answer the next game's pairs.
+    g.HCMsgManager->cleanGameProto();
+    g.HCSocketManager->sendMessage(LogonMsgDefine::CallReplyUserInfo_1_0);
+}
+
+void HCRoomListModel::gameLogin(const RoomEntry& room) {
+    HCGameEntry::gameLogin(room);
+}
+
+HCRoomListModelView* HCRoomListModel::listView() const {
+    return dynamic_cast<HCRoomListModelView*>(getView().get());
+}
+
+void HCRoomListModel::paySuccess(const NetMessage& message) {
+    const std::int64_t total = HCRecharge::paySuccess(message.record());
+    if (auto* view = listView()) view->showScore(total);
+}
+
+void HCRoomListModel::receiveUserInfo(const NetMessage& message) {
+    HC().HCUserInfo = message.record();
+    const nlohmann::ordered_json& user = HC().HCUserInfo;
+    const auto score = user.is_object() ? user.find("Score") : user.end();
+    if (auto* view = listView())
+        view->showScore(score != user.end() && score->is_number_integer() ? score->get<std::int64_t>() : 0);
+}
+
+HC_REGISTER_MODEL("app.modules.roomlist.HCRoomListModel", HCRoomListModel);
