@@ -111,10 +111,10 @@ TEST_F(HallTest, TheBullButtonPresetsTheGameLoginThatTheTableSendsWithoutLogging
     EXPECT_EQ(body["KindID"], 1);
     EXPECT_EQ(body["ServerID"], 102);
     EXPECT_EQ(body["MachineID"], "device-7");
-    EXPECT_EQ(body["PassWord"], HCConfig::defaultPassWord);
+    EXPECT_EQ(body["PassWord"], HCConfig::defaultPassWord());
     EXPECT_TRUE(log.contains("LoginByUserIDRequest_151_0")) << log.text();
     EXPECT_FALSE(log.contains("PassWord"));
-    EXPECT_FALSE(log.contains(HCConfig::defaultPassWord));
+    EXPECT_FALSE(log.contains(HCConfig::defaultPassWord()));
     EXPECT_NE(HC().HCMsgManager->global("GameMsgDefine"), nullptr);
 
     host.inject(151, 0, "common.message.ReplyPlayerDetailInfo", {{"ErrorCode", 0}});

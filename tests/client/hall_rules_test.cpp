@@ -200,12 +200,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(BannerUrl, AddsTheChannelAndLoadsOnlyWebAddresses) {
-    using HCHallRules::bannerUrl;
-    EXPECT_EQ(bannerUrl("https://example.test/promo", "20000"), "https://example.test/promo?spreadid=20000");
-    EXPECT_EQ(bannerUrl("http://example.test/p?id=3", "20000"), "http://example.test/p?id=3&spreadid=20000");
-    EXPECT_EQ(bannerUrl("", "20000"), std::nullopt);
-    EXPECT_EQ(bannerUrl("javascript:alert(1)", "20000"), std::nullopt);
-    EXPECT_EQ(bannerUrl("file:///etc/passwd", "20000"), std::nullopt);
+    const auto bannerUrl = [](const std::string& websrc) {
+        return HCHallRules::bannerUrl(websrc, "20000", "https://api.example");
+    };
+    EXPECT_EQ(bannerUrl("https://example.test/promo"), "https://example.test/promo?spreadid=20000");
+    EXPECT_EQ(bannerUrl("http://example.test/p?id=3"), "http://example.test/p?id=3&spreadid=20000");
+    EXPECT_EQ(bannerUrl("/banner/2"), "https://api.example/banner/2?spreadid=20000");
+    EXPECT_EQ(bannerUrl(""), std::nullopt);
+    EXPECT_EQ(bannerUrl("//elsewhere.test/x"), std::nullopt);
+    EXPECT_EQ(bannerUrl("javascript:alert(1)"), std::nullopt);
+    EXPECT_EQ(bannerUrl("file:///etc/passwd"), std::nullopt);
 }
 
 }  // namespace

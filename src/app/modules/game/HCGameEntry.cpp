@@ -94,7 +94,7 @@ void gameLogin(const RoomEntry& room) {
     if (!g.HCMsgManager) throw std::runtime_error("HCGameEntry: HCMsgManager is not created");
     g.HCMsgManager->regMessage("GameMsgDefine", "proto.GameMsgDefine");
     CommonMsgDefine::LoginByUserIDRequest_151_0.proto =
-        loginBody(room, userIdOf(g.HCUserInfo), g.UUID, HCConfig::defaultPassWord);
+        loginBody(room, userIdOf(g.HCUserInfo), g.UUID, HCConfig::defaultPassWord());
 }
 
 void openTable(const RoomEntry& room) {

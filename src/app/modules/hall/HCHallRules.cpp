@@ -81,10 +81,13 @@ SignInCheck signInCheck(std::time_t now, const std::string& storedUserId, const 
     return check;
 }
 
-std::optional<std::string> bannerUrl(const std::string& websrc, const std::string& spreadid) {
-    if (!websrc.starts_with("http://") && !websrc.starts_with("https://")) return std::nullopt;
-    const char* glue = websrc.find('?') == std::string::npos ? "?spreadid=" : "&spreadid=";
-    return websrc + glue + spreadid;
+std::optional<std::string> bannerUrl(const std::string& websrc, const std::string& spreadid,
+                                     const std::string& webApiBase) {
+    std::string address = websrc;
+    if (websrc.starts_with("/") && !websrc.starts_with("//")) address = webApiBase + websrc;
+    if (!address.starts_with("http://") && !address.starts_with("https://")) return std::nullopt;
+    const char* glue = address.find('?') == std::string::npos ? "?spreadid=" : "&spreadid=";
+    return address + glue + spreadid;
 }
 
 }  // namespace HCHallRules

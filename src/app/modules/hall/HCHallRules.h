@@ -50,7 +50,9 @@ SignInCheck signInCheck(std::time_t now, const std::string& storedUserId, const 
 // Year, month and day of the local date of a time.
 std::array<int, 3> localDate(std::time_t time);
 
-// The page a banner opens: its address with the channel id, only for http and https addresses.
-std::optional<std::string> bannerUrl(const std::string& websrc, const std::string& spreadid);
+// The page a banner opens: its address with the channel id. An address from "/" on is a page of the web
+// API at `webApiBase`; otherwise only http and https addresses load.
+std::optional<std::string> bannerUrl(const std::string& websrc, const std::string& spreadid,
+                                     const std::string& webApiBase);
 
 }  // namespace HCHallRules

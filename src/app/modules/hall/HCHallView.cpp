@@ -8,6 +8,7 @@
 #include "app/core/HCRandom.h"
 #include "app/manager/HCUIManager.h"
 #include "app/modules/game/HCGameEntry.h"
+#include "app/modules/notice/HCWebApi.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
 #include "app/modules/public/LocalLanguage.h"
 #include "app/utils/HCUtilsDataBase.h"
@@ -427,7 +428,7 @@ void HCHallView::goPayCenter() {
     const HCDBTable& rows = singleton(g().HCUtilsDataBase, "HCUtilsDataBase").banner();
     auto row = rows.find(static_cast<std::int64_t>(pager->currentPageIndex()) + 1);
     if (row == rows.end()) return;
-    const std::optional<std::string> url = HCHallRules::bannerUrl(textField(row->second, "websrc"), g().spreadid);
+    const std::optional<std::string> url = HCHallRules::bannerUrl(textField(row->second, "websrc"), g().spreadid, HCWebApi::baseAddress());
     if (!url) return;
     auto web = engine::ui::WebView::create();
     web->setContentSize(kBannerWebSize);
