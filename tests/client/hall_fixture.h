@@ -68,6 +68,12 @@ inline ordered_json gateRoom(const std::string& game, int level, std::int64_t ba
             {"MaxEnterScoreLimit", max}};
 }
 
+class BeforeTheHall : public ViewBase {};
+inline const bool beforeTheHallRegistered = [] {
+    MvcRegistry::addView("app.modules.halltest.Before", [] { return MvcRegistry::makeView<BeforeTheHall>(); });
+    return true;
+}();
+
 class HallTest : public logintest::LoginTest {
 protected:
     void SetUp() override {
@@ -95,7 +101,10 @@ protected:
         HC().HCUtilsAide->modeSwitch(std::int64_t{mask});
     }
 
+    // Entered from another scene, as after a login: the first scene of a run is shown before it is the
+    // current scene, and the hall's offer opens on the current scene.
     std::shared_ptr<HCHallView> enterHall() {
+        if (!HC().HCCurrentScene) enter("halltest.Before");
         auto view = std::dynamic_pointer_cast<HCHallView>(enter(kHallView));
         EXPECT_TRUE(view);
         runFrames(2);
