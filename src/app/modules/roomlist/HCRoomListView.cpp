@@ -124,6 +124,7 @@ void HCRoomListView::initTableView() {
 std::shared_ptr<engine::ui::TableViewCell> HCRoomListView::buildCell(std::size_t index) {
     auto cell = engine::ui::TableViewCell::create();
     const int level = static_cast<int>(index) + 1;
+    cell->setName("RoomList_Cell_" + std::to_string(level));
     if (index < cellArray.size()) cellArray[index] = cell;
     engine::NodePtr card = layout::create(look_->roomListItemRes).root;
     card->setPosition(look_->roomListItemPos);
