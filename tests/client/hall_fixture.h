@@ -63,14 +63,16 @@ public:
 inline ordered_json gateRoom(const std::string& game, int level, std::int64_t baseBet, std::int64_t min,
                              std::int64_t max = 0) {
     const int kind = game == "brnn" ? 1 : game == "texas" ? 2 : game == "by" ? 3 : 4;
-    return {{"GameName", game},      {"Level", level},          {"GameTypeID", kind},
-            {"ServerID", kind * 100 + level}, {"BaseBet", baseBet}, {"MinEnterScoreLimit", min},
+    return {{"GameName", game},         {"Level", level},
+            {"GameTypeID", kind},       {"ServerID", kind * 100 + level},
+            {"BaseBet", baseBet},       {"MinEnterScoreLimit", min},
             {"MaxEnterScoreLimit", max}};
 }
 
 class BeforeTheHall : public ViewBase {};
 inline const bool beforeTheHallRegistered = [] {
-    MvcRegistry::addView("app.modules.halltest.Before", [] { return MvcRegistry::makeView<BeforeTheHall>(); });
+    MvcRegistry::addView("app.modules.halltest.Before",
+                         [] { return MvcRegistry::makeView<BeforeTheHall>(); });
     return true;
 }();
 
@@ -92,8 +94,8 @@ protected:
 
     // The player record that the login left, a guest unless a phone is given.
     static ordered_json player(std::int64_t score = 100000, const std::string& phone = "", int mask = 0) {
-        return {{"ErrorCode", 0},   {"UserID", 100001},    {"NickName", "游客100001"}, {"FaceID", 2},
-                {"Score", score},   {"MobilePhone", phone}, {"ServerMask", mask},     {"Lottery", 0}};
+        return {{"ErrorCode", 0}, {"UserID", 100001},     {"NickName", "游客100001"}, {"FaceID", 2},
+                {"Score", score}, {"MobilePhone", phone}, {"ServerMask", mask},       {"Lottery", 0}};
     }
     // The feature switches of the login, from the player's mask.
     static void switchesFrom(int mask) {

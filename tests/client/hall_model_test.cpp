@@ -9,6 +9,7 @@
 #include "app/modules/shop/HCPurchaseSuccessScore.h"
 #include "engine/base/Log.h"
 #include "hall_fixture.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ TEST_F(HallTest, AsksForRoomsAndPlayerThenTheDaysSignInStateAndRedDots) {
 
 TEST_F(HallTest, TheGatesRoomsFillTheTableThatOutlivesTheHall) {
     enterHall();
-    gateReply(ordered_json::array({gateRoom("brnn", 0, 100, 0), gateRoom("brnn", 2, 1000, 100000),
-                                   gateRoom("texas", 1, 50, 2000)}));
+    gateReply(ordered_json::array(
+        {gateRoom("brnn", 0, 100, 0), gateRoom("brnn", 2, 1000, 100000), gateRoom("texas", 1, 50, 2000)}));
     ASSERT_NE(HC().HCRoomList.room("brnn", 1), nullptr);
     EXPECT_EQ(HC().HCRoomList.room("brnn", 1)->record["Level"], 1);
     EXPECT_EQ(HC().HCRoomList.room("texas", 1)->GameTypeID, 2);
@@ -81,19 +82,38 @@ TEST_P(HallDirectEntry, EntersTheLastAffordableRoomOrSaysWhyNot) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HallDirectEntry,
     ::testing::Values(
-        DirectCase{"equalToLevelTwo", "brnn", {{1, 0}, {2, 100000}, {3, 1000000}}, 100000, "brnn.BRNNView",
-                   "中级场", 200, ""},
-        DirectCase{"fiveMillion", "brnn", {{1, 0}, {2, 100000}, {3, 1000000}, {4, 10000000}}, 5000000,
-                   "brnn.BRNNView", "高级场", 300, ""},
-        DirectCase{"fallingMinimums", "texas", {{1, 1000}, {2, 0}}, 500, "dz.DZGameView", "中级场", 200, ""},
-        DirectCase{"gapAtThree", "texas", {{1, 0}, {2, 10}, {4, 100}}, 1000, "dz.DZGameView", "中级场", 200, ""},
-        DirectCase{"fishingAfterItsLoader", "by", {{1, 100}}, 1000, "vuda.types.VUDAClassicView", "初级场", 100,
+        DirectCase{"equalToLevelTwo",
+                   "brnn",
+                   {{1, 0}, {2, 100000}, {3, 1000000}},
+                   100000,
+                   "brnn.BRNNView",
+                   "中级场",
+                   200,
                    ""},
-        DirectCase{"tooFew", "brnn", {{1, 100000}}, 50, "", "", 0,
+        DirectCase{"fiveMillion",
+                   "brnn",
+                   {{1, 0}, {2, 100000}, {3, 1000000}, {4, 10000000}},
+                   5000000,
+                   "brnn.BRNNView",
+                   "高级场",
+                   300,
+                   ""},
+        DirectCase{"fallingMinimums", "texas", {{1, 1000}, {2, 0}}, 500, "dz.DZGameView", "中级场", 200, ""},
+        DirectCase{
+            "gapAtThree", "texas", {{1, 0}, {2, 10}, {4, 100}}, 1000, "dz.DZGameView", "中级场", 200, ""},
+        DirectCase{
+            "fishingAfterItsLoader", "by", {{1, 100}}, 1000, "vuda.types.VUDAClassicView", "初级场", 100, ""},
+        DirectCase{"tooFew",
+                   "brnn",
+                   {{1, 100000}},
+                   50,
+                   "",
+                   "",
+                   0,
                    "你的游戏币不足10万,请补充游戏币或者选择较低场次进入"},
         DirectCase{"noRooms", "brnn", {}, 1000, "", "", 0, "游戏未开启"},
         DirectCase{"noLevelOne", "shz", {{2, 0}}, 1000, "", "", 0, "游戏未开启"}),
-    [](const auto& param) { return std::string(param.param.name); });
+    casenames::ByName());
 
 TEST_F(HallTest, TheBullButtonPresetsTheGameLoginThatTheTableSendsWithoutLoggingThePassword) {
     HC().UUID = "device-7";
@@ -157,6 +177,9 @@ struct DotCase {
     bool task;
     bool freeGold;
 };
+void PrintTo(const DotCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class HallRedDot : public HallTest, public ::testing::WithParamInterface<DotCase> {};
 
 TEST_P(HallRedDot, ShowsWhatIsLeftToDo) {
@@ -174,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DotCase{"taskNotSigned", {{"Task", true}, {"Share", false}}, "false", true, true},
                       DotCase{"nothingSigned", {{"Task", false}, {"Share", false}}, "true", false, false},
                       DotCase{"shareSigned", {{"Task", false}, {"Share", true}}, "true", false, true}),
-    [](const auto& param) { return std::string(param.param.name); });
+    casenames::ByName());
 
 // Stands in for the sign-in popup and the purchase-success popup: what they were given.
 std::vector<ordered_json> signInRepliesSeen;
@@ -182,8 +205,8 @@ class SignInDouble : public ViewBase {};
 class SignInDoubleModel : public ModelBase {
 public:
     static const ModelClass& modelClass() {
-        static const ModelClass cls =
-            ModelClass::declare<SignInDoubleModel, ModelBase>("SignInDoubleModel", &SignInDoubleModel::NET_CALLBACK);
+        static const ModelClass cls = ModelClass::declare<SignInDoubleModel, ModelBase>(
+            "SignInDoubleModel", &SignInDoubleModel::NET_CALLBACK);
         return cls;
     }
     std::vector<NetCallbackEntry> NET_CALLBACK() {
@@ -199,7 +222,8 @@ public:
 
 TEST_F(HallTest, AnUnsignedDayOpensTheSignInPopupWhichReadsTheSameReply) {
     signInRepliesSeen.clear();
-    ViewSwap view("app.modules.service.HCSignInNodeView", [] { return MvcRegistry::makeView<SignInDouble>(); });
+    ViewSwap view("app.modules.service.HCSignInNodeView",
+                  [] { return MvcRegistry::makeView<SignInDouble>(); });
     MvcRegistry::addModel("app.modules.service.HCSignInNodeModel",
                           [] { return MvcRegistry::makeModel<SignInDoubleModel>(); });
     enterHall();
@@ -221,7 +245,8 @@ TEST_F(HallTest, ASignedDayIsStored) {
 
 TEST_F(HallTest, ARechargeOpensTheSuccessPopupAndAddsTheCoinsUntilTheRecordComesAgain) {
     purchaseScores.clear();
-    ViewSwap view("app.modules.shop.HCPurchaseSuccessView", [] { return MvcRegistry::makeView<PurchaseDouble>(); });
+    ViewSwap view("app.modules.shop.HCPurchaseSuccessView",
+                  [] { return MvcRegistry::makeView<PurchaseDouble>(); });
     auto hall = enterHall();
     logonReply(1, 2, "logon.message.ReplyUserRecharge", {{"Score", 330000}});
     EXPECT_EQ(purchaseScores, std::vector<std::string>{"330000"});

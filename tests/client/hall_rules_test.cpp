@@ -11,14 +11,16 @@
 #include "app/core/HCRoomTable.h"
 #include "app/modules/game/HCGameEntry.h"
 #include "app/modules/hall/HCHallRules.h"
+#include "support/CaseNames.h"
 
 namespace {
 
 using nlohmann::ordered_json;
 
 ordered_json room(const char* game, int level, std::int64_t min, std::int64_t serverId = 0) {
-    return {{"GameName", game}, {"Level", level},     {"GameTypeID", 2},         {"ServerID", serverId},
-            {"BaseBet", 50},    {"MinEnterScoreLimit", min}, {"MaxEnterScoreLimit", 0}};
+    return {{"GameName", game},       {"Level", level}, {"GameTypeID", 2},
+            {"ServerID", serverId},   {"BaseBet", 50},  {"MinEnterScoreLimit", min},
+            {"MaxEnterScoreLimit", 0}};
 }
 
 TEST(RoomTable, StoresLevelZeroAsOneAndTheLaterOfTwoRecordsOfOnePlace) {
@@ -40,7 +42,8 @@ TEST(RoomTable, KeepsWhatALaterReplyLeavesOutAndEveryFieldTheGateSent) {
     HCRoomTable table;
     ordered_json withExtra = room("texas", 3, 200000, 7);
     withExtra["Online"] = 42;
-    table.addGameServerInfo(ordered_json::array({room("texas", 1, 2000), room("texas", 2, 20000), withExtra}));
+    table.addGameServerInfo(
+        ordered_json::array({room("texas", 1, 2000), room("texas", 2, 20000), withExtra}));
     table.addGameServerInfo(ordered_json::array({room("texas", 1, 3000), room("shz", 1, 0)}));
     ASSERT_NE(table.room("texas", 3), nullptr) << "the level-3 room stays";
     EXPECT_EQ(table.room("texas", 3)->record["Online"], 42);
@@ -91,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         DirectCase{"tooFew", {{1, 100000}, {2, 1000000}}, 50, Kind::TooFewCoins, 1},
         DirectCase{"noRooms", {}, 1000, Kind::NoRooms, 0},
         DirectCase{"noLevelOne", {{2, 0}, {3, 0}}, 1000, Kind::NoRooms, 0}),
-    [](const auto& param) { return std::string(param.param.name); });
+    casenames::ByName());
 
 TEST(DirectEntry, TheTooFewCoinsAlertNamesTheLevelOneMinimum) {
     HCRoomTable table;
@@ -121,6 +124,9 @@ struct DotCase {
     const char* signInKey;
     HCHallRules::RedDots dots;
 };
+void PrintTo(const DotCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class RedDots : public ::testing::TestWithParam<DotCase> {};
 
 TEST_P(RedDots, FollowTheReplyAndTheStoredSignIn) {
@@ -130,14 +136,14 @@ TEST_P(RedDots, FollowTheReplyAndTheStoredSignIn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RedDots,
-    ::testing::Values(
-        DotCase{"taskToDoNotSigned", {{"Task", true}, {"Share", false}}, "false", {true, true}},
-        DotCase{"nothingToDoSigned", {{"Task", false}, {"Share", false}}, "true", {false, false}},
-        DotCase{"textFalse", {{"Task", "false"}, {"Share", "false"}}, "true", {false, false}},
-        DotCase{"shareToDoSigned", {{"Task", false}, {"Share", true}}, "true", {false, true}},
-        DotCase{"neverStored", {{"Task", false}, {"Share", false}}, "", {false, true}},
-        DotCase{"otherText", {{"Task", "no"}, {"Share", "0"}}, "true", {true, true}}),
-    [](const auto& param) { return std::string(param.param.name); });
+    ::testing::Values(DotCase{"taskToDoNotSigned", {{"Task", true}, {"Share", false}}, "false", {true, true}},
+                      DotCase{
+                          "nothingToDoSigned", {{"Task", false}, {"Share", false}}, "true", {false, false}},
+                      DotCase{"textFalse", {{"Task", "false"}, {"Share", "false"}}, "true", {false, false}},
+                      DotCase{"shareToDoSigned", {{"Task", false}, {"Share", true}}, "true", {false, true}},
+                      DotCase{"neverStored", {{"Task", false}, {"Share", false}}, "", {false, true}},
+                      DotCase{"otherText", {{"Task", "no"}, {"Share", "0"}}, "true", {true, true}}),
+    casenames::ByName());
 
 TEST(Footprints, ShowThePlayedGamesThatAreSwitchedOn) {
     using HCHallRules::footprints;
@@ -152,7 +158,8 @@ TEST(Footprints, ShowThePlayedGamesThatAreSwitchedOn) {
     EXPECT_FALSE(one.image[1]);
     EXPECT_FALSE(one.footTextShown);
 
-    auto off = footprints({HCMostPlayed{9000, "by"}, HCMostPlayed{100, "shz"}}, {{"by", false}, {"shz", true}});
+    auto off =
+        footprints({HCMostPlayed{9000, "by"}, HCMostPlayed{100, "shz"}}, {{"by", false}, {"shz", true}});
     EXPECT_FALSE(off.image[0]) << "the longest-played game is switched off";
     EXPECT_EQ(off.image[1], "Hall/Source/Image/Hall_smailshz_sp.png");
     EXPECT_FALSE(off.footTextShown);
@@ -176,6 +183,9 @@ struct SignInCase {
     bool otherPlayer;
     bool ask;
 };
+void PrintTo(const SignInCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class DailySignIn : public ::testing::TestWithParam<SignInCase> {};
 
 TEST_P(DailySignIn, AsksOnTheFirstVisitOfALocalDateAndAfterAChangeOfPlayer) {
@@ -191,13 +201,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DailySignIn,
     ::testing::Values(SignInCase{"yesterday", "100001", localTime(2026, 3, 14, 12), "", false, true},
                       SignInCase{"earlierToday", "100001", localTime(2026, 3, 15, 8), "", false, false},
-                      SignInCase{"justAfterMidnight", "100001", localTime(2026, 3, 15, 0) + 60, "", false, false},
+                      SignInCase{"justAfterMidnight", "100001", localTime(2026, 3, 15, 0) + 60, "", false,
+                                 false},
                       SignInCase{"anotherPlayer", "100002", localTime(2026, 3, 15, 8), "", true, true},
                       SignInCase{"sameDayLastMonth", "100001", localTime(2026, 2, 15, 12), "", false, true},
                       SignInCase{"sameDayLastYear", "100001", localTime(2025, 3, 15, 12), "", false, true},
                       SignInCase{"firstVisit", "", std::nullopt, "", false, true},
                       SignInCase{"notANumber", "100001", std::nullopt, "yesterday", false, true}),
-    [](const auto& param) { return std::string(param.param.name); });
+    casenames::ByName());
 
 TEST(BannerUrl, AddsTheChannelAndLoadsOnlyWebAddresses) {
     const auto bannerUrl = [](const std::string& websrc) {

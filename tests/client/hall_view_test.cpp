@@ -14,6 +14,7 @@
 #include "engine/ui/TableView.h"
 #include "engine/ui/WebView.h"
 #include "hall_fixture.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ struct MaskCase {
     int mask;
     std::set<std::string> hidden;
 };
+void PrintTo(const MaskCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class HallFeatureMask : public HallTest, public ::testing::WithParamInterface<MaskCase> {};
 
 TEST_P(HallFeatureMask, HidesTheButtonsOfTheSetBits) {
@@ -44,10 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
     Masks, HallFeatureMask,
     ::testing::Values(MaskCase{"none", 0, {}},
                       MaskCase{"bit9ShopAndService", 1 << 9, {"Hall_ShopCity_Btn", "Hall_KeFu_Btn"}},
-                      MaskCase{"bit8AloneNothing", 1 << 8, {}},
-                      MaskCase{"bit3Holdem", 1 << 3, {"Hall_DZPK"}},
-                      MaskCase{"tasksShareRankSetting", 0xF0, {"Hall_Task_Btn", "Hall_FreeGold", "Hall_RankList_Btn", "Hall_Set_Btn"}}),
-    [](const auto& param) { return std::string(param.param.name); });
+                      MaskCase{"bit8AloneNothing", 1 << 8, {}}, MaskCase{"bit3Holdem", 1 << 3, {"Hall_DZPK"}},
+                      MaskCase{"tasksShareRankSetting",
+                               0xF0,
+                               {"Hall_Task_Btn", "Hall_FreeGold", "Hall_RankList_Btn", "Hall_Set_Btn"}}),
+    casenames::ByName());
 
 TEST_F(HallTest, AGuestIsOfferedBindingOnceAfterTheLoginScene) {
     HC().LogonJumpHall = true;
@@ -92,6 +97,9 @@ struct FootCase {
     const char* second;  // the second button's picture
     bool footText;
 };
+void PrintTo(const FootCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class HallFootprints : public HallTest, public ::testing::WithParamInterface<FootCase> {};
 
 TEST_P(HallFootprints, ShowTheTwoLongestPlayedGamesThatAreOn) {
@@ -112,14 +120,22 @@ TEST_P(HallFootprints, ShowTheTwoLongestPlayedGamesThatAreOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HallFootprints,
-    ::testing::Values(FootCase{"none", {}, 0, "", "", true},
-                      FootCase{"one", {{"shzTime", "60000"}}, 0, "Hall/Source/Image/Hall_smailshz_sp.png", "", false},
-                      FootCase{"two", {{"byTime", "5000"}, {"texasTime", "90000"}, {"brnnTime", "100"}}, 0,
-                               "Hall/Source/Image/Hall_smailtexas_sp.png", "Hall/Source/Image/Hall_smailby_sp.png",
-                               false},
-                      FootCase{"longestSwitchedOff", {{"texasTime", "90000"}, {"byTime", "5000"}}, 1 << 3, "",
-                               "Hall/Source/Image/Hall_smailby_sp.png", false}),
-    [](const auto& param) { return std::string(param.param.name); });
+    ::testing::Values(
+        FootCase{"none", {}, 0, "", "", true},
+        FootCase{"one", {{"shzTime", "60000"}}, 0, "Hall/Source/Image/Hall_smailshz_sp.png", "", false},
+        FootCase{"two",
+                 {{"byTime", "5000"}, {"texasTime", "90000"}, {"brnnTime", "100"}},
+                 0,
+                 "Hall/Source/Image/Hall_smailtexas_sp.png",
+                 "Hall/Source/Image/Hall_smailby_sp.png",
+                 false},
+        FootCase{"longestSwitchedOff",
+                 {{"texasTime", "90000"}, {"byTime", "5000"}},
+                 1 << 3,
+                 "",
+                 "Hall/Source/Image/Hall_smailby_sp.png",
+                 false}),
+    casenames::ByName());
 
 TEST_F(HallTest, AFootprintEntersItsGame) {
     settings->setString("texasTime", "90000");
@@ -150,6 +166,9 @@ struct SignInCase {
     bool asked;
     bool reset;  // another player: the stored time was emptied first
 };
+void PrintTo(const SignInCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class HallSignInCheck : public HallTest, public ::testing::WithParamInterface<SignInCase> {};
 
 TEST_P(HallSignInCheck, AsksOncePerDateAndPlayer) {
@@ -158,8 +177,9 @@ TEST_P(HallSignInCheck, AsksOncePerDateAndPlayer) {
     std::tm today{};
     localtime_r(&now, &today);
     // Earlier today: the first second of the day.
-    const std::time_t stored =
-        c.dayOffset == 0 && c.monthOffset == 0 ? localTime(today, 0, 0, 0) : localTime(today, c.dayOffset, c.monthOffset, 12);
+    const std::time_t stored = c.dayOffset == 0 && c.monthOffset == 0
+                                   ? localTime(today, 0, 0, 0)
+                                   : localTime(today, c.dayOffset, c.monthOffset, 12);
     settings->setString("userIDKey", c.storedUser);
     settings->setString("signInTimeKey", std::to_string(static_cast<long long>(stored)));
     enterHall();
@@ -175,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HallSignInCheck,
                                            SignInCase{"earlierToday", "100001", 0, 0, false, false},
                                            SignInCase{"anotherPlayer", "100002", 0, 0, true, true},
                                            SignInCase{"sameDayLastMonth", "100001", 0, -1, true, false}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         casenames::ByName());
 
 TEST_F(HallTest, TheTickerSwapsItsTwoTextsOnEachBroadcast) {
     auto hall = enterHall();
@@ -249,7 +269,8 @@ TEST_F(HallTest, TheLightSweepVisitsTheGameButtonsInTurnAndNothingPilesUp) {
                 EXPECT_EQ(count, atRest[order[i]]) << "tick " << tick + 1 << " " << order[i];
             }
         }
-        EXPECT_EQ(root->childrenCount(), rootAtRest + (tick == 3 ? 1 : 0)) << "the blink comes on the fourth tick";
+        EXPECT_EQ(root->childrenCount(), rootAtRest + (tick == 3 ? 1 : 0))
+            << "the blink comes on the fourth tick";
     }
 
     std::map<std::string, std::size_t> most;
@@ -275,7 +296,8 @@ TEST_F(HallTest, TheGuideSpeaksOnceUntilHerBubbleHasFaded) {
     runFrames(1);
     EXPECT_TRUE(visible(*hall, "Hall_qipao"));
     const ordered_json& lines = (*HC().Language)["speakMsg2"];
-    auto said = std::dynamic_pointer_cast<engine::ui::Text>(hall->field("Hall_qipao")->getChildByName("Text_1"));
+    auto said =
+        std::dynamic_pointer_cast<engine::ui::Text>(hall->field("Hall_qipao")->getChildByName("Text_1"));
     ASSERT_TRUE(said);
     EXPECT_NE(std::find(lines.begin(), lines.end(), said->string()), lines.end()) << said->string();
     EXPECT_EQ(root->childrenCount(), rootAtRest + 3) << "blush, blink and mouth";

@@ -8,12 +8,14 @@
 #include "app/conf/Language.h"
 #include "app/modules/game/HCGameEntry.h"
 #include "app/modules/roomlist/HCRoomListRules.h"
+#include "support/CaseNames.h"
 
 namespace {
 
 using nlohmann::ordered_json;
 
-RoomEntry roomOf(const char* game, std::int64_t baseBet, std::int64_t min, std::int64_t max = 0, int level = 1) {
+RoomEntry roomOf(const char* game, std::int64_t baseBet, std::int64_t min, std::int64_t max = 0,
+                 int level = 1) {
     return RoomEntry::fromRecord({{"GameName", game},
                                   {"Level", level},
                                   {"BaseBet", baseBet},
@@ -63,12 +65,16 @@ struct EntryCase {
     std::int64_t coins;
     std::optional<std::string> alert;
 };
+void PrintTo(const EntryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class RoomEntryCheck : public ::testing::TestWithParam<EntryCase> {};
 
 TEST_P(RoomEntryCheck, LetsInOrSaysWhy) {
     const EntryCase& c = GetParam();
     const Language language;
-    EXPECT_EQ(HCGameEntry::entryRefusal(c.game, roomOf(c.game, 10, c.min, c.max), c.coins, language), c.alert);
+    EXPECT_EQ(HCGameEntry::entryRefusal(c.game, roomOf(c.game, 10, c.min, c.max), c.coins, language),
+              c.alert);
 }
 
 const char* const kTooFew = "你的游戏币不足10万,请补充游戏币或者选择较低场次进入";
@@ -87,6 +93,6 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"fishingMinimumFirst", "by", 100000, 100000, 50, kTooFew},
                       EntryCase{"bullAlways", "brnn", 100000, 1000, 0, std::nullopt},
                       EntryCase{"holdemIgnoresMaximum", "texas", 0, 100000, 500000, std::nullopt}),
-    [](const auto& param) { return std::string(param.param.name); });
+    casenames::ByName());
 
 }  // namespace

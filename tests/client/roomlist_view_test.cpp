@@ -9,6 +9,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/TableView.h"
 #include "hall_fixture.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ protected:
     // The gate's rooms of one game: level, base bet, minimum and maximum.
     static void rooms(const std::string& game, const std::vector<std::array<std::int64_t, 4>>& levels) {
         for (const auto& [level, baseBet, min, max] : levels)
-            HC().HCRoomList.add(RoomEntry::fromRecord(gateRoom(game, static_cast<int>(level), baseBet, min, max)));
+            HC().HCRoomList.add(
+                RoomEntry::fromRecord(gateRoom(game, static_cast<int>(level), baseBet, min, max)));
     }
     std::shared_ptr<HCRoomListView> enterList(const std::string& game) {
         HC().HCCurrentGameName = game;
@@ -128,10 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"slotOneLess", "shz", 100000, 0, 99999, "", kTooFew},
         EntryCase{"fishingEqual", "by", 100000, 0, 100000, "vuda.types.VUDAClassicView", ""},
         EntryCase{"fishingOneLess", "by", 100000, 0, 99999, "", kTooFew},
-        EntryCase{"fishingAtMaximum", "by", 100, 100000, 100000, "", "您的财富已超过10万,请到更宽广的海域遨游吧!"},
+        EntryCase{"fishingAtMaximum", "by", 100, 100000, 100000, "",
+                  "您的财富已超过10万,请到更宽广的海域遨游吧!"},
         EntryCase{"fishingBelowMaximum", "by", 100, 100000, 99999, "vuda.types.VUDAClassicView", ""},
         EntryCase{"bullWithNothing", "brnn", 100000, 0, 0, "brnn.BRNNView", ""}),
-    [](const auto& param) { return std::string(param.param.name); });
+    casenames::ByName());
 
 TEST_F(RoomListTest, ALevelWithoutARoomSaysSoAndChangesNoEntry) {
     rooms("texas", {{1, 50, 0, 0}, {2, 500, 0, 0}, {4, 50000, 0, 0}});
@@ -268,7 +271,8 @@ public:
 
 TEST_F(RoomListTest, ARechargeUpdatesTheCoins) {
     successScores.clear();
-    ViewSwap popup("app.modules.shop.HCPurchaseSuccessView", [] { return MvcRegistry::makeView<SuccessDouble>(); });
+    ViewSwap popup("app.modules.shop.HCPurchaseSuccessView",
+                   [] { return MvcRegistry::makeView<SuccessDouble>(); });
     auto list = enterList("texas");
     EXPECT_EQ(text(*list, "RoomList_Score_Text"), "10万");
     logonReply(1, 2, "logon.message.ReplyUserRecharge", {{"Score", 1000}});

@@ -22,8 +22,8 @@ RoomEntry RoomEntry::fromRecord(const nlohmann::ordered_json& option) {
     const std::int64_t level = wholeNumber(option, "Level");
     // A level the gate leaves at 0 is the first one.
     room.Level = level == 0 ? 1
-                            : static_cast<int>(std::clamp<std::int64_t>(level, std::numeric_limits<int>::min(),
-                                                                        std::numeric_limits<int>::max()));
+                            : static_cast<int>(std::clamp<std::int64_t>(
+                                  level, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     room.record["Level"] = room.Level;
     room.BaseBet = wholeNumber(option, "BaseBet");
     room.MinEnterScoreLimit = wholeNumber(option, "MinEnterScoreLimit");

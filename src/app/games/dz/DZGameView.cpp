@@ -3,7 +3,8 @@
 #include "packages/mvc/MvcRegistry.h"
 
 const ViewClass& DZGameView::viewClass() {
-    static const ViewClass cls = ViewClass::declare<DZGameView, HCStandInTable>("DZGameView", {.BACK_VIEW = "roomlist.HCRoomListView"});
+    static const ViewClass cls = ViewClass::declare<DZGameView, HCStandInTable>(
+        "DZGameView", {.BACK_VIEW = "roomlist.HCRoomListView"});
     return cls;
 }
 

@@ -6,13 +6,13 @@
 #include "app/HCGlobals.h"
 #include "app/conf/HCConfig.h"
 #include "app/conf/HCTextTable.h"
+#include "app/games/shz/other/SHZGameNumber.h"
+#include "app/games/vuda/modules/component/VUDALoad.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCUIManager.h"
 #include "app/modules/proto/CommonMsgDefine.h"
 #include "app/utils/HCUtilsAide.h"
 #include "engine/base/Log.h"
-#include "app/games/shz/other/SHZGameNumber.h"
-#include "app/games/vuda/modules/component/VUDALoad.h"
 
 namespace HCGameEntry {
 namespace {
@@ -74,8 +74,8 @@ std::string tooFewCoins(std::int64_t minimum, const HCTextTable& language) {
     return withAmount(language.text("loginGameError3"), minimum);
 }
 
-std::optional<std::string> entryRefusal(const std::string& gameKey, const RoomEntry& room,
-                                        std::int64_t coins, const HCTextTable& language) {
+std::optional<std::string> entryRefusal(const std::string& gameKey, const RoomEntry& room, std::int64_t coins,
+                                        const HCTextTable& language) {
     if (gameKey == "brnn") return std::nullopt;
     if (coins < room.MinEnterScoreLimit) return tooFewCoins(room.MinEnterScoreLimit, language);
     if (gameKey == "by" && room.MaxEnterScoreLimit != 0 && coins >= room.MaxEnterScoreLimit)
@@ -85,8 +85,12 @@ std::optional<std::string> entryRefusal(const std::string& gameKey, const RoomEn
 
 nlohmann::ordered_json loginBody(const RoomEntry& room, std::int64_t userId, const std::string& machineId,
                                  const std::string& password) {
-    return {{"ClientIP", ""},          {"PassWord", password},        {"UserID", userId},
-            {"KindID", room.GameTypeID}, {"ServerID", room.ServerID}, {"MachineID", machineId}};
+    return {{"ClientIP", ""},
+            {"PassWord", password},
+            {"UserID", userId},
+            {"KindID", room.GameTypeID},
+            {"ServerID", room.ServerID},
+            {"MachineID", machineId}};
 }
 
 void gameLogin(const RoomEntry& room) {

@@ -36,8 +36,8 @@ DirectChoice chooseDirectRoom(const HCRoomTable& rooms, const std::string& gameK
 
 // The room list's check of one room: the alert text when the coins do not let the player in, nothing
 // when they do. Bull rooms always let the player in; fishing rooms also refuse from their maximum on.
-std::optional<std::string> entryRefusal(const std::string& gameKey, const RoomEntry& room,
-                                        std::int64_t coins, const HCTextTable& language);
+std::optional<std::string> entryRefusal(const std::string& gameKey, const RoomEntry& room, std::int64_t coins,
+                                        const HCTextTable& language);
 
 // The alert of a room whose minimum the coins do not reach.
 std::string tooFewCoins(std::int64_t minimum, const HCTextTable& language);

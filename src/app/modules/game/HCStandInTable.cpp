@@ -30,7 +30,8 @@ void HCStandInTable::onCreate() {
 
 void HCStandInTable::showLoginResult(int errorCode) {
     if (auto status = std::dynamic_pointer_cast<engine::ui::Text>(field(kStatus)))
-        status->setString(errorCode == 0 ? "已进入房间" : "进入房间失败（" + std::to_string(errorCode) + "）");
+        status->setString(errorCode == 0 ? "已进入房间"
+                                         : "进入房间失败（" + std::to_string(errorCode) + "）");
 }
 
 const ModelClass& HCStandInTableModel::modelClass() {
@@ -41,7 +42,8 @@ const ModelClass& HCStandInTableModel::modelClass() {
 
 std::vector<NetCallbackEntry> HCStandInTableModel::NET_CALLBACK() {
     if (HC().HCMsgManager) HC().HCMsgManager->regMessage("CommonMsgDefine", "proto.CommonMsgDefine");
-    return {on<HCStandInTableModel>(CommonMsgDefine::LoginByUserIDRequest_151_0, &HCStandInTableModel::loginResult)};
+    return {on<HCStandInTableModel>(CommonMsgDefine::LoginByUserIDRequest_151_0,
+                                    &HCStandInTableModel::loginResult)};
 }
 
 void HCStandInTableModel::onCreate() {
@@ -51,8 +53,9 @@ void HCStandInTableModel::onCreate() {
 
 void HCStandInTableModel::loginResult(const NetMessage& message) {
     const nlohmann::ordered_json& reply = message.record();
-    const int code = reply.is_object() && reply.contains("ErrorCode") && reply["ErrorCode"].is_number_integer()
-                         ? reply["ErrorCode"].get<int>()
-                         : -1;
+    const int code =
+        reply.is_object() && reply.contains("ErrorCode") && reply["ErrorCode"].is_number_integer()
+            ? reply["ErrorCode"].get<int>()
+            : -1;
     if (auto* table = dynamic_cast<HCStandInTableView*>(getView().get())) table->showLoginResult(code);
 }

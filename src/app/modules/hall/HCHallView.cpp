@@ -73,7 +73,8 @@ std::int64_t numberField(const nlohmann::ordered_json& record, const char* field
 const FeatureSwitchTable& switches() {
     const nlohmann::ordered_json& user = g().HCUserInfo;
     return singleton(g().HCUtilsAide, "HCUtilsAide")
-        .modeSwitch(user.is_object() && user.contains("ServerMask") ? user["ServerMask"] : nlohmann::ordered_json());
+        .modeSwitch(user.is_object() && user.contains("ServerMask") ? user["ServerMask"]
+                                                                    : nlohmann::ordered_json());
 }
 
 bool onWindows() {
@@ -86,36 +87,39 @@ int HCHallView::times = 1;
 int HCHallView::showZhanYan = 1;
 
 const ViewClass& HCHallView::viewClass() {
-    static const ViewClass cls = ViewClass::declare<HCHallView, ViewBase>(
-        "HCHallView",
-        {.RESOURCE_FILENAME = "Hall",
-         .RESOURCE_PREFIX = "Hall_",
-         .RESOURCE_BINDING =
-             std::vector<ResourceBinding>{
-                 "Hall_BRNN",
-                 "Hall_DZPK",
-                 "Hall_SHZ",
-                 "Hall_VUDA",
-                 {"Hall_Task_Btn", &HCHallView::goTask},
-                 "Hall_FreeGold",
-                 {"Hall_RankList_Btn", &HCHallView::goRankList},
-                 {"Hall_Set_Btn", &HCHallView::goSet},
-                 {"Hall_KeFu_Btn", &HCHallView::goKefu},
-                 {"Hall_ShopCity_Btn", &HCHallView::goShopping},
-                 {kBandingPhone, &HCHallView::goBangdingPhone},
-                 {"Hall_MyFootMarkOne_Btn", &HCHallView::goFootMarkGameOne},
-                 {"Hall_MyFootMarkTwo_Btn", &HCHallView::goFootMarkGameTwo},
-                 {"Hall_PayCenter", &HCHallView::goPayCenter},
-                 {"Hall_notification_panel", &HCHallView::loudSpeakerEvent},
-                 "Hall_click2",
-                 "Hall_click3",
-                 "Hall_click4",
-                 "Hall_click5",
-                 "Hall_click6",
-                 "Hall_click7",
-             },
-         .RESOURCE_SPRITE_FRAME = [] { return SpriteFrameLists{{kImageFolder}, {}}; },
-         .BACK_VIEW = "login.HCLoginView"});
+    static const ViewClass cls =
+        ViewClass::declare<HCHallView, ViewBase>(
+            "HCHallView", {.RESOURCE_FILENAME = "Hall",
+                           .RESOURCE_PREFIX = "Hall_",
+                           .RESOURCE_BINDING =
+                               std::vector<ResourceBinding>{
+                                   "Hall_BRNN",
+                                   "Hall_DZPK",
+                                   "Hall_SHZ",
+                                   "Hall_VUDA",
+                                   {"Hall_Task_Btn", &HCHallView::goTask},
+                                   "Hall_FreeGold",
+                                   {"Hall_RankList_Btn", &HCHallView::goRankList},
+                                   {"Hall_Set_Btn", &HCHallView::goSet},
+                                   {"Hall_KeFu_Btn", &HCHallView::goKefu},
+                                   {"Hall_ShopCity_Btn", &HCHallView::goShopping},
+                                   {kBandingPhone, &HCHallView::goBangdingPhone},
+                                   {"Hall_MyFootMarkOne_Btn", &HCHallView::goFootMarkGameOne},
+                                   {"Hall_MyFootMarkTwo_Btn", &HCHallView::goFootMarkGameTwo},
+                                   {"Hall_PayCenter", &HCHallView::goPayCenter},
+                                   {"Hall_notification_panel", &HCHallView::loudSpeakerEvent},
+                                   "Hall_click2",
+                                   "Hall_click3",
+                                   "Hall_click4",
+                                   "Hall_click5",
+                                   "Hall_click6",
+                                   "Hall_click7",
+                               },
+                           .RESOURCE_SPRITE_FRAME =
+                               [] {
+                                   return SpriteFrameLists{{kImageFolder}, {}};
+                               },
+                           .BACK_VIEW = "login.HCLoginView"});
     return cls;
 }
 
@@ -140,12 +144,10 @@ void HCHallView::initView() {
     const nlohmann::ordered_json& user = g().HCUserInfo;
     if (engine::NodePtr holder = field("Hall_headNode")) {
         std::weak_ptr<HCHallView> self = std::static_pointer_cast<HCHallView>(shared_from_this());
-        auto head = HCUtilsView::createClippingRound(holder, {0, 0},
-                                                     "Public_touxiangsucai1_" + textField(user, "FaceID"), 0.8f,
-                                                     1, [self] {
-                                                         if (auto view = self.lock())
-                                                             view->showPopup(LocalDataSystem::personalDataKey);
-                                                     });
+        auto head = HCUtilsView::createClippingRound(
+            holder, {0, 0}, "Public_touxiangsucai1_" + textField(user, "FaceID"), 0.8f, 1, [self] {
+                if (auto view = self.lock()) view->showPopup(LocalDataSystem::personalDataKey);
+            });
         setField(kHeadImage, head);
     }
     for (const char* dot : {"Hall_Task_redDot", "Hall_FreeGold_redDot", "Hall_RankList_redDot"}) {
@@ -220,11 +222,12 @@ void HCHallView::playCreationAnimations() {
     if (engine::NodePtr shop = field("Hall_ShopCity_Btn"))
         animations.runAnimationFun(shop, "ClAnim/cl_dttb_shangcheng", {102, 44}, 24, true, 1);
     const std::array<std::pair<const char*, const char*>, 4> glows{{{"Hall_VUDA", "ClAnim/cl_dtan_by"},
-                                                                     {"Hall_SHZ", "ClAnim/cl_dtan_shz"},
-                                                                     {"Hall_BRNN", "ClAnim/cl_dtan_dn"},
-                                                                     {"Hall_DZPK", "ClAnim/cl_dtan_dzpk"}}};
+                                                                    {"Hall_SHZ", "ClAnim/cl_dtan_shz"},
+                                                                    {"Hall_BRNN", "ClAnim/cl_dtan_dn"},
+                                                                    {"Hall_DZPK", "ClAnim/cl_dtan_dzpk"}}};
     for (const auto& [button, glow] : glows) {
-        if (engine::NodePtr node = field(button)) animations.runAnimationFun(node, glow, kButtonCentre, 0, true, 2);
+        if (engine::NodePtr node = field(button))
+            animations.runAnimationFun(node, glow, kButtonCentre, 0, true, 2);
     }
 }
 
@@ -259,7 +262,8 @@ void HCHallView::initNoticeNode() {
     noticeNode_->setPosition(HCScenePixWidth / 2.0f, kNoticeHiddenY);
     addChild(noticeNode_, kNoticeZ);
     setField("Hall_notice_node", noticeNode_);
-    if (engine::NodePtr list = noticeNode_->getChildByName("Hall_notice_listview")) setField(list->name(), list);
+    if (engine::NodePtr list = noticeNode_->getChildByName("Hall_notice_listview"))
+        setField(list->name(), list);
     if (engine::NodePtr panel = noticeNode_->getChildByName("Hall_notice_panel")) {
         setField(panel->name(), panel);
         singleton(g().HCUtilsMouse, "HCUtilsMouse")
@@ -428,7 +432,8 @@ void HCHallView::goPayCenter() {
     const HCDBTable& rows = singleton(g().HCUtilsDataBase, "HCUtilsDataBase").banner();
     auto row = rows.find(static_cast<std::int64_t>(pager->currentPageIndex()) + 1);
     if (row == rows.end()) return;
-    const std::optional<std::string> url = HCHallRules::bannerUrl(textField(row->second, "websrc"), g().spreadid, HCWebApi::baseAddress());
+    const std::optional<std::string> url =
+        HCHallRules::bannerUrl(textField(row->second, "websrc"), g().spreadid, HCWebApi::baseAddress());
     if (!url) return;
     auto web = engine::ui::WebView::create();
     web->setContentSize(kBannerWebSize);
@@ -491,17 +496,16 @@ void HCHallView::initNoticeListView() {
     nlohmann::ordered_json data = nlohmann::ordered_json::array();
     for (const nlohmann::ordered_json& notice : g().HallNoticeArray)
         data.push_back(notice);
-    HCUtilsView::initListView(list, data, row,
-                              [](const engine::NodePtr& item, const nlohmann::ordered_json& notice, int) {
-                                  if (auto content = std::dynamic_pointer_cast<engine::ui::Text>(
-                                          item->getChildByName("msg_content")))
-                                      content->setString(textField(notice, "Message"));
-                                  auto kind = std::dynamic_pointer_cast<engine::ui::Text>(
-                                      item->getChildByName("msg_type"));
-                                  const std::int64_t type = numberField(notice, "MsgType");
-                                  if (kind && type == -1) kind->setString("【世界】");
-                                  if (kind && type == -2) kind->setString("【本地】");
-                              });
+    HCUtilsView::initListView(
+        list, data, row, [](const engine::NodePtr& item, const nlohmann::ordered_json& notice, int) {
+            if (auto content =
+                    std::dynamic_pointer_cast<engine::ui::Text>(item->getChildByName("msg_content")))
+                content->setString(textField(notice, "Message"));
+            auto kind = std::dynamic_pointer_cast<engine::ui::Text>(item->getChildByName("msg_type"));
+            const std::int64_t type = numberField(notice, "MsgType");
+            if (kind && type == -1) kind->setString("【世界】");
+            if (kind && type == -2) kind->setString("【本地】");
+        });
 }
 
 HC_REGISTER_VIEW("app.modules.hall.HCHallView", HCHallView);

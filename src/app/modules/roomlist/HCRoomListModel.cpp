@@ -29,7 +29,8 @@ std::vector<NetCallbackEntry> HCRoomListModel::NET_CALLBACK() {
 void HCRoomListModel::onCreate() {
     ModelBase::onCreate();
     HCGlobals& g = HC();
-    if (!g.HCMsgManager || !g.HCSocketManager) throw std::runtime_error("HCRoomListModel: the client is not started");
+    if (!g.HCMsgManager || !g.HCSocketManager)
+        throw std::runtime_error("HCRoomListModel: the client is not started");
     // The table of the game just left must not answer the next game's pairs.
     g.HCMsgManager->cleanGameProto();
     g.HCSocketManager->sendMessage(LogonMsgDefine::CallReplyUserInfo_1_0);

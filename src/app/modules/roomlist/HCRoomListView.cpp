@@ -65,7 +65,10 @@ const ViewClass& HCRoomListView::viewClass() {
          .RESOURCE_PREFIX = "RoomList_",
          .RESOURCE_BINDING = std::vector<ResourceBinding>{"RoomList_ScoreAdd", "RoomList_BtnBack",
                                                           "RoomList_SoundEffectBtn", "RoomList_HelpBtn"},
-         .RESOURCE_SPRITE_FRAME = [] { return SpriteFrameLists{{kImageFolder}, {}}; },
+         .RESOURCE_SPRITE_FRAME =
+             [] {
+                 return SpriteFrameLists{{kImageFolder}, {}};
+             },
          .BACK_VIEW = "hall.HCHallView"});
     return cls;
 }
@@ -80,13 +83,14 @@ void HCRoomListView::onCreate() {
     showScore(coins());
     setText(field("RoomList_NickNameText"), textField(user, "NickName"));
     if (engine::NodePtr holder = field("RoomList_headImageNode"))
-        HCUtilsView::createClippingRound(holder, {0, 0}, "Public_touxiangsucai1_" + textField(user, "FaceID"), 0.75f,
-                                         1, [] {});
+        HCUtilsView::createClippingRound(holder, {0, 0}, "Public_touxiangsucai1_" + textField(user, "FaceID"),
+                                         0.75f, 1, [] {});
     gameKey_ = HC().HCCurrentGameName;
     look_ = HCRoomListRules::lookOf(gameKey_);
     if (look_) {
         singleton(HC().HCUtilsView, "HCUtilsView")
-            .runAnimationFun(getResourceNode(), look_->background, {568, 320}, look_->backgroundLastFrame, true, -1);
+            .runAnimationFun(getResourceNode(), look_->background, {568, 320}, look_->backgroundLastFrame,
+                             true, -1);
     }
     initTableView();
     resetSoundEffectBtn();
@@ -103,7 +107,8 @@ void HCRoomListView::initTableView() {
     table->setContentScroll(false);
     table->setClippingEnabled(false);
     const HCRoomTable& rooms = HC().HCRoomList;
-    const std::size_t count = look_ ? static_cast<std::size_t>(HCRoomListRules::cardCount(rooms, gameKey_)) : 0;
+    const std::size_t count =
+        look_ ? static_cast<std::size_t>(HCRoomListRules::cardCount(rooms, gameKey_)) : 0;
     const engine::Size cell = look_ ? look_->cellSize : engine::Size{};
     table->setNumberOfCellsHandler([count](engine::ui::TableView&) { return count; });
     table->setCellSizeHandler([cell](engine::ui::TableView&, std::size_t) { return cell; });
@@ -141,7 +146,8 @@ std::shared_ptr<engine::ui::TableViewCell> HCRoomListView::buildCell(std::size_t
 
     HCUtilsView& animations = singleton(HC().HCUtilsView, "HCUtilsView");
     if (!look_->cardAnimation.empty() && (!look_->cardAnimationOnFourthOnly || level == 4))
-        animations.runAnimationFun(cell, look_->cardAnimation, look_->roomListItemPos, 0, true, kCardAnimationZ);
+        animations.runAnimationFun(cell, look_->cardAnimation, look_->roomListItemPos, 0, true,
+                                   kCardAnimationZ);
     if (!look_->sweep.empty() && level == 4) scheduleCountDown();
     return cell;
 }
@@ -228,7 +234,8 @@ void HCRoomListView::touchUp(const engine::NodePtr& node) {
     } else if (name == "RoomList_SoundEffectBtn") {
         toggleSound();
     } else if (name == "RoomList_HelpBtn") {
-        if (const HCGameEntry::GameTable* table = HCGameEntry::tableOf(gameKey_)) showWithNode(table->helpView);
+        if (const HCGameEntry::GameTable* table = HCGameEntry::tableOf(gameKey_))
+            showWithNode(table->helpView);
     }
     // RoomList_ScoreAdd is bound and does nothing.
 }

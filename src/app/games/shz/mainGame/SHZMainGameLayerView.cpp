@@ -3,7 +3,8 @@
 #include "packages/mvc/MvcRegistry.h"
 
 const ViewClass& SHZMainGameLayerView::viewClass() {
-    static const ViewClass cls = ViewClass::declare<SHZMainGameLayerView, HCStandInTable>("SHZMainGameLayerView", {.BACK_VIEW = "roomlist.HCRoomListView"});
+    static const ViewClass cls = ViewClass::declare<SHZMainGameLayerView, HCStandInTable>(
+        "SHZMainGameLayerView", {.BACK_VIEW = "roomlist.HCRoomListView"});
     return cls;
 }
 

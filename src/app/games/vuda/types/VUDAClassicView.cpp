@@ -3,7 +3,8 @@
 #include "packages/mvc/MvcRegistry.h"
 
 const ViewClass& VUDAClassicView::viewClass() {
-    static const ViewClass cls = ViewClass::declare<VUDAClassicView, HCStandInTable>("VUDAClassicView", {.BACK_VIEW = "roomlist.HCRoomListView"});
+    static const ViewClass cls = ViewClass::declare<VUDAClassicView, HCStandInTable>(
+        "VUDAClassicView", {.BACK_VIEW = "roomlist.HCRoomListView"});
     return cls;
 }
 

@@ -14,7 +14,8 @@ void VUDALoad::startVUDA() {
     g.HCUtilsEffect->waitLoad();
     g.HCUtilsCoroutine->waitByKey(kLoadKey, kLoadSeconds, [](const std::any&) {
         HCGlobals& now = HC();
-        if (now.HCUIManager) now.HCUIManager->showScene(kTableView, SceneTransition::None, std::nullopt, true);
+        if (now.HCUIManager)
+            now.HCUIManager->showScene(kTableView, SceneTransition::None, std::nullopt, true);
         if (now.HCUtilsEffect) now.HCUtilsEffect->waitClose();
     });
 }
