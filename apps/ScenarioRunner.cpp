@@ -28,6 +28,7 @@ const std::map<std::string, VerbShape>& verbs() {
         {"stop-servers", {0, false}},
         {"start-servers", {0, false}},
         {"drop-connections", {0, false}},
+        {"broadcast", {1, true}},
     };
     return table;
 }
@@ -169,6 +170,12 @@ std::optional<std::string> ScenarioRunner::runStep(const ScenarioStep& step) {
                             : v == "start-servers" ? ServerAction::Start
                                                    : ServerAction::DropConnections;
         if (auto failure = hooks_.servers(action)) return failure;
+        hooks_.advance(kFrameSeconds);
+        return std::nullopt;
+    }
+    if (v == "broadcast") {
+        if (!hooks_.broadcast) return "no servers in this run";
+        if (auto failure = hooks_.broadcast(step.args[0])) return failure;
         hooks_.advance(kFrameSeconds);
         return std::nullopt;
     }

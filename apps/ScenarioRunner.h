@@ -1,7 +1,7 @@
 #pragma once
 // Runs a scenario script against the running scene, one step a line:
 //   wait SECONDS | tap NODE | back | type NODE TEXT | expect-scene NAME | expect-text NODE TEXT |
-//   expect-visible NODE | shot FILE | stop-servers | start-servers | drop-connections
+//   expect-visible NODE | shot FILE | stop-servers | start-servers | drop-connections | broadcast TEXT
 // Blank lines and lines starting with '#' are skipped. Node names pick the front-most visible node of
 // that name. Time passes only through the frame function the runner is given, so a headless run is
 // driven by a virtual clock.
@@ -39,6 +39,8 @@ public:
         std::function<std::string()> sceneName;
         // The stand-in servers of the run; a message when the action cannot be done.
         std::function<std::optional<std::string>(ServerAction)> servers;
+        // A world broadcast line pushed by the stand-in logon server to every hall.
+        std::function<std::optional<std::string>(const std::string& text)> broadcast;
     };
 
     explicit ScenarioRunner(Hooks hooks, std::filesystem::path screenshotDir = {});

@@ -34,3 +34,7 @@ void StandIns::stop() {
 void StandIns::dropConnections() {
     if (suite_) suite_->dropConnections();
 }
+
+void StandIns::broadcast(int msgType, const std::string& text) {
+    if (suite_) suite_->broadcast(msgType, text);
+}

@@ -2,6 +2,7 @@
 // The stand-in servers inside hall-client: started on free loopback ports, and for scenarios stopped,
 // started again on the same ports (with what they stored), or made to drop every connection.
 #include <memory>
+#include <string>
 
 #include "servers/ServerConfig.h"
 #include "servers/ServerSuite.h"
@@ -21,6 +22,8 @@ public:
     void tick() {
         if (suite_) suite_->tick();
     }
+    // Pushes a broadcast line to every logged-in hall.
+    void broadcast(int msgType, const std::string& text);
     // Valid after the first start, and the same after every later one.
     const servers::ServerPorts& ports() const { return ports_; }
 

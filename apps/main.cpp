@@ -194,6 +194,12 @@ int main(int argc, char** argv) {
         hooks.sceneName = [&] { return client.sceneName(); };
         hooks.readText = readNodeText;
         hooks.typeText = typeIntoNode;
+        hooks.broadcast = [&](const std::string& text) -> std::optional<std::string> {
+            if (!standIns) return "the servers are not the client's own (--server)";
+            if (!standIns->running()) return "the stand-in servers are stopped";
+            standIns->broadcast(-1, text);
+            return std::nullopt;
+        };
         hooks.servers = serverAction;
         ScenarioRunner runner(hooks, options.screenshotDir);
         auto result = runner.runFile(options.script);
