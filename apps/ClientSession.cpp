@@ -51,6 +51,8 @@ ClientSession::ClientSession(host::HostServices& host, host::Codec& codec, const
     auto rootText = std::filesystem::absolute(root).lexically_normal().string();
     if (rootText.empty() || rootText.back() != '/') rootText += '/';
     engine::FileUtils::instance().setSearchPaths({rootText, rootText + "res/"});
+    // Pictures drawn by the build lie in a tree shaped like the source tree; files of our own come first.
+    engine::FileUtils::instance().setMirror(rootText, HC_ART_DIR);
 
     HCClientEnvironment environment;
     environment.host = &host;

@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/render/TextureCache.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ const std::map<std::string, VerbShape>& verbs() {
         {"expect-scene", {1, false}},
         {"expect-text", {2, true}},
         {"expect-visible", {1, false}},
+        {"expect-no-placeholder", {0, false}},
         {"shot", {1, false}},
         {"stop-servers", {0, false}},
         {"start-servers", {0, false}},
@@ -183,6 +185,14 @@ std::optional<std::string> ScenarioRunner::runStep(const ScenarioStep& step) {
         auto name = hooks_.sceneName ? hooks_.sceneName() : std::string();
         if (name != step.args[0]) return "the scene is '" + name + "'";
         return std::nullopt;
+    }
+    if (v == "expect-no-placeholder") {
+        const auto& drawn = engine::TextureCache::instance().placeholdersDrawn();
+        if (drawn.empty()) return std::nullopt;
+        std::string names;
+        for (const auto& name : drawn)
+            names += (names.empty() ? "" : ", ") + name;
+        return "stand-ins were drawn for " + names;
     }
     if (v == "shot") {
         if (!hooks_.screenshot) return "no screenshots in this run";

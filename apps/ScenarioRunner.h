@@ -1,7 +1,9 @@
 #pragma once
 // Runs a scenario script against the running scene, one step a line:
 //   wait SECONDS | tap NODE | back | type NODE TEXT | expect-scene NAME | expect-text NODE TEXT |
-//   expect-visible NODE | shot FILE | stop-servers | start-servers | drop-connections | broadcast TEXT
+//   expect-visible NODE | expect-no-placeholder | shot FILE | stop-servers | start-servers |
+//   drop-connections | broadcast TEXT
+// expect-no-placeholder fails when any picture so far was drawn as the engine's labelled stand-in.
 // Blank lines and lines starting with '#' are skipped. Node names pick the front-most visible node of
 // that name. Time passes only through the frame function the runner is given, so a headless run is
 // driven by a virtual clock.

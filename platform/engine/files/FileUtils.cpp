@@ -61,9 +61,20 @@ void FileUtils::addSearchPath(std::string path, bool front) {
     }
 }
 
+void FileUtils::setMirror(std::string root, std::string mirror) {
+    mirrorRoot_ = root.empty() ? std::string() : withTrailingSlash(std::move(root));
+    mirror_ = withTrailingSlash(std::move(mirror));
+}
+
 std::string FileUtils::resolveIn(const std::string& relative) const {
     for (const auto& root : searchPaths_) {
         std::string candidate = root + relative;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    if (mirrorRoot_.empty()) return {};
+    for (const auto& root : searchPaths_) {
+        if (!root.starts_with(mirrorRoot_)) continue;
+        std::string candidate = mirror_ + root.substr(mirrorRoot_.size()) + relative;
         if (isRegularFile(candidate)) return candidate;
     }
     return {};

@@ -16,6 +16,11 @@ public:
     void setSearchPaths(std::vector<std::string> paths);
     void addSearchPath(std::string path, bool front = false);
 
+    // A second tree laid out like `root` (pictures generated at build time): a file that no search path
+    // holds is looked for at the same place under `mirror`, for every search path inside `root`.
+    // Files of the search paths themselves always come first. An empty root turns it off.
+    void setMirror(std::string root, std::string mirror);
+
     // Folder names a module name may carry or leave out ("Games" makes "DZ/x" and "Games/DZ/x" one file).
     void setModulePrefixes(std::vector<std::string> prefixes) { modulePrefixes_ = std::move(prefixes); }
 
@@ -45,6 +50,7 @@ private:
     std::string resolveIn(const std::string& relative) const;
 
     std::vector<std::string> searchPaths_;
+    std::string mirrorRoot_, mirror_;
     std::vector<std::string> modulePrefixes_;
     std::string writablePath_;
     std::string configPath_;

@@ -1,5 +1,6 @@
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
 #include <tuple>
 
 #include "engine/base/Log.h"
@@ -122,6 +123,7 @@ void TextureCache::removeAll() {
     textures_.clear();
     placeholders_.clear();
     failed_.clear();
+    drawn_.clear();
 }
 
 TexturePtr TextureCache::placeholder(std::string_view name, int width, int height) {
@@ -129,7 +131,13 @@ TexturePtr TextureCache::placeholder(std::string_view name, int width, int heigh
     if (auto it = placeholders_.find(key); it != placeholders_.end()) return it->second;
     std::string label(name);
     auto texture = std::make_shared<Texture>(
-        label, width, height, [label, width, height] { return makePlaceholder(label, width, height); }, true);
+        label, width, height,
+        [label, width, height] {
+            auto& drawn = instance().drawn_;
+            if (std::find(drawn.begin(), drawn.end(), label) == drawn.end()) drawn.push_back(label);
+            return makePlaceholder(label, width, height);
+        },
+        true);
     placeholders_.emplace(std::move(key), texture);
     return texture;
 }

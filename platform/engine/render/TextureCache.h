@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/Texture.h"
 
@@ -25,6 +26,9 @@ public:
     void removeAll();
     // A stand-in for `name` at a size, shared by everyone asking the same.
     TexturePtr placeholder(std::string_view name, int width, int height);
+    // The names whose stand-ins were drawn (their pixels made for a renderer), first drawn first: what a
+    // screen shows in place of pictures it lacks. removeAll() forgets them.
+    const std::vector<std::string>& placeholdersDrawn() const { return drawn_; }
 
     // Width and height from a PNG or JPEG header without decoding; false when the header is unreadable.
     static bool readImageSize(const std::vector<std::uint8_t>& bytes, int& width, int& height);
@@ -36,6 +40,7 @@ private:
     std::map<std::string, TexturePtr, std::less<>> textures_;
     std::map<std::tuple<std::string, int, int>, TexturePtr> placeholders_;
     std::set<std::string> failed_;
+    std::vector<std::string> drawn_;
 };
 
 }  // namespace engine

@@ -1,0 +1,170 @@
+#include "art/ArtTable.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+
+namespace art {
+namespace {
+
+using Json = nlohmann::json;
+
+[[noreturn]] void fail(const std::string& file, const std::string& entry, const std::string& what) {
+    throw std::runtime_error(file + ": " + (entry.empty() ? "" : entry + ": ") + what);
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+Color colorFrom(const Json& value, const std::map<std::string, Color>& palette, const std::string& file,
+                const std::string& entry) {
+    if (!value.is_string())
+        fail(file, entry, "a colour is a text: \"#rrggbb\", \"#rrggbbaa\" or a palette name");
+    const std::string text = value.get<std::string>();
+    if (auto it = palette.find(text); it != palette.end()) return it->second;
+    try {
+        return parseColor(text);
+    } catch (const std::exception& e) {
+        fail(file, entry, e.what());
+    }
+}
+
+std::string numbered(const std::string& pattern, int n) {
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, pattern.c_str(), n);
+    return buffer;
+}
+
+}  // namespace
+
+Color parseColor(const std::string& text) {
+    if (text.size() != 7 && text.size() != 9) throw std::runtime_error("bad colour " + text);
+    if (text[0] != '#') throw std::runtime_error("bad colour " + text);
+    float v[4] = {0, 0, 0, 1};
+    for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
+        const int hi = hexDigit(text[1 + i * 2]), lo = hexDigit(text[2 + i * 2]);
+        if (hi < 0 || lo < 0) throw std::runtime_error("bad colour " + text);
+        v[i] = static_cast<float>(hi * 16 + lo) / 255;
+    }
+    return {v[0], v[1], v[2], v[3]};
+}
+
+float ImageSpec::option(const char* key, float fallback) const {
+    auto it = options.find(key);
+    return it != options.end() && it->is_number() ? it->get<float>() : fallback;
+}
+
+std::string ImageSpec::optionText(const char* key, const std::string& fallback) const {
+    auto it = options.find(key);
+    return it != options.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+Insets ImageSpec::caps() const {
+    if (insets) return *insets;
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    return {w / 3, h / 3, w / 3, h / 3};
+}
+
+ArtTable readTable(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) fail(path, "", "cannot be read");
+    Json doc = Json::parse(in, nullptr, false);
+    if (!doc.is_object()) fail(path, "", "is not a JSON object");
+    ArtTable table;
+    table.file = path;
+    table.module = doc.value("module", std::string());
+    if (table.module.empty()) fail(path, "", "names no module");
+
+    std::map<std::string, Color> palette;
+    if (auto p = doc.find("palette"); p != doc.end()) {
+        if (!p->is_object()) fail(path, "palette", "is not an object");
+        for (const auto& [key, value] : p->items())
+            palette[key] = colorFrom(value, {}, path, "palette." + key);
+    }
+    const Json defaults = doc.value("defaults", Json::object());
+
+    static const std::vector<std::string> known = {
+        "name", "role",      "size",   "colors", "caption", "captions", "captionColor", "symbol",
+        "look", "nineSlice", "insets", "frames", "pressed", "disabled", "options"};
+    const Json images = doc.value("images", Json::array());
+    if (!images.is_array()) fail(path, "images", "is not a list");
+    for (const Json& raw : images) {
+        if (!raw.is_object()) fail(path, "", "an image entry is not an object");
+        Json entry = defaults;
+        entry.update(raw);
+        const std::string name = entry.value("name", std::string());
+        if (name.empty()) fail(path, "", "an image has no name");
+        for (const auto& [key, value] : entry.items()) {
+            if (std::find(known.begin(), known.end(), key) == known.end())
+                fail(path, name, "unknown key " + key);
+        }
+        ImageSpec spec;
+        spec.table = path;
+        spec.role = entry.value("role", std::string());
+        if (spec.role.empty()) fail(path, name, "has no role");
+        const Json size = entry.value("size", Json());
+        if (!size.is_array() || size.size() != 2 || !size[0].is_number() || !size[1].is_number())
+            fail(path, name, "size is [width, height]");
+        spec.width = size[0].get<int>();
+        spec.height = size[1].get<int>();
+        if (spec.width < 1 || spec.height < 1 || spec.width > 4096 || spec.height > 4096)
+            fail(path, name, "size out of range");
+        for (const Json& c : entry.value("colors", Json::array()))
+            spec.colors.push_back(colorFrom(c, palette, path, name));
+        spec.caption = entry.value("caption", std::string());
+        if (entry.contains("captionColor"))
+            spec.captionColor = colorFrom(entry["captionColor"], palette, path, name);
+        spec.symbol = entry.value("symbol", std::string());
+        spec.look = entry.value("look", std::string("normal"));
+        spec.nineSlice = entry.value("nineSlice", false);
+        if (auto i = entry.find("insets"); i != entry.end()) {
+            if (!i->is_array() || i->size() != 4) fail(path, name, "insets are [x, y, w, h]");
+            spec.insets = Insets{(*i)[0].get<float>(), (*i)[1].get<float>(), (*i)[2].get<float>(),
+                                 (*i)[3].get<float>()};
+            spec.nineSlice = true;
+        }
+        spec.options = entry.value("options", Json::object());
+
+        const Json frames = entry.value("frames", Json());
+        std::vector<int> numbers;
+        if (frames.is_array() && frames.size() == 2 && frames[0].is_number_integer()) {
+            for (int n = frames[0].get<int>(); n <= frames[1].get<int>(); ++n)
+                numbers.push_back(n);
+        } else if (!frames.is_null()) {
+            fail(path, name, "frames are [first, last]");
+        }
+        const Json captions = entry.value("captions", Json::array());
+        if (numbers.empty()) {
+            spec.name = name;
+            table.images.push_back(spec);
+        } else {
+            if (name.find('%') == std::string::npos)
+                fail(path, name, "a sequence's name needs a number field");
+            for (std::size_t i = 0; i < numbers.size(); ++i) {
+                ImageSpec one = spec;
+                one.name = numbered(name, numbers[i]);
+                one.frame = static_cast<int>(i);
+                one.frames = static_cast<int>(numbers.size());
+                one.number = numbers[i];
+                if (i < captions.size()) one.caption = captions[i].get<std::string>();
+                table.images.push_back(one);
+            }
+        }
+        // A button's pressed and disabled pictures are the same plate in the other looks.
+        for (const char* look : {"pressed", "disabled"}) {
+            if (!entry.contains(look)) continue;
+            ImageSpec other = table.images.back();
+            other.name = entry[look].get<std::string>();
+            other.look = look;
+            table.images.push_back(other);
+        }
+    }
+    return table;
+}
+
+}  // namespace art

@@ -1,0 +1,57 @@
+#pragma once
+// The art tables: one JSON file per module naming each picture, its role, size, colours and caption.
+// A name with a printf number ("cl_dt_gxb%04d.png") and "frames" [first, last] stands for a sequence;
+// each picture then knows its place in it, and "captions" may give one caption per frame.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "art/Canvas.h"
+
+namespace art {
+
+// Nine-slice caps in pixels, as the engine's cap insets: the middle rectangle (x, y, w, h).
+struct Insets {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
+struct ImageSpec {
+    std::string table;  // the table file it came from, for messages
+    std::string name;   // relative to res/, as the layouts name it
+    std::string role;
+    int width = 0, height = 0;
+    std::vector<Color> colors;
+    std::string caption;
+    std::optional<Color> captionColor;
+    std::string symbol;
+    std::string look = "normal";  // normal, pressed, disabled
+    bool nineSlice = false;
+    std::optional<Insets> insets;  // none: the engine's default, a third of each side
+    int frame = 0;                 // index in its sequence, from 0
+    int frames = 1;                // length of its sequence
+    int number = 0;                // the number the sequence put into the name
+    nlohmann::json options = nlohmann::json::object();
+
+    float phase() const {
+        return frames > 1 ? static_cast<float>(frame) / static_cast<float>(frames - 1) : 0;
+    }
+    Color color(std::size_t i, Color fallback) const { return i < colors.size() ? colors[i] : fallback; }
+    float option(const char* key, float fallback) const;
+    std::string optionText(const char* key, const std::string& fallback = {}) const;
+    // The caps the engine will use.
+    Insets caps() const;
+};
+
+struct ArtTable {
+    std::string file;
+    std::string module;
+    std::vector<ImageSpec> images;
+};
+
+// Reads one table; throws std::runtime_error naming the file and entry on a bad one.
+ArtTable readTable(const std::string& path);
+Color parseColor(const std::string& text);
+
+}  // namespace art

@@ -1,0 +1,192 @@
+// hc-artgen: draws every picture the art tables name, at its size, in the style of its role.
+//   hc-artgen --tables DIR --out DIR [--font FILE] [--only NAME] [--sheet FILE.png]
+// Each *.json in the tables folder is one module's table. The output folder mirrors the source tree: a
+// picture named "Modules/Login/x.png" (relative to res/) goes to OUT/res/Modules/Login/x.png, and
+// OUT/manifest.json lists them all. Files there that no table names any more are removed, so the folder
+// holds exactly what the tables say.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "art/ArtTable.h"
+#include "art/Roles.h"
+#include "engine/text/FontCache.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool save(const art::Canvas& canvas, const fs::path& path, std::string& error) {
+    std::vector<unsigned char> pixels = canvas.rgba8();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), canvas.width(), canvas.height(),
+                                                              32, canvas.width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        error = SDL_GetError();
+        return false;
+    }
+    fs::create_directories(path.parent_path());
+    const bool jpeg = path.extension() == ".jpg" || path.extension() == ".jpeg";
+    const int rc = jpeg ? IMG_SaveJPG(surface, path.c_str(), 92) : IMG_SavePNG(surface, path.c_str());
+    if (rc != 0) error = IMG_GetError();
+    SDL_FreeSurface(surface);
+    return rc == 0;
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: hc-artgen --tables DIR --out DIR [--font FILE] [--only NAME] [--sheet FILE.png]\n");
+    return 2;
+}
+
+// A contact sheet for people: every picture drawn scaled into a cell over a checkerboard, for review.
+class Sheet {
+public:
+    static constexpr int kCell = 200, kColumns = 8;
+    void add(const art::Canvas& canvas) { cells_.push_back(canvas); }
+    bool save(const fs::path& path, std::string& error) const {
+        const int rows = (static_cast<int>(cells_.size()) + kColumns - 1) / kColumns;
+        art::Canvas sheet(kColumns * kCell, std::max(1, rows) * kCell);
+        for (int y = 0; y < sheet.height(); ++y) {
+            for (int x = 0; x < sheet.width(); ++x) {
+                const bool dark = ((x / 10) + (y / 10)) % 2 == 0;
+                sheet.set(x, y,
+                          dark ? art::Color{0.25f, 0.25f, 0.28f, 1} : art::Color{0.33f, 0.33f, 0.36f, 1});
+            }
+        }
+        for (std::size_t i = 0; i < cells_.size(); ++i) {
+            const art::Canvas& c = cells_[i];
+            const float k = std::min(
+                1.0f, static_cast<float>(kCell - 8) / static_cast<float>(std::max(c.width(), c.height())));
+            const int ox = static_cast<int>(i % kColumns) * kCell + 4,
+                      oy = static_cast<int>(i / kColumns) * kCell + 4;
+            const int w = static_cast<int>(static_cast<float>(c.width()) * k),
+                      h = static_cast<int>(static_cast<float>(c.height()) * k);
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const art::Color p = c.at(static_cast<int>(static_cast<float>(x) / k),
+                                              static_cast<int>(static_cast<float>(y) / k));
+                    const art::Color d = sheet.at(ox + x, oy + y);
+                    sheet.set(ox + x, oy + y, art::mix(d, {p.r, p.g, p.b, 1}, p.a));
+                }
+            }
+        }
+        return ::save(sheet, path, error);
+    }
+
+private:
+    std::vector<art::Canvas> cells_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fs::path tables, out;
+    std::string font = engine::FontCache::fallbackPath(), only;
+    fs::path sheetPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) return usage();
+        if (arg == "--tables") {
+            tables = argv[++i];
+        } else if (arg == "--out") {
+            out = argv[++i];
+        } else if (arg == "--font") {
+            font = argv[++i];
+        } else if (arg == "--only") {
+            only = argv[++i];
+        } else if (arg == "--sheet") {
+            sheetPath = argv[++i];
+        } else {
+            return usage();
+        }
+    }
+    if (tables.empty() || out.empty()) return usage();
+
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(tables)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+
+    std::vector<art::ImageSpec> specs;
+    std::map<std::string, std::string> owner;
+    try {
+        for (const fs::path& file : files) {
+            art::ArtTable table = art::readTable(file.string());
+            for (auto& spec : table.images) {
+                if (auto [it, fresh] = owner.emplace(spec.name, file.filename().string()); !fresh)
+                    throw std::runtime_error(spec.name + " is named by both " + it->second + " and " +
+                                             file.filename().string());
+                spec.table = table.module;
+                specs.push_back(std::move(spec));
+            }
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "hc-artgen: %s\n", e.what());
+        return 1;
+    }
+
+    art::TextMaker text(font);
+    if (!text.ok()) {
+        std::fprintf(stderr, "hc-artgen: cannot open the font %s\n", font.c_str());
+        return 1;
+    }
+
+    Sheet sheet;
+    nlohmann::ordered_json manifest = nlohmann::ordered_json::array();
+    std::set<fs::path> written;
+    for (const art::ImageSpec& spec : specs) {
+        const fs::path path = out / "res" / spec.name;
+        written.insert(path.lexically_normal());
+        nlohmann::ordered_json row = {{"name", spec.name},
+                                      {"module", spec.table},
+                                      {"role", spec.role},
+                                      {"size", {spec.width, spec.height}},
+                                      {"nineSlice", spec.nineSlice}};
+        if (spec.insets) row["insets"] = {spec.insets->x, spec.insets->y, spec.insets->w, spec.insets->h};
+        if (!spec.caption.empty()) row["caption"] = spec.caption;
+        manifest.push_back(row);
+        if (!only.empty() && spec.name.find(only) == std::string::npos) continue;
+        art::Canvas canvas(spec.width, spec.height);
+        std::string error;
+        try {
+            art::drawImage(spec, canvas, text);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "hc-artgen: %s: %s\n", spec.name.c_str(), e.what());
+            return 1;
+        }
+        if (!save(canvas, path, error)) {
+            std::fprintf(stderr, "hc-artgen: cannot write %s: %s\n", path.c_str(), error.c_str());
+            return 1;
+        }
+        if (!sheetPath.empty()) sheet.add(canvas);
+    }
+
+    if (std::string error; !sheetPath.empty() && !sheet.save(sheetPath, error)) {
+        std::fprintf(stderr, "hc-artgen: cannot write %s: %s\n", sheetPath.c_str(), error.c_str());
+        return 1;
+    }
+    const fs::path manifestPath = out / "manifest.json";
+    written.insert(manifestPath.lexically_normal());
+    std::ofstream(manifestPath) << manifest.dump(1) << "\n";
+    if (only.empty()) {
+        std::vector<fs::path> stale;
+        for (const auto& entry : fs::recursive_directory_iterator(out)) {
+            if (entry.is_regular_file() && !written.count(entry.path().lexically_normal()))
+                stale.push_back(entry.path());
+        }
+        for (const fs::path& file : stale)
+            fs::remove(file);
+    }
+    std::printf("hc-artgen: %zu pictures from %zu tables\n", specs.size(), files.size());
+    return 0;
+}
