@@ -39,6 +39,8 @@ protected:
     void SetUp() override {
         savedPaths_ = engine::FileUtils::instance().searchPaths();
         engine::FileUtils::instance().setSearchPaths({std::string(HC_SOURCE_DIR) + "/res"});
+        // The pictures the build draws, as the client finds them.
+        engine::FileUtils::instance().setMirror(HC_SOURCE_DIR, std::string(HC_BINARY_DIR) + "/art");
         layout::Loader::instance().clearCache();
         AppTest::SetUp();
         // A button in the toast's place, to see whether touches pass through the overlays.
@@ -50,6 +52,7 @@ protected:
         scene.reset();
         AppTest::TearDown();
         engine::FileUtils::instance().setSearchPaths(savedPaths_);
+        engine::FileUtils::instance().setMirror("", "");
         layout::Loader::instance().clearCache();
     }
 

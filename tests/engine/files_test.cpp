@@ -38,6 +38,22 @@ TEST_F(FilesTest, FirstSearchPathHoldingTheFileWins) {
     EXPECT_EQ(files_.getStringFromFile("shared.txt"), "from b");
 }
 
+TEST_F(FilesTest, AMirrorTreeFillsInWhatTheSearchPathsLackAndNeverWins) {
+    // The search paths lie in root_; the mirror has the same shape elsewhere, with one more file and a
+    // rival of one that the search paths hold.
+    write("mirror/a/drawn.png", "drawn");
+    write("mirror/b/shared.txt", "mirrored");
+    write("mirror/b/deep/only_mirror.txt", "deep");
+    files_.setMirror(root_.string(), (root_ / "mirror").string());
+    EXPECT_EQ(files_.getStringFromFile("drawn.png"), "drawn");
+    EXPECT_EQ(files_.getStringFromFile("deep/only_mirror.txt"), "deep");
+    EXPECT_EQ(files_.getStringFromFile("shared.txt"), "from a") << "a file of the search paths comes first";
+    files_.addSearchPath("/nowhere/else");
+    EXPECT_EQ(files_.fullPathForFilename("else-only.txt"), "") << "a search path outside the root is not mirrored";
+    files_.setMirror("", "");
+    EXPECT_FALSE(files_.isFileExist("drawn.png"));
+}
+
 TEST_F(FilesTest, MissingFilesGiveEmptyResults) {
     EXPECT_FALSE(files_.isFileExist("nope.txt"));
     EXPECT_EQ(files_.fullPathForFilename("nope.txt"), "");

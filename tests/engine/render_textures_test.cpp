@@ -67,6 +67,21 @@ protected:
     std::vector<std::string> saved_;
 };
 
+TEST_F(Files, OnlyPlaceholdersWhosePixelsWereMadeAreReportedAsDrawn) {
+    auto& cache = engine::TextureCache::instance();
+    auto small = cache.addImage("gone.png", {20, 10});
+    auto large = cache.addImage("other/gone.png", {40, 40});
+    cache.addImage("never-shown.png", {30, 30});
+    EXPECT_TRUE(cache.placeholdersDrawn().empty()) << "nothing is drawn until a renderer needs the pixels";
+    small->pixels();
+    large->pixels();
+    cache.placeholder("gone.png", 80, 80)->pixels();
+    EXPECT_EQ(cache.placeholdersDrawn(), (std::vector<std::string>{"gone.png", "other/gone.png"}))
+        << "each name once, in the order first drawn; never-shown.png was not drawn";
+    cache.removeAll();
+    EXPECT_TRUE(cache.placeholdersDrawn().empty());
+}
+
 TEST_F(Files, MissingImageIsAPlaceholderOfTheAskedSizeLoggedOnce) {
     engine::LogCapture log;
     auto& cache = engine::TextureCache::instance();

@@ -5,6 +5,7 @@
 #include "ScenarioRunner.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/render/TextureCache.h"
 #include "support/CaseNames.h"
 
 namespace {
@@ -67,6 +68,18 @@ TEST_F(ScenarioRun, WaitsOnTheGivenClockAndStopsAtTheFirstFailedStep) {
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.failedLine, 3);
     EXPECT_NEAR(elapsed, 0.5, ScenarioRunner::kFrameSeconds);
+}
+
+TEST_F(ScenarioRun, ExpectNoPlaceholderFailsNamingTheStandInsDrawn) {
+    ScenarioRunner runner(hooks);
+    engine::TextureCache::instance().removeAll();
+    EXPECT_TRUE(runner.run("expect-no-placeholder\n").ok);
+    engine::TextureCache::instance().addImage("Modules/Gone/missing_button.png", {40, 20})->pixels();
+    auto result = runner.run("wait 0.1\nexpect-no-placeholder\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.failedLine, 2);
+    EXPECT_NE(result.message.find("Modules/Gone/missing_button.png"), std::string::npos) << result.message;
+    engine::TextureCache::instance().removeAll();
 }
 
 TEST_F(ScenarioRun, FindsTheFrontMostVisibleNodeOfAName) {

@@ -1,5 +1,6 @@
 #include "art/ArtTable.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -75,6 +76,12 @@ ArtTable readTable(const std::string& path) {
     if (!in) fail(path, "", "cannot be read");
     Json doc = Json::parse(in, nullptr, false);
     if (!doc.is_object()) fail(path, "", "is not a JSON object");
+    for (const auto& [key, value] : doc.items()) {
+        static const std::vector<std::string> topLevel = {"module", "layouts", "palette", "defaults",
+                                                          "images"};
+        if (std::find(topLevel.begin(), topLevel.end(), key) == topLevel.end())
+            fail(path, "", "unknown key " + key);
+    }
     ArtTable table;
     table.file = path;
     table.module = doc.value("module", std::string());

@@ -192,8 +192,12 @@ void drawFacePart(Canvas& canvas, TextMaker& text, const ImageSpec& spec) {
     f.ox = w / 2 - at[0].get<float>();
     f.oy = h / 2 - at[1].get<float>();
     const Look look = lookOf(spec);
-    // Frames 1 2 3 of a blink are open, half, shut; "state" overrides.
-    const int state = static_cast<int>(spec.option("state", static_cast<float>(spec.frame)));
+    // Frames 1 2 3 of a blink are open, half, shut; "state" or "states" override.
+    int state = static_cast<int>(spec.option("state", static_cast<float>(spec.frame)));
+    // "states" [..] gives each frame of the sequence its own state.
+    if (auto states = spec.options.find("states"); states != spec.options.end() && states->is_array() &&
+                                                   static_cast<std::size_t>(spec.frame) < states->size())
+        state = (*states)[static_cast<std::size_t>(spec.frame)].get<int>();
     if (part == "eyes") {
         eye(g, f, kLeftEye, state, look.eye, false);
         eye(g, f, kRightEye, state, look.eye, true);

@@ -88,8 +88,15 @@ PlateBox plate(Ctx& x, Color main, Color low, Color rim) {
     // The lip: a darker crescent along the foot of the face (along the head when pressed).
     const float lip = std::max(1.5f, x.h * 0.05f) * (pressed ? -1.0f : 1.0f);
     auto face = [=](float px, float py) { return sdRoundRect(px, py, b.cx, b.cy, fhw, fhh, fr); };
-    x.c.fill([=](float px, float py) { return std::max(face(px, py), -face(px, py + lip)); },
-             {b.cx - fhw, b.cy - fhh, b.cx + fhw, b.cy + fhh}, solid(darker(low, 0.28f)));
+    // Kept inside its cap, where a nine-slice stretch leaves it alone.
+    const Insets lipCaps = s.caps();
+    const float capEdge = pressed ? lipCaps.y : lipCaps.y + lipCaps.h;
+    x.c.fill(
+        [=](float px, float py) {
+            const float band = std::max(face(px, py), -face(px, py + lip));
+            return std::max(band, pressed ? py - capEdge : capEdge - py);
+        },
+        {b.cx - fhw, b.cy - fhh, b.cx + fhw, b.cy + fhh}, solid(darker(low, 0.28f)));
     // Gloss on the upper part, kept inside the top cap.
     const Insets caps = s.caps();
     const float glossTop = b.cy - fhh + 1.5f;
@@ -495,9 +502,10 @@ void glow(Ctx& x) {
     } else if (shape == "rrect") {
         const float fade = s.option("fade", std::min(w, h) * 0.18f);
         const float hollow = s.option("hollow", 0.35f);
+        // Brightest along a rounded rim, fading outwards and, down to `hollow`, inwards.
         falloff = [=](float px, float py) {
             const float d = sdRoundRect(px, py, cx, cy, w / 2 - fade, h / 2 - fade, std::min(w, h) * 0.15f);
-            return d <= 0 ? 1 - hollow : 1 - hollow + d / fade * hollow + d / fade * (1 - hollow);
+            return d <= 0 ? std::min(-d / fade, hollow) : d / fade;
         };
     } else if (shape == "ring") {
         const float r = std::min(w, h) * s.option("ring", 0.38f),

@@ -1,0 +1,224 @@
+// The pictures the build draws (build/art, from tools/art/tables): every picture that a covered layout
+// names is drawn, at the size the layout shows it, nine-slice where the layout stretches it with caps the
+// layout's size can hold; and a nine-slice picture is flat across its middle bands, so stretching never
+// smears a corner, a border or a gloss.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/files/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using Insets = std::array<float, 4>;
+
+const fs::path kRes = fs::path(HC_SOURCE_DIR) / "res";
+const fs::path kTables = fs::path(HC_SOURCE_DIR) / "tools" / "art" / "tables";
+const fs::path kArt = fs::path(HC_BINARY_DIR) / "art";
+
+Json readJson(const fs::path& file) {
+    std::ifstream in(file);
+    return Json::parse(in, nullptr, false);
+}
+
+struct Drawn {
+    int width = 0, height = 0;
+    bool nineSlice = false;
+    std::optional<Insets> insets;
+};
+
+std::map<std::string, Drawn> manifest() {
+    std::map<std::string, Drawn> drawn;
+    for (const Json& row : readJson(kArt / "manifest.json")) {
+        Drawn d;
+        d.width = row["size"][0].get<int>();
+        d.height = row["size"][1].get<int>();
+        d.nineSlice = row.value("nineSlice", false);
+        if (row.contains("insets")) d.insets = row["insets"].get<Insets>();
+        drawn.emplace(row["name"].get<std::string>(), d);
+    }
+    return drawn;
+}
+
+// One place where a layout shows a picture.
+struct Use {
+    std::string picture, layout, node;
+    float width = 0, height = 0;  // 0: the picture's own size
+    bool nineSlice = false;
+    std::optional<Insets> insets;
+};
+
+bool isPicture(const std::string& name) {
+    return name.ends_with(".png") || name.ends_with(".jpg");
+}
+
+void collect(const Json& node, const std::string& layout, std::map<std::string, const Json*>& byName,
+             std::vector<Use>& uses) {
+    if (!node.is_object()) return;
+    const std::string name = node.value("name", std::string());
+    byName.emplace(name, &node);
+    const Json size = node.value("size", Json());
+    for (const char* key : {"texture", "normal", "pressed", "disabled", "bgImage"}) {
+        const std::string picture = node.value(key, std::string());
+        if (!isPicture(picture)) continue;
+        Use use{picture, layout, name};
+        if (size.is_array() && size.size() == 2) {
+            use.width = size[0].get<float>();
+            use.height = size[1].get<float>();
+        }
+        const bool background = std::string(key) == "bgImage";
+        use.nineSlice = node.value(background ? "bgScale9" : "scale9", false) || node.contains("capInsets");
+        if (node.contains("capInsets")) use.insets = node["capInsets"].get<Insets>();
+        uses.push_back(use);
+    }
+    if (auto children = node.find("children"); children != node.end()) {
+        for (const Json& child : *children)
+            collect(child, layout, byName, uses);
+    }
+}
+
+// The layouts the tables say they cover, and every picture those layouts show.
+std::vector<Use> coveredUses(std::set<std::string>& layouts) {
+    std::vector<std::string> prefixes;
+    for (const auto& entry : fs::directory_iterator(kTables)) {
+        for (const Json& prefix : readJson(entry.path()).value("layouts", Json::array()))
+            prefixes.push_back(prefix.get<std::string>());
+    }
+    std::vector<Use> uses;
+    for (const auto& entry : fs::recursive_directory_iterator(kRes)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        const std::string module = fs::relative(entry.path(), kRes).replace_extension().generic_string();
+        const bool covered = std::any_of(prefixes.begin(), prefixes.end(),
+                                         [&](const std::string& p) { return module.starts_with(p); });
+        const Json doc = readJson(entry.path());
+        if (!covered || !doc.is_object() || doc.value("type", std::string()) != "layout") continue;
+        layouts.insert(module);
+        std::map<std::string, const Json*> byName;
+        collect(doc["root"], module, byName, uses);
+        // Pictures a timeline switches to show at the size of the node it drives.
+        for (const Json& track : doc.value("timeline", Json::object()).value("tracks", Json::array())) {
+            if (track.value("property", std::string()) != "texture") continue;
+            auto owner = byName.find(track.value("node", std::string()));
+            for (const Json& key : track.value("keys", Json::array())) {
+                const std::string picture = key.value("value", std::string());
+                if (!isPicture(picture) || owner == byName.end()) continue;
+                Use use{picture, module, owner->first};
+                const Json size = owner->second->value("size", Json());
+                if (size.is_array() && size.size() == 2) {
+                    use.width = size[0].get<float>();
+                    use.height = size[1].get<float>();
+                }
+                uses.push_back(use);
+            }
+        }
+    }
+    return uses;
+}
+
+Insets capsOf(const Drawn& d) {
+    if (d.insets) return *d.insets;
+    const float w = static_cast<float>(d.width), h = static_cast<float>(d.height);
+    return {w / 3, h / 3, w / 3, h / 3};
+}
+
+TEST(ArtCheck, EveryPictureOfTheCoveredLayoutsIsDrawnAtItsSize) {
+    const auto drawn = manifest();
+    ASSERT_FALSE(drawn.empty()) << "the build drew nothing into " << kArt;
+    std::set<std::string> layouts;
+    const auto uses = coveredUses(layouts);
+    ASSERT_GE(layouts.size(), 10u) << "the tables cover too few layouts to mean anything";
+    for (const Use& use : uses) {
+        SCOPED_TRACE(use.layout + ": " + use.node + ": " + use.picture);
+        if (fs::exists(kRes / use.picture)) continue;  // a picture of our own, not drawn
+        auto it = drawn.find(use.picture);
+        if (it == drawn.end()) {
+            ADD_FAILURE() << "no art table draws it";
+            continue;
+        }
+        const Drawn& d = it->second;
+        int w = 0, h = 0;
+        EXPECT_TRUE(engine::TextureCache::readImageSize(
+            engine::FileUtils::readFileBytes((kArt / "res" / use.picture).string()), w, h))
+            << "not drawn into " << kArt;
+        EXPECT_EQ(w, d.width);
+        EXPECT_EQ(h, d.height);
+        if (use.width <= 0 || use.height <= 0) continue;
+        const bool sameSize = std::abs(use.width - static_cast<float>(d.width)) < 1 &&
+                              std::abs(use.height - static_cast<float>(d.height)) < 1;
+        if (use.nineSlice && !sameSize) {
+            EXPECT_TRUE(d.nineSlice) << "the layout stretches it by nine-slice, its table draws it plain";
+            if (use.insets) {
+                EXPECT_TRUE(d.insets && *d.insets == *use.insets)
+                    << "the layout's cap insets differ from the table's";
+            }
+            const Insets c = capsOf(d);
+            const float right = static_cast<float>(d.width) - c[0] - c[2];
+            const float bottom = static_cast<float>(d.height) - c[1] - c[3];
+            EXPECT_LE(c[0] + right, use.width + 0.5f) << "shown narrower than its corners";
+            EXPECT_LE(c[1] + bottom, use.height + 0.5f) << "shown lower than its corners";
+        } else if (!use.nineSlice) {
+            // A picture shared at several sizes is scaled, never distorted.
+            const float drawnRatio = static_cast<float>(d.width) / static_cast<float>(d.height);
+            EXPECT_NEAR(use.width / use.height / drawnRatio, 1.0f, 0.1f)
+                << "shown at " << use.width << " x " << use.height << ", drawn at " << d.width << " x "
+                << d.height;
+        }
+    }
+}
+
+bool samePixel(engine::Rgba a, engine::Rgba b) {
+    if (a.a == 0 && b.a == 0) return true;
+    auto near = [](int x, int y) { return std::abs(x - y) <= 1; };
+    return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b) && near(a.a, b.a);
+}
+
+TEST(ArtCheck, NineSlicePicturesAreFlatAcrossTheirMiddleBands) {
+    int checked = 0;
+    for (const auto& [name, d] : manifest()) {
+        if (!d.nineSlice) continue;
+        SCOPED_TRACE(name);
+        const engine::Image image = engine::Image::load((kArt / "res" / name).string());
+        ASSERT_EQ(image.width(), d.width);
+        const Insets c = capsOf(d);
+        // The stretched band, less a pixel each side that smooth sampling mixes with the caps.
+        const int x0 = static_cast<int>(std::ceil(c[0])) + 1,
+                  x1 = static_cast<int>(std::floor(c[0] + c[2])) - 1;
+        const int y0 = static_cast<int>(std::ceil(c[1])) + 1,
+                  y1 = static_cast<int>(std::floor(c[1] + c[3])) - 1;
+        ASSERT_LT(x0, x1);
+        ASSERT_LT(y0, y1);
+        bool flat = true;
+        for (int y = 0; y < image.height() && flat; ++y) {
+            for (int x = x0; x < x1 && flat; ++x) {
+                if (!samePixel(image.at(x, y), image.at(x0, y))) {
+                    ADD_FAILURE() << "row " << y << " changes across the middle columns at x " << x;
+                    flat = false;
+                }
+            }
+        }
+        for (int x = 0; x < image.width() && flat; ++x) {
+            for (int y = y0; y < y1 && flat; ++y) {
+                if (!samePixel(image.at(x, y), image.at(x, y0))) {
+                    ADD_FAILURE() << "column " << x << " changes down the middle rows at y " << y;
+                    flat = false;
+                }
+            }
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
+}
+
+}  // namespace
