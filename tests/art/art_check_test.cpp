@@ -1,7 +1,7 @@
 // The pictures the build draws (build/art, from tools/art/tables): every picture that a covered layout
 // names is drawn, at the size the layout shows it, nine-slice where the layout stretches it with caps the
-// layout's size can hold; and a nine-slice picture is flat across its middle bands, so stretching never
-// smears a corner, a border or a gloss.
+// layout's size can hold, premultiplied where the layout adds it to the screen; and a nine-slice picture
+// is flat across its middle bands, so stretching never smears a corner, a border or a gloss.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -36,6 +36,7 @@ Json readJson(const fs::path& file) {
 struct Drawn {
     int width = 0, height = 0;
     bool nineSlice = false;
+    bool premultiplied = false;
     std::optional<Insets> insets;
 };
 
@@ -46,6 +47,7 @@ std::map<std::string, Drawn> manifest() {
         d.width = row["size"][0].get<int>();
         d.height = row["size"][1].get<int>();
         d.nineSlice = row.value("nineSlice", false);
+        d.premultiplied = row.value("premultiplied", false);
         if (row.contains("insets")) d.insets = row["insets"].get<Insets>();
         drawn.emplace(row["name"].get<std::string>(), d);
     }
@@ -58,6 +60,7 @@ struct Use {
     float width = 0, height = 0;  // 0: the picture's own size
     bool nineSlice = false;
     std::optional<Insets> insets;
+    bool addsItsColour = false;  // a (one, one) or (one, one minus source colour) blend
 };
 
 bool isPicture(const std::string& name) {
@@ -81,6 +84,9 @@ void collect(const Json& node, const std::string& layout, std::map<std::string, 
         const bool background = std::string(key) == "bgImage";
         use.nineSlice = node.value(background ? "bgScale9" : "scale9", false) || node.contains("capInsets");
         if (node.contains("capInsets")) use.insets = node["capInsets"].get<Insets>();
+        const Json blend = node.value("blend", Json());
+        use.addsItsColour =
+            blend.is_array() && blend.size() == 2 && blend[0] == 1 && (blend[1] == 1 || blend[1] == 769);
         uses.push_back(use);
     }
     if (auto children = node.find("children"); children != node.end()) {
@@ -115,6 +121,9 @@ std::vector<Use> coveredUses(std::set<std::string>& layouts) {
                 const std::string picture = key.value("value", std::string());
                 if (!isPicture(picture) || owner == byName.end()) continue;
                 Use use{picture, module, owner->first};
+                const Json blend = owner->second->value("blend", Json());
+                use.addsItsColour = blend.is_array() && blend.size() == 2 && blend[0] == 1 &&
+                                    (blend[1] == 1 || blend[1] == 769);
                 const Json size = owner->second->value("size", Json());
                 if (size.is_array() && size.size() == 2) {
                     use.width = size[0].get<float>();
@@ -154,6 +163,10 @@ TEST(ArtCheck, EveryPictureOfTheCoveredLayoutsIsDrawnAtItsSize) {
             << "not drawn into " << kArt;
         EXPECT_EQ(w, d.width);
         EXPECT_EQ(h, d.height);
+        // Such a blend adds the picture's colour whatever its alpha: transparent pixels must be black.
+        if (use.addsItsColour) {
+            EXPECT_TRUE(d.premultiplied) << "added to the screen, but drawn with straight alpha";
+        }
         if (use.width <= 0 || use.height <= 0) continue;
         const bool sameSize = std::abs(use.width - static_cast<float>(d.width)) < 1 &&
                               std::abs(use.height - static_cast<float>(d.height)) < 1;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/files/FileUtils.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -77,10 +78,14 @@ TEST_F(ArtGenerator, ARunLeavesNoPictureThatNoTableNames) {
 }
 
 struct BadTable {
-    const char* what;
+    const char* name;
     const char* table;
     const char* named;  // what the message must name
 };
+
+void PrintTo(const BadTable& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ArtGeneratorBadTable : public ArtGenerator, public ::testing::WithParamInterface<BadTable> {};
 
@@ -118,12 +123,6 @@ INSTANTIATE_TEST_SUITE_P(
             "two tables, one picture",
             R"({"module": "B", "images": [{"name": "Modules/A/ok.png", "role": "icon", "size": [20, 20], "symbol": "coin"}]})",
             "Modules/A/ok.png"}),
-    [](const auto& param) {
-        std::string name = param.param.what;
-        for (auto& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        }
-        return name;
-    });
+    casenames::ByName());
 
 }  // namespace

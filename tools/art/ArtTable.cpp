@@ -97,7 +97,7 @@ ArtTable readTable(const std::string& path) {
 
     static const std::vector<std::string> known = {
         "name", "role",      "size",   "colors", "caption", "captions", "captionColor", "symbol",
-        "look", "nineSlice", "insets", "frames", "pressed", "disabled", "options"};
+        "look", "nineSlice", "insets", "frames", "pressed", "disabled", "options",      "premultiplied"};
     const Json images = doc.value("images", Json::array());
     if (!images.is_array()) fail(path, "images", "is not a list");
     for (const Json& raw : images) {
@@ -129,6 +129,7 @@ ArtTable readTable(const std::string& path) {
         spec.symbol = entry.value("symbol", std::string());
         spec.look = entry.value("look", std::string("normal"));
         spec.nineSlice = entry.value("nineSlice", false);
+        spec.premultiplied = entry.value("premultiplied", false);
         if (auto i = entry.find("insets"); i != entry.end()) {
             if (!i->is_array() || i->size() != 4) fail(path, name, "insets are [x, y, w, h]");
             spec.insets = Insets{(*i)[0].get<float>(), (*i)[1].get<float>(), (*i)[2].get<float>(),

@@ -28,6 +28,9 @@ struct ImageSpec {
     std::string symbol;
     std::string look = "normal";  // normal, pressed, disabled
     bool nineSlice = false;
+    // Colour already multiplied by alpha: for pictures drawn with a (one, one) or (one, one minus source
+    // colour) blend, which add the colour as it stands, so a transparent pixel must hold black.
+    bool premultiplied = false;
     std::optional<Insets> insets;  // none: the engine's default, a third of each side
     int frame = 0;                 // index in its sequence, from 0
     int frames = 1;                // length of its sequence

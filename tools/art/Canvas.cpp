@@ -206,11 +206,21 @@ void Canvas::grey() {
         p = greyed(p);
 }
 
-std::vector<unsigned char> Canvas::rgba8() const {
+std::vector<unsigned char> Canvas::rgba8(bool premultiplied) const {
     std::vector<unsigned char> out(pixels_.size() * 4);
     auto byte = [](float v) {
         return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
     };
+    if (premultiplied) {
+        for (std::size_t i = 0; i < pixels_.size(); ++i) {
+            const Color& p = pixels_[i];
+            out[i * 4] = byte(p.r * p.a);
+            out[i * 4 + 1] = byte(p.g * p.a);
+            out[i * 4 + 2] = byte(p.b * p.a);
+            out[i * 4 + 3] = byte(p.a);
+        }
+        return out;
+    }
     for (std::size_t i = 0; i < pixels_.size(); ++i) {
         const Color& p = pixels_[i];
         if (byte(p.a) == 0) continue;  // untouched pixels stay 0, so equal pictures are equal bytes

@@ -73,8 +73,8 @@ public:
     void darken(float amount);
     void grey();
 
-    // 8-bit straight RGBA, rows top to bottom.
-    std::vector<unsigned char> rgba8() const;
+    // 8-bit RGBA, rows top to bottom: straight, or with the colour multiplied by alpha.
+    std::vector<unsigned char> rgba8(bool premultiplied = false) const;
 
 private:
     void over(int x, int y, Color c, float coverage);

@@ -110,6 +110,12 @@ void figureIn(Shapes& g, const Frame& f, const Look& look) {
     g.rrect(f.X(165), f.Y(150), f.L(86), f.L(110), f.L(60),
             verticalGradient(f.Y(40), look.hair, f.Y(260), hairDark));
     g.ellipse(f.X(165), f.Y(68), f.L(84), f.L(72), solid(look.hair));
+    g.canvas().stroke(
+        [&](float px, float py) {
+            return std::min(sdEllipse(px, py, f.X(165), f.Y(68), f.L(84), f.L(72)),
+                            sdRoundRect(px, py, f.X(165), f.Y(150), f.L(86), f.L(110), f.L(60)));
+        },
+        g.canvas().bounds(), f.L(1.1f), solid(darker(look.hair, 0.5f)));
     // Legs and shoes.
     for (float x : {145.0f, 187.0f}) {
         g.segment(f.P(x, 380), f.P(x + (x < 165 ? -4.0f : 4.0f), 455), f.L(12), solid(darker(kSkin, 0.04f)));
@@ -144,6 +150,11 @@ void figureIn(Shapes& g, const Frame& f, const Look& look) {
     g.ellipse(f.X(111), f.Y(80), f.L(8), f.L(12), solid(kSkin));
     g.ellipse(f.X(219), f.Y(80), f.L(8), f.L(12), solid(kSkin));
     g.ellipse(f.X(kFace.x), f.Y(kFace.y), f.L(kFaceRx), f.L(kFaceRy), solid(kSkin));
+    g.canvas().stroke(
+        [&](float px, float py) {
+            return sdEllipse(px, py, f.X(kFace.x), f.Y(kFace.y), f.L(kFaceRx), f.L(kFaceRy));
+        },
+        g.canvas().bounds(), f.L(0.9f), solid(darker(kSkin, 0.22f)));
     // Bangs with a scalloped edge, and the locks by her cheeks.
     g.canvas().fill(
         [&](float px, float py) {
@@ -156,6 +167,12 @@ void figureIn(Shapes& g, const Frame& f, const Look& look) {
         g.ellipse(f.X(165 + side * 57), f.Y(92), f.L(12), f.L(46),
                   verticalGradient(f.Y(50), look.hair, f.Y(140), hairDark));
     g.ring(f.X(165), f.Y(70), f.L(70), f.L(2), solid(withAlpha(kWhite, 0.25f)), f.Y(20));
+    // Shine on the hair: a few soft streaks on the crown.
+    for (int i = 0; i < 3; ++i) {
+        const float u = 128 + static_cast<float>(i) * 24;
+        g.segment(f.P(u, 6 + std::abs(static_cast<float>(i) - 1) * 4), f.P(u + 10, 20), f.L(2.2f),
+                  solid(withAlpha(kWhite, 0.22f)));
+    }
     // A flower in her hair.
     for (int i = 0; i < 5; ++i) {
         const float a = static_cast<float>(i) * 2 * 3.14159265f / 5;

@@ -603,6 +603,11 @@ void sweep(Ctx& x) {
             } else if (clip == "rrect") {
                 inside = std::clamp(0.5f - sdRoundRect(px, py, cx, cy, x.w / 2 - 1, x.h / 2 - 1, radius),
                                     0.0f, 1.0f);
+            } else {
+                // Unclipped light fades out before the picture's edges, so no edge ever shows.
+                const float mx = x.w * 0.12f, my = x.h * 0.12f;
+                inside =
+                    smooth(0, mx, px) * smooth(0, mx, x.w - px) * smooth(0, my, py) * smooth(0, my, x.h - py);
             }
             if (inside <= 0) return 0.0f;
             const float u = px + (py - cy) * slant - p * x.w;

@@ -25,8 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool save(const art::Canvas& canvas, const fs::path& path, std::string& error) {
-    std::vector<unsigned char> pixels = canvas.rgba8();
+bool save(const art::Canvas& canvas, const fs::path& path, std::string& error, bool premultiplied = false) {
+    std::vector<unsigned char> pixels = canvas.rgba8(premultiplied);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), canvas.width(), canvas.height(),
                                                               32, canvas.width() * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
@@ -147,11 +147,9 @@ int main(int argc, char** argv) {
     for (const art::ImageSpec& spec : specs) {
         const fs::path path = out / "res" / spec.name;
         written.insert(path.lexically_normal());
-        nlohmann::ordered_json row = {{"name", spec.name},
-                                      {"module", spec.table},
-                                      {"role", spec.role},
-                                      {"size", {spec.width, spec.height}},
-                                      {"nineSlice", spec.nineSlice}};
+        nlohmann::ordered_json row = {{"name", spec.name},           {"module", spec.table},
+                                      {"role", spec.role},           {"size", {spec.width, spec.height}},
+                                      {"nineSlice", spec.nineSlice}, {"premultiplied", spec.premultiplied}};
         if (spec.insets) row["insets"] = {spec.insets->x, spec.insets->y, spec.insets->w, spec.insets->h};
         if (!spec.caption.empty()) row["caption"] = spec.caption;
         manifest.push_back(row);
@@ -164,7 +162,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "hc-artgen: %s: %s\n", spec.name.c_str(), e.what());
             return 1;
         }
-        if (!save(canvas, path, error)) {
+        if (!save(canvas, path, error, spec.premultiplied)) {
             std::fprintf(stderr, "hc-artgen: cannot write %s: %s\n", path.c_str(), error.c_str());
             return 1;
         }
