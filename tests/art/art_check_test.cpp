@@ -1,7 +1,8 @@
 // The pictures the build draws (build/art, from tools/art/tables): every picture that a covered layout
 // names is drawn, at the size the layout shows it, nine-slice where the layout stretches it with caps the
 // layout's size can hold, premultiplied where the layout adds it to the screen; and a nine-slice picture
-// is flat across its middle bands, so stretching never smears a corner, a border or a gloss.
+// is flat across its middle bands, with caps on whole pixels, so stretching never smears a corner, a
+// border or a gloss, nor draws a seam.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -204,6 +205,12 @@ TEST(ArtCheck, NineSlicePicturesAreFlatAcrossTheirMiddleBands) {
         SCOPED_TRACE(name);
         const engine::Image image = engine::Image::load((kArt / "res" / name).string());
         ASSERT_EQ(image.width(), d.width);
+        // Caps on whole pixels: a slice edge inside a pixel is drawn twice or not at all, a seam across a
+        // translucent plate.
+        if (!d.insets) {
+            EXPECT_EQ(d.width % 3, 0) << "its caps, a third of each side, fall between pixels";
+            EXPECT_EQ(d.height % 3, 0) << "its caps, a third of each side, fall between pixels";
+        }
         const Insets c = capsOf(d);
         // The stretched band, less a pixel each side that smooth sampling mixes with the caps.
         const int x0 = static_cast<int>(std::ceil(c[0])) + 1,

@@ -695,7 +695,7 @@ void card(Ctx& x) {
               radialGradient(cx, x.h * 0.35f, x.h * 0.75f, lighter(main, 0.3f + level * 0.05f),
                              darker(main, 0.45f)));
     // Light rays behind the symbol grow richer with the level.
-    const float sy = x.h * 0.4f;
+    const float sy = x.h * s.option("symbolY", 0.4f);
     x.c.fillCoverage(
         [=](float px, float py) {
             const float d = std::hypot(px - cx, py - sy);
@@ -709,12 +709,16 @@ void card(Ctx& x) {
     drawSymbolOrFail(x, s.symbol, cx, sy, std::min(x.w * 0.62f, x.h * 0.42f));
     // Level stars above the symbol, a crown for the top room.
     const int stars = static_cast<int>(level) + 1;
-    for (int i = 0; i < stars; ++i) {
-        const float px = cx + (static_cast<float>(i) - static_cast<float>(stars - 1) / 2) * x.w * 0.12f;
-        drawSymbol(x.c, x.t, stars >= 4 && i == 1 ? "crown" : "star", px, x.h * 0.12f, x.w * 0.11f);
+    if (stars >= 4) {
+        drawSymbol(x.c, x.t, "crown", cx, x.h * 0.12f, x.w * 0.2f);
+    } else {
+        for (int i = 0; i < stars; ++i) {
+            const float px = cx + (static_cast<float>(i) - static_cast<float>(stars - 1) / 2) * x.w * 0.12f;
+            drawSymbol(x.c, x.t, "star", px, x.h * 0.12f, x.w * 0.11f);
+        }
     }
     // The level's name on a ribbon, then the foot where the room list writes its figures.
-    const float ribbonY = x.h * 0.66f;
+    const float ribbonY = x.h * s.option("ribbonY", 0.66f);
     x.g.rrect(cx, ribbonY, x.w * 0.4f, x.h * 0.055f, 6,
               verticalGradient(ribbonY - x.h * 0.055f, lighter(s.color(2, {0.78f, 0.14f, 0.12f, 1}), 0.2f),
                                ribbonY + x.h * 0.055f, darker(s.color(2, {0.78f, 0.14f, 0.12f, 1}), 0.25f)));
