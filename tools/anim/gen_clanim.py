@@ -6,8 +6,8 @@ tables below.
     tools/anim/gen_clanim.py           rewrite every file
     tools/anim/gen_clanim.py --check   exit 1 when a committed file differs from what this script writes
 
-Keyframes are (frame, value) pairs; every tweened key is linear. Pictures we do not have are drawn as
-placeholders by the engine, sized by the node's `size`, so each sprite states the size its art would have.
+Keyframes are (frame, value) pairs; every tweened key is linear. The pictures are drawn by the build
+(tools/art/tables/animations.json) at the size each sprite's `size` states.
 """
 
 import json

@@ -116,6 +116,16 @@ void figureIn(Shapes& g, const Frame& f, const Look& look) {
                             sdRoundRect(px, py, f.X(165), f.Y(150), f.L(86), f.L(110), f.L(60)));
         },
         g.canvas().bounds(), f.L(1.1f), solid(darker(look.hair, 0.5f)));
+    // Two tails of hair falling behind her shoulders.
+    for (float side : {-1.0f, 1.0f}) {
+        g.ellipse(f.X(165 + side * 86), f.Y(190), f.L(19), f.L(122),
+                  verticalGradient(f.Y(70), look.hair, f.Y(340), hairDark));
+        g.canvas().stroke(
+            [&](float px, float py) {
+                return sdEllipse(px, py, f.X(165 + side * 86), f.Y(190), f.L(19), f.L(122));
+            },
+            g.canvas().bounds(), f.L(1.0f), solid(darker(look.hair, 0.5f)));
+    }
     // Legs and shoes.
     for (float x : {145.0f, 187.0f}) {
         g.segment(f.P(x, 380), f.P(x + (x < 165 ? -4.0f : 4.0f), 455), f.L(12), solid(darker(kSkin, 0.04f)));
@@ -173,6 +183,12 @@ void figureIn(Shapes& g, const Frame& f, const Look& look) {
         g.segment(f.P(u, 6 + std::abs(static_cast<float>(i) - 1) * 4), f.P(u + 10, 20), f.L(2.2f),
                   solid(withAlpha(kWhite, 0.22f)));
     }
+    for (float side : {-1.0f, 1.0f}) {
+        const float tx = 165 + side * 82;
+        g.ellipse(f.X(tx - 7), f.Y(64), f.L(8), f.L(5), solid(look.trim));
+        g.ellipse(f.X(tx + 7), f.Y(64), f.L(8), f.L(5), solid(look.trim));
+        g.disc(f.X(tx), f.Y(64), f.L(4), solid(darker(look.trim, 0.25f)));
+    }
     // A flower in her hair.
     for (int i = 0; i < 5; ++i) {
         const float a = static_cast<float>(i) * 2 * 3.14159265f / 5;
@@ -184,6 +200,9 @@ void figureIn(Shapes& g, const Frame& f, const Look& look) {
     eye(g, f, kLeftEye, 0, look.eye, false);
     eye(g, f, kRightEye, 0, look.eye, true);
     g.disc(f.X(168), f.Y(84), f.L(1.6f), solid(darker(kSkin, 0.2f)));
+    // A faint blush of her own; the hall's blush animation deepens it.
+    for (float side : {-1.0f, 1.0f})
+        g.ellipse(f.X(165.5f + side * 50), f.Y(70), f.L(14), f.L(6), solid({1, 0.55f, 0.6f, 0.28f}));
     mouth(g, f, kMouth, 0, false);
 }
 

@@ -157,6 +157,12 @@ int main(int argc, char** argv) {
         art::Canvas canvas(spec.width, spec.height);
         std::string error;
         try {
+            // A JPEG has no alpha: its picture lies on the colour it is shown over ("background").
+            const fs::path ext = path.extension();
+            if (ext == ".jpg" || ext == ".jpeg") {
+                canvas.fill([](float, float) { return -1.0f; }, canvas.bounds(),
+                            art::solid(art::parseColor(spec.optionText("background", "#000000"))));
+            }
             art::drawImage(spec, canvas, text);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "hc-artgen: %s: %s\n", spec.name.c_str(), e.what());
