@@ -475,10 +475,13 @@ std::unique_ptr<SdlRenderer> makeRenderer(bool gpu, benchmark::State& state) {
     return renderer;
 }
 
-// Runs `frame` once per iteration after a warm-up of a second.
+// Runs `frame` once per iteration after a warm-up: a second, or four for the client's scenes, whose frame
+// animations show each of their pictures (and so upload it) only once a loop has gone round.
 void run(benchmark::State& state, SdlRenderer& renderer, const std::function<void()>& frame) {
-    for (int i = 0; i < 60; ++i)
+    const int warmUp = state.range(0) >= Login ? 240 : 60;
+    for (int i = 0; i < warmUp; ++i)
         frame();
+    renderer.finish();
     for (auto _ : state) {
         frame();
         renderer.finish();
@@ -535,7 +538,7 @@ void RawFloor(benchmark::State& state) {
     if (!renderer) return;
     SdlRenderer* r = renderer.get();
     Director::get().setRenderer(std::move(renderer));
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < (kind >= Login ? 240 : 60); ++i) {
         animate(kDt);
         Director::get().step(kDt);
     }

@@ -393,6 +393,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createGpuHeadless(int width, int heigh
         why = "SDL made a software renderer";
         return nullptr;
     }
+    r->glFlush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
     return r;
 }
 
@@ -568,6 +569,9 @@ void SdlRenderer::endFrame() {
         presentPending_ = true;
     } else {
         SDL_RenderFlush(renderer_);
+        // Nothing presents a headless GPU frame: without a flush the driver would keep queueing frames
+        // that nobody waits for, and the next read-back would wait for all of them.
+        if (glFlush_) glFlush_();
     }
 }
 

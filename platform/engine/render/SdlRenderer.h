@@ -112,6 +112,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool accelerated_ = false;
     bool presentPending_ = false;
+    void (*glFlush_)() = nullptr;  // headless GPU: what a present would do
     std::string rendererName_;
     std::shared_ptr<SDL_Renderer*> alive_;  // textures uploaded here check it before freeing themselves
     std::vector<Target> targets_;
