@@ -1,5 +1,6 @@
 // Every layout under res/ loads, and every module, custom widget and sprite sheet it names exists.
-// Pictures that are missing are listed, not failed: the placeholder generator stands in for them.
+// Pictures that neither res/ holds nor the build draws (tools/art) are listed, not failed: the engine's
+// placeholder stands in for them.
 // The packaged data tables under res/app/database hold the rows and fields the client reads.
 #include <gtest/gtest.h>
 
@@ -46,9 +47,13 @@ protected:
     void SetUp() override {
         engine::Director::resetForTests();
         engine::FileUtils::instance().setSearchPaths({kRes.string(), (kRes / "Widgets").string()});
+        engine::FileUtils::instance().setMirror(HC_SOURCE_DIR, std::string(HC_BINARY_DIR) + "/art");
         layout::Loader::instance().clearCache();
     }
-    void TearDown() override { engine::Director::resetForTests(); }
+    void TearDown() override {
+        engine::FileUtils::instance().setMirror("", "");
+        engine::Director::resetForTests();
+    }
 };
 
 TEST_F(LayoutCheck, EveryLayoutLoadsAndWhatItNamesExists) {
