@@ -85,7 +85,9 @@ int main(int argc, char** argv) {
     engine::SdlRenderer* pixels = nullptr;
     bool headless = options.headless;
     if (!headless) {
-        if (auto window = engine::SdlRenderer::createWindow("游戏大厅", 1136, 640, options.renderer)) {
+        if (auto window = engine::SdlRenderer::createWindow(
+                "游戏大厅", static_cast<int>(engine::kDesignWidth), static_cast<int>(engine::kDesignHeight),
+                options.renderer)) {
             pixels = window.get();
             director.setRenderer(std::move(window));
         } else {
@@ -99,7 +101,9 @@ int main(int argc, char** argv) {
             engine::AudioEngine::instance().setBackend(std::move(mixer));
     }
     if (headless) {
-        auto offscreen = engine::SdlRenderer::createHeadless(1136, 640, options.renderer);
+        auto offscreen =
+            engine::SdlRenderer::createHeadless(static_cast<int>(engine::kDesignWidth),
+                                                static_cast<int>(engine::kDesignHeight), options.renderer);
         if (!offscreen) return 1;
         pixels = offscreen.get();
         director.setRenderer(std::move(offscreen));
@@ -227,6 +231,6 @@ int main(int argc, char** argv) {
     }
 
     desktop.detach();
-    engine::Director::resetForTests();
+    director.end();
     return status;
 }

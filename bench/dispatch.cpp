@@ -15,6 +15,8 @@
 #include <string>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCSocketManager.h"
 #include "app/modules/proto/LogonMsgDefine.h"
@@ -64,25 +66,27 @@ struct Client {
     std::string bytes;
 
     Client() {
-        HCGlobals::resetForTests();
+        HCServices::shutdown();
+        HCSession::reset();
         host.setPackageRoots({packageDir()});
-        HC().HCHostBridge = &host;
-        HC().codec = &codec;
-        HC().HCMsgManager = std::make_shared<HCMsgManager>();
-        HC().HCSocketManager = std::make_shared<HCSocketManager>();
-        HC().HCMsgManager->regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
+        services().installed.HCHostBridge = &host;
+        services().installed.codec = &codec;
+        services().installed.HCMsgManager = std::make_shared<HCMsgManager>();
+        services().installed.HCSocketManager = std::make_shared<HCSocketManager>();
+        services().HCMsgManager().regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
         for (auto& reader : readers) {
-            HC().HCSocketManager->addNetCallback(LogonMsgDefine::CallReplyUserInfo_1_0,
-                                                 NetHandler::of(&reader, &ScoreReader::receiveUserInfo),
-                                                 &reader);
+            services().HCSocketManager().addNetCallback(
+                LogonMsgDefine::CallReplyUserInfo_1_0, NetHandler::of(&reader, &ScoreReader::receiveUserInfo),
+                &reader);
         }
-        HC().HCMsgManager->getProtoFromCommand(1, 0);
+        services().HCMsgManager().getProtoFromCommand(1, 0);
         bytes = codec.encode("logon.message.ReplyUserInfo", kUserInfo);
         host.attach(entry);
     }
     ~Client() {
         host.detach();
-        HCGlobals::resetForTests();
+        HCServices::shutdown();
+        HCSession::reset();
     }
 };
 

@@ -24,6 +24,8 @@
 
 #include "app/HCApp.h"
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/conf/HCConfig.h"
 #include "app/manager/HCUIManager.h"
 #include "app/utils/HCUtilsGlobal.h"
@@ -96,7 +98,8 @@ Built fishing() {
     std::vector<TexturePtr> kinds;
     for (int i = 0; i < 6; ++i) {
         const auto s = static_cast<std::uint8_t>(80 + i * 25);
-        kinds.push_back(picture("bench:fish" + std::to_string(i), 96, 48, {s, 200, 90, 255}, {240, s, 60, 200}));
+        kinds.push_back(
+            picture("bench:fish" + std::to_string(i), 96, 48, {s, 200, 90, 255}, {240, s, 60, 200}));
     }
     struct Mover {
         NodePtr node;
@@ -135,7 +138,8 @@ Built fishing() {
     // The cannon's panel: a rectangle stencil, as the table's clipped bars are.
     auto panel = ClippingNode::create(LayerColor::create({255, 255, 255, 255}, 300, 60));
     panel->setPosition(418, 570);
-    auto bar = Sprite::createWithTexture(picture("bench:bar", 400, 60, {200, 60, 60, 255}, {230, 90, 90, 255}));
+    auto bar =
+        Sprite::createWithTexture(picture("bench:bar", 400, 60, {200, 60, 60, 255}, {230, 90, 90, 255}));
     bar->setPosition(150, 30);
     panel->addChild(bar);
     scene->addChild(panel, 5);
@@ -198,7 +202,8 @@ Built bull() {
                     f.node->setPosition(f.from.lerp(f.to, k));
                 }
                 for (std::size_t i = 0; i < labels->size(); ++i)
-                    (*labels)[i]->setString(std::to_string(static_cast<long>(*time * 1000) + static_cast<long>(i)));
+                    (*labels)[i]->setString(
+                        std::to_string(static_cast<long>(*time * 1000) + static_cast<long>(i)));
             }};
 }
 
@@ -210,7 +215,8 @@ Built slot() {
     std::vector<TexturePtr> symbols;
     for (int i = 0; i < 8; ++i) {
         const auto s = static_cast<std::uint8_t>(40 + i * 26);
-        symbols.push_back(picture("bench:sym" + std::to_string(i), 150, 120, {s, 120, 230, 255}, {230, s, 90, 255}));
+        symbols.push_back(
+            picture("bench:sym" + std::to_string(i), 150, 120, {s, 120, 230, 255}, {230, s, 90, 255}));
     }
     auto strips = std::make_shared<std::vector<NodePtr>>();
     for (int r = 0; r < 5; ++r) {
@@ -246,18 +252,20 @@ struct Client {
     Client() {
         engine::FileUtils::instance().setSearchPaths({std::string(HC_SOURCE_DIR) + "/res"});
         layout::Loader::instance().clearCache();
-        HCGlobals::resetForTests();
-        HC().settings = settings;
-        HC().protectedSettings = std::make_shared<engine::MemoryStore>();
-        HC().codec = &codec;
+        HCServices::shutdown();
+        HCSession::reset();
+        services().installed.settings = settings;
+        services().installed.protectedSettings = std::make_shared<engine::MemoryStore>();
+        services().installed.codec = &codec;
         HCConfig::load(&host, "windows");
-        HC().HCApp = AppBase::create<HCApp>();
+        services().installed.HCApp = AppBase::create<HCApp>();
         host.attach(entry);
     }
     ~Client() {
         host.detach();
         Director::resetForTests();
-        HCGlobals::resetForTests();
+        HCServices::shutdown();
+        HCSession::reset();
     }
 };
 
@@ -283,8 +291,10 @@ public:
     void drawQuad(const TexturedQuad& q) override {
         if (inStencil) return stencil(q.corners);
         Op op;
-        const Vertex v[4] = {{q.corners[0], q.color, q.uvs[0]}, {q.corners[1], q.color, q.uvs[1]},
-                             {q.corners[2], q.color, q.uvs[2]}, {q.corners[3], q.color, q.uvs[3]}};
+        const Vertex v[4] = {{q.corners[0], q.color, q.uvs[0]},
+                             {q.corners[1], q.color, q.uvs[1]},
+                             {q.corners[2], q.color, q.uvs[2]},
+                             {q.corners[3], q.color, q.uvs[3]}};
         op.vertices = {v[0], v[1], v[2], v[0], v[2], v[3]};
         op.texture = q.texture;
         op.blend = q.blend;
@@ -295,7 +305,8 @@ public:
     void drawTriangles(std::span<const Vertex> vertices, const Texture* texture, BlendFunc blend) override {
         if (inStencil) {
             for (const auto& v : vertices)
-                stencilBox = stencilBox.size.width < 0 ? Rect(v.position, {0, 0}) : unite(stencilBox, v.position);
+                stencilBox =
+                    stencilBox.size.width < 0 ? Rect(v.position, {0, 0}) : unite(stencilBox, v.position);
             return;
         }
         Op op;
@@ -340,7 +351,8 @@ public:
         std::vector<SDL_Rect> clips;
         for (const auto& op : recorded.ops) {
             if (op.kind == Recorder::Op::Clip) {
-                const SDL_FPoint a = toPixels({op.clip.minX(), op.clip.maxY()}), b = toPixels({op.clip.maxX(), op.clip.minY()});
+                const SDL_FPoint a = toPixels({op.clip.minX(), op.clip.maxY()}),
+                                 b = toPixels({op.clip.maxX(), op.clip.minY()});
                 clips.push_back({static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
                                  static_cast<int>(b.y - a.y)});
                 steps_.push_back({Step::Clip, nullptr, SDL_BLENDMODE_BLEND, {}, {}, clips.back(), {}, {}});
@@ -348,19 +360,30 @@ public:
             }
             if (op.kind == Recorder::Op::Unclip) {
                 if (!clips.empty()) clips.pop_back();
-                steps_.push_back({clips.empty() ? Step::Unclip : Step::Clip, nullptr, SDL_BLENDMODE_BLEND, {}, {},
-                                  clips.empty() ? SDL_Rect{} : clips.back(), {}, {}});
+                steps_.push_back({clips.empty() ? Step::Unclip : Step::Clip,
+                                  nullptr,
+                                  SDL_BLENDMODE_BLEND,
+                                  {},
+                                  {},
+                                  clips.empty() ? SDL_Rect{} : clips.back(),
+                                  {},
+                                  {}});
                 continue;
             }
             SDL_Texture* texture = upload(op.texture);
             const SDL_BlendMode mode = blend(op.blend);
             if (!gpu_ && op.upright && op.texture) {
                 const auto& v = op.vertices;
-                const SDL_FPoint a = toPixels(v[5].position), b = toPixels(v[1].position);  // top-left, bottom-right
-                const float tw = static_cast<float>(op.texture->pixelsWide()), th = static_cast<float>(op.texture->pixelsHigh());
-                Step s{Step::Copy, texture, mode, {}, {}, {}, {}, {v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a}};
-                s.src = {static_cast<int>(std::min(v[0].uv.x, v[1].uv.x) * tw), static_cast<int>(std::min(v[5].uv.y, v[0].uv.y) * th),
-                         static_cast<int>(std::abs(v[1].uv.x - v[0].uv.x) * tw), static_cast<int>(std::abs(v[0].uv.y - v[5].uv.y) * th)};
+                const SDL_FPoint a = toPixels(v[5].position),
+                                 b = toPixels(v[1].position);  // top-left, bottom-right
+                const float tw = static_cast<float>(op.texture->pixelsWide()),
+                            th = static_cast<float>(op.texture->pixelsHigh());
+                Step s{Step::Copy, texture, mode, {},
+                       {},         {},      {},   {v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a}};
+                s.src = {static_cast<int>(std::min(v[0].uv.x, v[1].uv.x) * tw),
+                         static_cast<int>(std::min(v[5].uv.y, v[0].uv.y) * th),
+                         static_cast<int>(std::abs(v[1].uv.x - v[0].uv.x) * tw),
+                         static_cast<int>(std::abs(v[0].uv.y - v[5].uv.y) * th)};
                 s.dst = {static_cast<int>(std::min(a.x, b.x)), static_cast<int>(std::min(a.y, b.y)),
                          static_cast<int>(std::abs(b.x - a.x)), static_cast<int>(std::abs(b.y - a.y))};
                 steps_.push_back(s);
@@ -372,7 +395,8 @@ public:
             }
             auto& g = steps_.back().vertices;
             for (const auto& v : op.vertices)
-                g.push_back({toPixels(v.position), {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}});
+                g.push_back(
+                    {toPixels(v.position), {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}});
         }
     }
     ~Floor() {
@@ -404,8 +428,8 @@ public:
                     } else {
                         SDL_SetRenderDrawBlendMode(renderer_, s.mode);
                     }
-                    SDL_RenderGeometry(renderer_, s.texture, s.vertices.data(), static_cast<int>(s.vertices.size()),
-                                       nullptr, 0);
+                    SDL_RenderGeometry(renderer_, s.texture, s.vertices.data(),
+                                       static_cast<int>(s.vertices.size()), nullptr, 0);
                     break;
             }
         }
@@ -431,7 +455,8 @@ private:
         auto& t = textures_[texture];
         if (!t) {
             const Image& p = texture->pixels();
-            t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p.width(), p.height());
+            t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p.width(),
+                                  p.height());
             SDL_UpdateTexture(t, nullptr, p.data(), p.pitch());
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         }
@@ -442,20 +467,31 @@ private:
         if (!gpu_ || f == BlendFunc{770, 771} || f == BlendFunc{1, 771}) return SDL_BLENDMODE_BLEND;
         auto factor = [](std::uint32_t gl) {
             switch (gl) {
-                case 0: return SDL_BLENDFACTOR_ZERO;
-                case 768: return SDL_BLENDFACTOR_SRC_COLOR;
-                case 769: return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
-                case 770: return SDL_BLENDFACTOR_SRC_ALPHA;
-                case 771: return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
-                case 772: return SDL_BLENDFACTOR_DST_ALPHA;
-                case 773: return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
-                case 774: return SDL_BLENDFACTOR_DST_COLOR;
-                case 775: return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
-                default: return SDL_BLENDFACTOR_ONE;
+                case 0:
+                    return SDL_BLENDFACTOR_ZERO;
+                case 768:
+                    return SDL_BLENDFACTOR_SRC_COLOR;
+                case 769:
+                    return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
+                case 770:
+                    return SDL_BLENDFACTOR_SRC_ALPHA;
+                case 771:
+                    return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+                case 772:
+                    return SDL_BLENDFACTOR_DST_ALPHA;
+                case 773:
+                    return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
+                case 774:
+                    return SDL_BLENDFACTOR_DST_COLOR;
+                case 775:
+                    return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
+                default:
+                    return SDL_BLENDFACTOR_ONE;
             }
         };
-        return SDL_ComposeCustomBlendMode(factor(f.src), factor(f.dst), SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                          SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+        return SDL_ComposeCustomBlendMode(factor(f.src), factor(f.dst), SDL_BLENDOPERATION_ADD,
+                                          SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                          SDL_BLENDOPERATION_ADD);
     }
 
     SDL_Renderer* renderer_;
@@ -470,7 +506,8 @@ enum SceneKind { Fishing, Bull, Slot, Login, Hall };
 const char* kSceneNames[] = {"fishing", "bull", "slot", "login", "hall"};
 
 std::unique_ptr<SdlRenderer> makeRenderer(bool gpu, benchmark::State& state) {
-    auto renderer = SdlRenderer::createHeadless(1136, 640, gpu ? RenderBackend::Gpu : RenderBackend::Software);
+    auto renderer =
+        SdlRenderer::createHeadless(1136, 640, gpu ? RenderBackend::Gpu : RenderBackend::Software);
     if (!renderer) state.SkipWithError(gpu ? "no GPU renderer headless" : "no software renderer");
     return renderer;
 }
@@ -494,7 +531,7 @@ void enterScene(int kind, std::unique_ptr<Client>& client, std::function<void(do
     Director::resetForTests();
     if (kind == Login || kind == Hall) {
         client = std::make_unique<Client>();
-        HC().HCUIManager->showScene(kind == Login ? "login.HCLoginView" : "hall.HCHallView");
+        services().HCUIManager().showScene(kind == Login ? "login.HCLoginView" : "hall.HCHallView");
         animate = [](double) {};
         return;
     }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/DesignSize.h"
 #include "host/Frame.h"
 #include "host/PackageFiles.h"
 #include "host/Platform.h"
@@ -37,8 +38,8 @@ struct HostConfig {
     // Asked for the device identifier when the settings file has none (lost or damaged): the identity the
     // client stored for its guest, so the same guest signs in again. Empty: a new identifier is made.
     std::function<std::optional<std::string>()> recoverInstallationId;
-    int screenWidth = 1136;
-    int screenHeight = 640;
+    int screenWidth = static_cast<int>(engine::kDesignWidth);
+    int screenHeight = static_cast<int>(engine::kDesignHeight);
     std::string paymentUrl;  // the stand-in web server's payment endpoint; empty: payments are only recorded
     bool openUrls = false;   // openWebUrl starts the system browser only when this is on
     bool acceptClientAddress = true;  // off: connectProxyServer always goes to logonServer

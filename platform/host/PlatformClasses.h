@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/DesignSize.h"
 #include "host/HostServices.h"
 #include "host/Platform.h"
 
@@ -26,8 +27,8 @@ class PlatformClasses {
 public:
     struct Settings {
         Platform platform = Platform::Windows;
-        int screenWidth = 1136;
-        int screenHeight = 640;
+        int screenWidth = static_cast<int>(engine::kDesignWidth);
+        int screenHeight = static_cast<int>(engine::kDesignHeight);
         std::string shareResult = "success";
     };
     // What the host does for the classes; an empty hook does nothing.

@@ -46,13 +46,13 @@ private:
     }
 
     void apply(const NodeDef& d, engine::Node& target) const {
-        for (const auto& [spec, value] : d.properties) {
+        for (const auto& [property, value] : d.properties) {
             try {
-                spec->apply(target, value);
+                property->apply(target, value);
             } catch (const LayoutError&) {
                 throw;
             } catch (const std::exception& e) {
-                fail(d, "property \"" + spec->name + "\" could not be applied: " + e.what());
+                fail(d, "property \"" + property->name + "\" could not be applied: " + e.what());
             }
         }
     }

@@ -172,35 +172,36 @@ private:
                          const std::set<std::string, std::less<>>& handled) {
         struct Found {
             int order;
-            const PropertySpec* spec;
+            const PropertySpec* property;
             Json value;
         };
         std::vector<Found> found;
         const auto& common = commonProperties();
         for (const auto& [key, value] : j.items()) {
             if (handled.count(key)) continue;
-            const PropertySpec* spec = nullptr;
+            const PropertySpec* property = nullptr;
             int order = 0;
-            for (std::size_t i = 0; i < kind.properties.size() && !spec; ++i) {
-                if (kind.properties[i].name == key) spec = &kind.properties[i], order = static_cast<int>(i);
+            for (std::size_t i = 0; i < kind.properties.size() && !property; ++i) {
+                if (kind.properties[i].name == key)
+                    property = &kind.properties[i], order = static_cast<int>(i);
             }
-            for (std::size_t i = 0; i < common.size() && !spec; ++i) {
-                if (common[i].name == key) spec = &common[i], order = 1000 + static_cast<int>(i);
+            for (std::size_t i = 0; i < common.size() && !property; ++i) {
+                if (common[i].name == key) property = &common[i], order = 1000 + static_cast<int>(i);
             }
-            if (!spec) fail(node.path, "has no property " + inQuotes(key) + " for kind " + kind.name);
-            if (std::string why = checkValue(spec->type, value); !why.empty())
+            if (!property) fail(node.path, "has no property " + inQuotes(key) + " for kind " + kind.name);
+            if (std::string why = checkValue(property->type, value); !why.empty())
                 fail(node.path, "property " + inQuotes(key) + " " + why);
-            if (spec->check) {
-                if (std::string why = spec->check(value); !why.empty())
+            if (property->check) {
+                if (std::string why = property->check(value); !why.empty())
                     fail(node.path, "property " + inQuotes(key) + " " + why);
             }
             if (kPictureProperties.count(key)) def_->references.textures.insert(value.get<std::string>());
-            found.push_back({order, spec, value});
+            found.push_back({order, property, value});
         }
         std::stable_sort(found.begin(), found.end(),
                          [](const Found& a, const Found& b) { return a.order < b.order; });
         for (Found& f : found)
-            node.properties.emplace_back(f.spec, std::move(f.value));
+            node.properties.emplace_back(f.property, std::move(f.value));
     }
 
     // "" or "." is the root; "#id" a node by id; else child names from the root, "a/b/c".

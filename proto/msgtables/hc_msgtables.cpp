@@ -29,7 +29,7 @@ namespace pb = google::protobuf;
 namespace {
 
 // The header every generated table builds on, in the client's include space.
-constexpr const char* kEntryHeader = "app/modules/proto/MessageEntry.h";
+constexpr const char* kEntryHeader = "app/core/MessageEntry.h";
 
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;

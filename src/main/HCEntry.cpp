@@ -4,6 +4,7 @@
 
 #include "app/HCApp.h"
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
 #include "app/conf/HCConfig.h"
 #include "app/core/HCProtectedCall.h"
 #include "app/utils/HCUtilsGlobal.h"
@@ -53,21 +54,21 @@ bool HCClientEntry::run() {
     searchPaths_ = HCSearchPaths::from(files.searchPaths());
     files.setSearchPaths(searchPaths_.searchPaths);
 
-    HCGlobals& g = HC();
-    g.codec = environment_.codec;
-    g.settings = environment_.settings
-                     ? environment_.settings
-                     : std::make_shared<engine::FileStore>(engine::FileStore::defaultSettingsPath());
-    g.protectedSettings = environment_.protectedSettings
-                              ? environment_.protectedSettings
-                              : std::make_shared<engine::FileStore>(engine::FileStore::defaultSecretsPath(),
-                                                                    engine::FileStore::Kind::Secret);
+    HCServices::Installed& made = services().installed;
+    made.codec = environment_.codec;
+    made.settings = environment_.settings
+                        ? environment_.settings
+                        : std::make_shared<engine::FileStore>(engine::FileStore::defaultSettingsPath());
+    made.protectedSettings = environment_.protectedSettings ? environment_.protectedSettings
+                                                            : std::make_shared<engine::FileStore>(
+                                                                  engine::FileStore::defaultSecretsPath(),
+                                                                  engine::FileStore::Kind::Secret);
 
     host::HostServices* bridge = environment_.host;
     try {
         HCConfig::load(bridge, bridge ? bridge->platform() : std::string());
-        g.HCApp = AppBase::create<HCApp>();
-        g.HCApp->run();
+        made.HCApp = AppBase::create<HCApp>();
+        services().HCApp().run();
     } catch (const std::exception& error) {
         startError_ = error.what();
     } catch (...) {

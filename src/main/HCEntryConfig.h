@@ -2,6 +2,8 @@
 // The configuration values the platform reads before the display exists.
 #include <optional>
 
+#include "engine/base/DesignSize.h"
+
 namespace HCEntryConfig {
 
 // Above 1 the application prints its configuration.
@@ -12,8 +14,8 @@ inline constexpr bool CC_SHOW_FPS = false;
 // New globals are published through the application context only.
 inline constexpr bool CC_DISABLE_GLOBAL = true;
 
-inline constexpr float kDesignWidth = 1136;
-inline constexpr float kDesignHeight = 640;
+inline constexpr float kDesignWidth = engine::kDesignWidth;
+inline constexpr float kDesignHeight = engine::kDesignHeight;
 
 enum class FitPolicy { ExactFit };
 

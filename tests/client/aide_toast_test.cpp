@@ -1,6 +1,7 @@
 // The auto toast's one-at-a-time 2 s rule, and opening a web page on each platform.
 #include <string>
 
+#include "app/HCServices.h"
 #include "app/utils/HCUtilsAide.h"
 #include "engine/base/Log.h"
 #include "engine/text/Label.h"
@@ -72,7 +73,7 @@ protected:
 TEST_P(OpenWebUrl, CallsThePlatformClassAndLogsSuccessOnlyWhenItWentThrough) {
     const WebCase& c = GetParam();
     host.setPlatform(c.platform);
-    HC().HCHostBridge = &host;
+    services().installed.HCHostBridge = &host;
     const std::string url = "http://127.0.0.1/notice?id=3";
     if (!c.goesThrough) {
         host.scriptStaticCall("AppActivity", "openWebUrl", host::BridgeCall{false, nullptr});

@@ -10,6 +10,8 @@
 
 #include "app/HCApp.h"
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/conf/HCConfig.h"
 #include "app/manager/HCUIManager.h"
 #include "app/utils/HCUtilsGlobal.h"
@@ -46,12 +48,13 @@ class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Director::resetForTests();
-        HCGlobals::resetForTests();
-        HC().settings = settings;
-        HC().protectedSettings = std::make_shared<engine::MemoryStore>();
-        HC().codec = &codec;
+        HCServices::shutdown();
+        HCSession::reset();
+        services().installed.settings = settings;
+        services().installed.protectedSettings = std::make_shared<engine::MemoryStore>();
+        services().installed.codec = &codec;
         HCConfig::load(&host, "windows");
-        HC().HCApp = AppBase::create<HCApp>();
+        services().installed.HCApp = AppBase::create<HCApp>();
         host.attach(entry);
     }
     void TearDown() override {
@@ -59,7 +62,8 @@ protected:
         for (const std::string& module : modules_)
             layout::Loader::instance().removeModule(module);
         engine::Director::resetForTests();
-        HCGlobals::resetForTests();
+        HCServices::shutdown();
+        HCSession::reset();
     }
 
     // The layout of a key of HCConfig.viewPath, built in code for this test.
@@ -89,11 +93,11 @@ protected:
         engine::Director::get().dispatchKey(engine::KeyCode::Back, true);
         engine::Director::get().dispatchKey(engine::KeyCode::Back, false);
     }
-    static HCUIManager& ui() { return *HC().HCUIManager; }
+    static HCUIManager& ui() { return services().HCUIManager(); }
     static std::shared_ptr<ViewBase> enter(const std::string& viewName) {
         ui().showScene(viewName);
         runFrames(1);
-        return HC().HCCurrentScene;
+        return services().HCUIManager().HCCurrentScene();
     }
 
     host::TestHost host;

@@ -1,6 +1,7 @@
 // The phone binding popup over the hall: its code request, its binding and the server's answers.
 #include <ostream>
 
+#include "app/HCSession.h"
 #include "app/utils/HCUtilsAide.h"
 #include "engine/base/Log.h"
 #include "recovery_fixture.h"
@@ -52,8 +53,8 @@ TEST_F(BindingTest, BonusOf5000RaisesTheScoreAndUpdatesTheHallBeforeTheAlert) {
     tap(popup->field("Login_queding"));
     answerBinding(0, 5000);
 
-    EXPECT_EQ(HC().HCUserInfo.value("Score", std::int64_t{0}), kGuestScore + 5000);
-    EXPECT_EQ(HC().HCUserInfo.value("NickName", ""), "游客1001");
+    EXPECT_EQ(session().HCUserInfo.value("Score", std::int64_t{0}), kGuestScore + 5000);
+    EXPECT_EQ(session().HCUserInfo.value("NickName", ""), "游客1001");
     ASSERT_EQ(prompts->alerts.size(), 1u);
     const auto& alert = prompts->alerts[0];
     EXPECT_EQ(alert.content, "绑定手机成功,获得5000金币");
@@ -64,7 +65,7 @@ TEST_F(BindingTest, BonusOf5000RaisesTheScoreAndUpdatesTheHallBeforeTheAlert) {
     EXPECT_EQ(info.title.value_or(""), "提示");
     EXPECT_TRUE(info.enableCancel.value_or(false));
 
-    EXPECT_EQ(HC().HCCaptchatDown, 60);
+    EXPECT_EQ(session().HCCaptchatDown, 60);
     EXPECT_FALSE(onStack(popup));
     settle();
     EXPECT_FALSE(popup->parent());
@@ -94,7 +95,7 @@ TEST_P(BindingRefusals, AlertTheirTextAndLeaveThePopupAndScoreAlone) {
     ASSERT_EQ(prompts->alerts.size(), 1u);
     EXPECT_EQ(prompts->alerts[0].content, GetParam().text);
     EXPECT_EQ(promptKinds(), (std::vector<std::string>{"TipAlert"}));
-    EXPECT_EQ(HC().HCUserInfo.value("Score", std::int64_t{0}), kGuestScore);
+    EXPECT_EQ(session().HCUserInfo.value("Score", std::int64_t{0}), kGuestScore);
     EXPECT_TRUE(hall->field("Hall_BandingPhone_Btn")->isVisible());
     EXPECT_TRUE(onStack(popup));
     EXPECT_EQ(popup->form().EditBoxCaptcha->text(), kCode);
@@ -116,7 +117,7 @@ TEST_F(BindingTest, AReplyDuringTheCloseShrinkIsAppliedAndOneAfterItChangesNothi
     ASSERT_FALSE(onStack(popup));
     ASSERT_TRUE(popup->parent()) << "still shrinking";
     answerBinding(0, 5000);
-    EXPECT_EQ(HC().HCUserInfo.value("Score", std::int64_t{0}), kGuestScore + 5000);
+    EXPECT_EQ(session().HCUserInfo.value("Score", std::int64_t{0}), kGuestScore + 5000);
     auto score = std::dynamic_pointer_cast<engine::ui::Text>(hall->field("Hall_Score_Text"));
     ASSERT_TRUE(score);
     EXPECT_EQ(score->string(), HCUtilsAide::numberToKW(kGuestScore + 5000));
@@ -127,7 +128,7 @@ TEST_F(BindingTest, AReplyDuringTheCloseShrinkIsAppliedAndOneAfterItChangesNothi
     settle();
     EXPECT_FALSE(popup->parent());
     answerBinding(0, 5000);
-    EXPECT_EQ(HC().HCUserInfo.value("Score", std::int64_t{0}), kGuestScore + 5000) << "the model has stopped";
+    EXPECT_EQ(session().HCUserInfo.value("Score", std::int64_t{0}), kGuestScore + 5000) << "the model has stopped";
     EXPECT_EQ(prompts->alerts.size(), 1u);
 }
 

@@ -1,5 +1,7 @@
 // A connection lost in the hall: every way out of the disconnect alert leads to the login scene, the back
 // key as well, so the player is never left in a scene whose connection is gone.
+#include "app/HCServices.h"
+#include "app/manager/HCUIManager.h"
 #include "engine/core/Director.h"
 #include "recovery_fixture.h"
 
@@ -23,7 +25,7 @@ TEST_P(DisconnectAlert, EveryWayOutShowsTheLoginScene) {
     settle();
     ASSERT_EQ(promptKinds(), (std::vector<std::string>{"TipAlert"}));
     ASSERT_EQ(prompts->alerts.at(0).content, "您的网络连接已断开\xEF\xBC\x8C请检查您的网络并重新登陆~.");
-    auto alert = std::dynamic_pointer_cast<ViewBase>(HC().HCCurrentNode);
+    auto alert = std::dynamic_pointer_cast<ViewBase>(services().HCUIManager().HCCurrentNode());
     ASSERT_TRUE(alert);
 
     if (GetParam().button) {
@@ -32,10 +34,10 @@ TEST_P(DisconnectAlert, EveryWayOutShowsTheLoginScene) {
         backKey();
     }
     advance(1000);
-    EXPECT_EQ(HC().HCCurrentSceneName, "login.HCLoginView");
+    EXPECT_EQ(services().HCUIManager().HCCurrentSceneName, "login.HCLoginView");
     ASSERT_TRUE(engine::Director::get().runningScene());
     EXPECT_EQ(engine::Director::get().runningScene()->name(), "login.HCLoginView");
-    EXPECT_FALSE(HC().HCCurrentNode) << "the alert and the binding popup went with the hall";
+    EXPECT_FALSE(services().HCUIManager().HCCurrentNode()) << "the alert and the binding popup went with the hall";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, DisconnectAlert,
@@ -54,8 +56,8 @@ TEST_F(BindingTest, TheBackKeyOnAnOrdinaryAlertOnlyClosesIt) {
     backKey();
     settle();
     EXPECT_FALSE(backRan);
-    EXPECT_EQ(HC().HCCurrentNode, popup) << "the binding popup is on top again";
-    EXPECT_EQ(HC().HCCurrentSceneName, "hall.HCHallView");
+    EXPECT_EQ(services().HCUIManager().HCCurrentNode(), popup) << "the binding popup is on top again";
+    EXPECT_EQ(services().HCUIManager().HCCurrentSceneName, "hall.HCHallView");
 }
 
 }  // namespace

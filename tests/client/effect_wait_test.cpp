@@ -1,7 +1,10 @@
 // The wait spinner: what it shows on the current scene view, the input it blocks, and how it ends.
 #include <memory>
 
+#include "app/HCServices.h"
 #include "app/conf/HCConfig.h"
+#include "app/manager/HCUIManager.h"
+#include "app/utils/HCUtilsEffect.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Widget.h"
@@ -124,7 +127,7 @@ TEST_F(WaitSpinner, ASceneChangeTakesTheSpinnerAndItsTimeOutAlong) {
     std::weak_ptr<engine::Node> shown = spinner();
     view->removeFromParent();
     view.reset();
-    HC().HCCurrentScene.reset();
+    services().HCUIManager().setCurrentScene(nullptr);
     button.reset();
     advance(34);
     EXPECT_TRUE(shown.expired());
@@ -133,13 +136,14 @@ TEST_F(WaitSpinner, ASceneChangeTakesTheSpinnerAndItsTimeOutAlong) {
 
 TEST_F(WaitSpinner, StartUpMakesTheUtilitiesAndLetsTheMessageLayerCloseTheSpinner) {
     host::TestHost host;
-    HC().settings = std::make_shared<engine::MemoryStore>();
+    services().installed.settings = std::make_shared<engine::MemoryStore>();
     HCConfig::load(&host, "windows");
-    ASSERT_TRUE(HC().HCUtilsView && HC().HCUtilsEffect && HC().hooks.waitClose);
-    HC().HCCurrentScene = view;
-    HC().HCUtilsEffect->waitLoad();
+    ASSERT_TRUE(services().installed.HCUtilsView && services().installed.HCUtilsEffect &&
+                services().hooks.waitClose);
+    services().HCUIManager().setCurrentScene(view);
+    services().HCUtilsEffect().waitLoad();
     ASSERT_TRUE(spinner());
-    HC().hooks.waitClose();
+    services().hooks.waitClose();
     EXPECT_FALSE(spinner());
     EXPECT_TRUE(inputGetsThrough());
 }

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/core/HCStateMachine.h"
 #include "app/manager/HCMsgManager.h"
+#include "app/manager/HCUIManager.h"
 #include "app/modules/game/HCGame.h"
 #include "app/modules/game/HCGameModel.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
@@ -127,10 +130,10 @@ protected:
         host.setPackageRoots({std::filesystem::path(HC_BINARY_DIR) / "package"});
         currentHost = &host;
         roomListSawLogouts.clear();
-        HC().HCMsgManager->regMessage("CommonMsgDefine", "proto.CommonMsgDefine");
+        services().HCMsgManager().regMessage("CommonMsgDefine", "proto.CommonMsgDefine");
         CommonMsgDefine::LoginByUserIDRequest_151_0.proto = kPreset;
         prompts = std::make_shared<PromptRecorder>();
-        HC().HCPromptCtrl = prompts;
+        services().installed.HCPromptCtrl = prompts;
         layoutFor("DZ", Box{"Scene", {1136, 640}, {}, {}});
         layoutFor("Hall", Box{"Scene", {1136, 640}, {}, {}});
         layoutFor("Setting", Box{"Layer", {400, 300}, {}, {{"btnClose", {60, 60}, {340, 240}}}});
@@ -148,7 +151,7 @@ protected:
 };
 
 TEST_F(GameBase, ATableLogsInOnEntryAndEachLoginIsCountedByItsFirstLogoutOnly) {
-    HC().HCCurrentGameName = "texas";
+    session().HCCurrentGameName = "texas";
     enter("gametest.TableView");
     const auto logins = host.sentTo(151, 0);
     ASSERT_EQ(logins.size(), 1u);
@@ -167,15 +170,16 @@ TEST_F(GameBase, ATableLogsInOnEntryAndEachLoginIsCountedByItsFirstLogoutOnly) {
     EXPECT_EQ(stored("texasTime"), "120000") << "a second logout of the same login adds nothing";
     EXPECT_EQ(host.sentTo(151, 1).size(), 2u) << "but still leaves the game server";
 
-    std::dynamic_pointer_cast<HCGameModel>(HC().HCCurrentScene->getMod())->sendLoginMsg();
+    std::dynamic_pointer_cast<HCGameModel>(services().HCUIManager().HCCurrentScene()->getMod())
+        ->sendLoginMsg();
     host.advance(30000);
     HCGameModel::sendLogoutMsg();
     EXPECT_EQ(stored("texasTime"), "150000");
 }
 
 TEST_F(GameBase, TheGameLoginProvesTheSessionByTheTicketOfThePlayerRecord) {
-    HC().HCCurrentGameName = "texas";
-    HC().HCUserInfo = {{"UserID", 9000000123LL}, {"Score", 5000}, {"Lottery", 3141592653589793LL}};
+    session().HCCurrentGameName = "texas";
+    session().HCUserInfo = {{"UserID", 9000000123LL}, {"Score", 5000}, {"Lottery", 3141592653589793LL}};
     enter("gametest.TableView");
     const auto logins = host.sentTo(151, 0);
     ASSERT_EQ(logins.size(), 1u);
@@ -185,7 +189,7 @@ TEST_F(GameBase, TheGameLoginProvesTheSessionByTheTicketOfThePlayerRecord) {
 }
 
 TEST_F(GameBase, ALogoutWithNoOpenLoginAddsNothing) {
-    HC().HCCurrentGameName = "brnn";
+    session().HCCurrentGameName = "brnn";
     host.advance(60000);
     HCGameModel::sendLogoutMsg();
     EXPECT_FALSE(settings->has("brnnTime"));
@@ -207,7 +211,7 @@ class PlayTime : public GameBase, public ::testing::WithParamInterface<PlayTimeC
 TEST_P(PlayTime, AddsTheStayToWhatTheGameKeyHolds) {
     const PlayTimeCase& c = GetParam();
     if (c.before) settings->setString(c.key, *c.before);
-    HC().HCCurrentGameName = c.game;
+    session().HCCurrentGameName = c.game;
     host.advance(1000);
     HCGameModel model;
     model.sendLoginMsg();
@@ -227,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, PlayTime,
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(GameBase, TheBackKeyAsksOnlyWhileTheTableHasABackView) {
-    HC().HCCurrentGameName = "texas";
+    session().HCCurrentGameName = "texas";
     auto table = std::dynamic_pointer_cast<TableView>(enter("gametest.TableView"));
     ASSERT_TRUE(table);
 
@@ -240,14 +244,14 @@ TEST_F(GameBase, TheBackKeyAsksOnlyWhileTheTableHasABackView) {
     const PromptInfo& ask = prompts->tips[0];
     EXPECT_EQ(ask.title, "退出提示");
     EXPECT_EQ(ask.content, "牌局尚未结束，现在退出，\n已下注的游戏币将不会返还，确认继续退出？");
-    EXPECT_EQ(HC().HCCurrentSceneName, "gametest.TableView");
+    EXPECT_EQ(services().HCUIManager().HCCurrentSceneName, "gametest.TableView");
     EXPECT_FALSE(table->_isBack);
     EXPECT_TRUE(host.sentTo(151, 1).empty());
 
     ASSERT_TRUE(ask.doneFun);
     ask.doneFun(ask.doneFunParam);
     EXPECT_TRUE(table->_isBack);
-    EXPECT_EQ(HC().HCCurrentSceneName, kRoomList);
+    EXPECT_EQ(services().HCUIManager().HCCurrentSceneName, kRoomList);
     EXPECT_EQ(roomListSawLogouts, (std::vector<std::size_t>{1}))
         << "the logout goes out before the room list";
 }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/manager/HCMsgManager.h"
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/modules/hall/HCHallView.h"
 #include "app/modules/proto/CommonMsgDefine.h"
 #include "app/utils/HCUtilsSound.h"
@@ -80,10 +82,10 @@ class HallTest : public logintest::LoginTest {
 protected:
     void SetUp() override {
         LoginTest::SetUp();
-        HC().HCMsgManager->regMessage("CommonMsgDefine", "proto.CommonMsgDefine");
+        services().HCMsgManager().regMessage("CommonMsgDefine", "proto.CommonMsgDefine");
         audio = std::make_shared<RecordingAudio>();
-        HC().HCUtilsSound = std::make_shared<HCUtilsSound>(HC().settings, "windows", audio);
-        HC().HCUserInfo = player();
+        services().installed.HCUtilsSound = std::make_shared<HCUtilsSound>(services().installed.settings, "windows", audio);
+        session().HCUserInfo = player();
         CommonMsgDefine::LoginByUserIDRequest_151_0.proto.reset();
     }
     void TearDown() override {
@@ -99,14 +101,14 @@ protected:
     }
     // The feature switches of the login, from the player's mask.
     static void switchesFrom(int mask) {
-        HC().HCUtilsAide->resetSwitch();
-        HC().HCUtilsAide->modeSwitch(std::int64_t{mask});
+        services().HCUtilsAide().resetSwitch();
+        services().HCUtilsAide().modeSwitch(std::int64_t{mask});
     }
 
     // Entered from another scene, as after a login: the first scene of a run is shown before it is the
     // current scene, and the hall's offer opens on the current scene.
     std::shared_ptr<HCHallView> enterHall() {
-        if (!HC().HCCurrentScene) enter("halltest.Before");
+        if (!services().HCUIManager().HCCurrentScene()) enter("halltest.Before");
         auto view = std::dynamic_pointer_cast<HCHallView>(enter(kHallView));
         EXPECT_TRUE(view);
         runFrames(2);

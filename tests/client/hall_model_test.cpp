@@ -3,7 +3,11 @@
 // the broadcasts.
 #include <gtest/gtest.h>
 
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/games/shz/other/SHZGameNumber.h"
+#include "app/manager/HCMsgManager.h"
+#include "app/manager/HCUIManager.h"
 #include "app/modules/game/HCStandInTable.h"
 #include "app/modules/proto/LogonMsgDefine.h"
 #include "app/modules/shop/HCPurchaseSuccessScore.h"
@@ -29,14 +33,14 @@ TEST_F(HallTest, TheGatesRoomsFillTheTableThatOutlivesTheHall) {
     enterHall();
     gateReply(ordered_json::array(
         {gateRoom("brnn", 0, 100, 0), gateRoom("brnn", 2, 1000, 100000), gateRoom("texas", 1, 50, 2000)}));
-    ASSERT_NE(HC().HCRoomList.room("brnn", 1), nullptr);
-    EXPECT_EQ(HC().HCRoomList.room("brnn", 1)->record["Level"], 1);
-    EXPECT_EQ(HC().HCRoomList.room("texas", 1)->GameTypeID, 2);
+    ASSERT_NE(session().HCRoomList.room("brnn", 1), nullptr);
+    EXPECT_EQ(session().HCRoomList.room("brnn", 1)->record["Level"], 1);
+    EXPECT_EQ(session().HCRoomList.room("texas", 1)->GameTypeID, 2);
 
     enter(logintest::kLogin);
     gateReply(ordered_json::array({gateRoom("by", 1, 1, 100)}));
-    EXPECT_EQ(HC().HCRoomList.rooms("by"), nullptr) << "no hall listens";
-    EXPECT_NE(HC().HCRoomList.room("brnn", 2), nullptr);
+    EXPECT_EQ(session().HCRoomList.rooms("by"), nullptr) << "no hall listens";
+    EXPECT_NE(session().HCRoomList.room("brnn", 2), nullptr);
 }
 
 struct DirectCase {
@@ -56,25 +60,25 @@ class HallDirectEntry : public HallTest, public ::testing::WithParamInterface<Di
 
 TEST_P(HallDirectEntry, EntersTheLastAffordableRoomOrSaysWhyNot) {
     const DirectCase& c = GetParam();
-    HC().HCUserInfo = player(c.coins);
+    session().HCUserInfo = player(c.coins);
     auto hall = enterHall();
     ordered_json options = ordered_json::array();
     for (const auto& [level, min] : c.rooms)
         options.push_back(gateRoom(c.game, level, 100 * level, min));
     gateReply(options);
-    HC().HCCurrentGameName = c.game;
+    session().HCCurrentGameName = c.game;
     hall->goGame();
     host.advance(1500);
     if (*c.scene) {
         EXPECT_EQ(scene(), c.scene);
-        EXPECT_EQ(HC().HCCurrentRoomName, c.roomName);
-        EXPECT_EQ(HC().HCBaseBet, c.baseBet);
+        EXPECT_EQ(session().HCCurrentRoomName, c.roomName);
+        EXPECT_EQ(session().HCBaseBet, c.baseBet);
         EXPECT_EQ(host.sentTo(151, 0).size(), 1u) << "the table logs in";
     } else {
         EXPECT_EQ(scene(), halltest::kHallView);
         ASSERT_FALSE(alerts().empty());
         EXPECT_EQ(alerts().back().info.content.value_or(""), c.alert);
-        EXPECT_FALSE(HC().HCBaseBet.has_value());
+        EXPECT_FALSE(session().HCBaseBet.has_value());
         EXPECT_TRUE(host.sentTo(151, 0).empty());
     }
 }
@@ -116,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
     casenames::ByName());
 
 TEST_F(HallTest, TheBullButtonPresetsTheGameLoginThatTheTableSendsWithoutLoggingThePassword) {
-    HC().UUID = "device-7";
+    services().UUID = "device-7";
     auto hall = enterHall();
     gateReply(ordered_json::array({gateRoom("brnn", 1, 100, 1000), gateRoom("brnn", 2, 1000, 100000)}));
     engine::LogCapture log;
@@ -135,17 +139,17 @@ TEST_F(HallTest, TheBullButtonPresetsTheGameLoginThatTheTableSendsWithoutLogging
     EXPECT_TRUE(log.contains("LoginByUserIDRequest_151_0")) << log.text();
     EXPECT_FALSE(log.contains("PassWord"));
     EXPECT_FALSE(log.contains(HCConfig::defaultPassWord()));
-    EXPECT_NE(HC().HCMsgManager->global("GameMsgDefine"), nullptr);
+    EXPECT_NE(services().HCMsgManager().global("GameMsgDefine"), nullptr);
 
     host.inject(151, 0, "common.message.ReplyPlayerDetailInfo", {{"ErrorCode", 0}});
     host.advanceFrames(1);
-    EXPECT_EQ(text(*HC().HCCurrentScene, HCStandInTable::kStatus), "已进入房间");
+    EXPECT_EQ(text(*services().HCUIManager().HCCurrentScene(), HCStandInTable::kStatus), "已进入房间");
 }
 
 TEST_F(HallTest, TheFishingTableOpensASecondAfterTheSpinner) {
     auto hall = enterHall();
     gateReply(ordered_json::array({gateRoom("by", 1, 1, 100)}));
-    HC().HCCurrentGameName = "by";
+    session().HCCurrentGameName = "by";
     hall->goGame();
     runFrames(1);
     EXPECT_TRUE(spinnerUp());
@@ -160,7 +164,7 @@ TEST_F(HallTest, TheSlotTakesTheRoomsRowOfBets) {
     auto hall = enterHall();
     gateReply(ordered_json::array(
         {gateRoom("shz", 1, 10, 0), gateRoom("shz", 2, 100, 10000), gateRoom("shz", 3, 1000, 100000)}));
-    HC().HCCurrentGameName = "shz";
+    session().HCCurrentGameName = "shz";
     hall->goGame();
     runFrames(2);
     EXPECT_EQ(scene(), "shz.mainGame.SHZMainGameLayerView");
@@ -229,7 +233,7 @@ TEST_F(HallTest, AnUnsignedDayOpensTheSignInPopupWhichReadsTheSameReply) {
     enterHall();
     logonReply(2, 1, "logon.message.ReplyUserSignInInfo", {{"Counts", 2}, {"IsSigned", false}});
     MvcRegistry::removeModel("app.modules.service.HCSignInNodeModel");
-    EXPECT_EQ(HC().HCCurrentNode ? HC().HCCurrentNode->name() : "", "service.HCSignInNodeView");
+    EXPECT_EQ(services().HCUIManager().HCCurrentNode() ? services().HCUIManager().HCCurrentNode()->name() : "", "service.HCSignInNodeView");
     ASSERT_EQ(signInRepliesSeen.size(), 1u);
     EXPECT_EQ(signInRepliesSeen[0]["Counts"], 2);
     EXPECT_TRUE(LocalDataSystem::instance().isAtou);
@@ -240,7 +244,7 @@ TEST_F(HallTest, ASignedDayIsStored) {
     enterHall();
     logonReply(2, 1, "logon.message.ReplyUserSignInInfo", {{"Counts", 3}, {"IsSigned", true}});
     EXPECT_EQ(settings->getString("signInKey"), "true");
-    EXPECT_EQ(HC().HCCurrentNode, nullptr);
+    EXPECT_EQ(services().HCUIManager().HCCurrentNode(), nullptr);
 }
 
 TEST_F(HallTest, ARechargeOpensTheSuccessPopupAndAddsTheCoinsUntilTheRecordComesAgain) {
@@ -250,14 +254,14 @@ TEST_F(HallTest, ARechargeOpensTheSuccessPopupAndAddsTheCoinsUntilTheRecordComes
     auto hall = enterHall();
     logonReply(1, 2, "logon.message.ReplyUserRecharge", {{"Score", 330000}});
     EXPECT_EQ(purchaseScores, std::vector<std::string>{"330000"});
-    EXPECT_EQ(HC().HCUserInfo["Score"], 430000);
+    EXPECT_EQ(session().HCUserInfo["Score"], 430000);
     EXPECT_EQ(text(*hall, "Hall_Score_Text"), "43万");
 
     ordered_json record = player(120000);
     record["NickName"] = "新名字";
     logonReply(1, 0, "logon.message.ReplyUserInfo", record);
-    EXPECT_EQ(HC().HCUserInfo["Score"], 120000) << "the reply's coins stand";
-    EXPECT_EQ(&LocalDataSystem::userInfo(), &HC().HCUserInfo);
+    EXPECT_EQ(session().HCUserInfo["Score"], 120000) << "the reply's coins stand";
+    EXPECT_EQ(&LocalDataSystem::userInfo(), &session().HCUserInfo);
     EXPECT_EQ(text(*hall, "Hall_Score_Text"), "12万");
     EXPECT_EQ(text(*hall, "Hall_UserName_Text"), "游客100001") << "the nickname is not refreshed here";
 }
@@ -267,8 +271,8 @@ TEST_F(HallTest, BroadcastsJoinTheRunsListAndTheTickerEndsOnTheLast) {
     logonReply(0, 3, "logon.message.ReplyMessage", {{"MsgType", -1}, {"Message", "第一条"}});
     logonReply(0, 3, "logon.message.ReplyMessage", {{"MsgType", -2}, {"Message", "第二条"}});
     host.advance(300);
-    ASSERT_EQ(HC().HallNoticeArray.size(), 2u);
-    EXPECT_EQ(HC().HallNoticeArray[1]["Message"], "第二条");
+    ASSERT_EQ(session().HallNoticeArray.size(), 2u);
+    EXPECT_EQ(session().HallNoticeArray[1]["Message"], "第二条");
     EXPECT_EQ(text(*hall, "Hall_notic_text1"), "第二条");
     EXPECT_EQ(positionOf(*hall, "Hall_notic_text1"), (engine::Vec2{315, 13.5f}));
     EXPECT_EQ(positionOf(*hall, "Hall_notic_text2"), (engine::Vec2{315, -13.5f}));

@@ -8,6 +8,10 @@
 #include <map>
 #include <set>
 
+#include "app/HCServices.h"
+#include "app/HCSession.h"
+#include "app/conf/Language.h"
+#include "app/manager/HCUIManager.h"
 #include "app/modules/notice/HCWebApi.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PageView.h"
@@ -37,7 +41,7 @@ class HallFeatureMask : public HallTest, public ::testing::WithParamInterface<Ma
 
 TEST_P(HallFeatureMask, HidesTheButtonsOfTheSetBits) {
     const MaskCase& c = GetParam();
-    HC().HCUserInfo = player(100000, "", c.mask);
+    session().HCUserInfo = player(100000, "", c.mask);
     switchesFrom(c.mask);
     auto hall = enterHall();
     for (const std::string& button : kSwitchedButtons)
@@ -55,24 +59,24 @@ INSTANTIATE_TEST_SUITE_P(
     casenames::ByName());
 
 TEST_F(HallTest, AGuestIsOfferedBindingOnceAfterTheLoginScene) {
-    HC().LogonJumpHall = true;
+    session().LogonJumpHall = true;
     auto hall = enterHall();
     ASSERT_EQ(alerts().size(), 1u);
     const PromptInfo offer = alerts()[0].info;
     EXPECT_EQ(offer.title.value_or(""), "提示");
     EXPECT_EQ(offer.confirmValue.value_or(""), "绑定账号");
-    EXPECT_EQ(offer.content.value_or(""), HC().Language->text("userBindingTip"));
-    auto alert = std::dynamic_pointer_cast<ViewBase>(HC().HCCurrentNode);
+    EXPECT_EQ(offer.content.value_or(""), services().Language().text("userBindingTip"));
+    auto alert = std::dynamic_pointer_cast<ViewBase>(services().HCUIManager().HCCurrentNode());
     ASSERT_TRUE(alert);
     auto content = node<engine::ui::Text>(*alert, "Prompt_TipAlert_Text_Content");
     ASSERT_TRUE(content);
     EXPECT_EQ(content->textHorizontalAlignment(), engine::TextHAlign::Left);
-    EXPECT_FALSE(HC().LogonJumpHall);
+    EXPECT_FALSE(session().LogonJumpHall);
     EXPECT_TRUE(visible(*hall, "Hall_BandingPhone_Btn"));
 
     offer.doneFun({});
     runFrames(20);
-    EXPECT_EQ(HC().HCCurrentNode ? HC().HCCurrentNode->name() : "", "login.HCBindingPhoneView");
+    EXPECT_EQ(services().HCUIManager().HCCurrentNode() ? services().HCUIManager().HCCurrentNode()->name() : "", "login.HCBindingPhoneView");
 
     enter(halltest::kRoomListView);
     hall = enterHall();
@@ -81,12 +85,12 @@ TEST_F(HallTest, AGuestIsOfferedBindingOnceAfterTheLoginScene) {
 }
 
 TEST_F(HallTest, APlayerWithAPhoneIsNotOfferedBinding) {
-    HC().LogonJumpHall = true;
-    HC().HCUserInfo = player(100000, "13800138000");
+    session().LogonJumpHall = true;
+    session().HCUserInfo = player(100000, "13800138000");
     auto hall = enterHall();
     EXPECT_TRUE(alerts().empty());
     EXPECT_FALSE(visible(*hall, "Hall_BandingPhone_Btn"));
-    EXPECT_TRUE(HC().LogonJumpHall);
+    EXPECT_TRUE(session().LogonJumpHall);
 }
 
 struct FootCase {
@@ -106,7 +110,7 @@ TEST_P(HallFootprints, ShowTheTwoLongestPlayedGamesThatAreOn) {
     const FootCase& c = GetParam();
     for (const auto& [key, ms] : c.times)
         settings->setString(key, ms);
-    HC().HCUserInfo = player(100000, "", c.mask);
+    session().HCUserInfo = player(100000, "", c.mask);
     switchesFrom(c.mask);
     auto hall = enterHall();
     const auto picture = [&](const char* name) -> std::string {
@@ -143,7 +147,7 @@ TEST_F(HallTest, AFootprintEntersItsGame) {
     gateReply(ordered_json::array({halltest::gateRoom("texas", 1, 50, 2000)}));
     tap(hall->field("Hall_MyFootMarkOne_Btn"));
     runFrames(2);
-    EXPECT_EQ(HC().HCCurrentGameName, "texas");
+    EXPECT_EQ(session().HCCurrentGameName, "texas");
     EXPECT_EQ(scene(), "dz.DZGameView");
 }
 
@@ -295,7 +299,7 @@ TEST_F(HallTest, TheGuideSpeaksOnceUntilHerBubbleHasFaded) {
     tap(hall->field("Hall_click2"));
     runFrames(1);
     EXPECT_TRUE(visible(*hall, "Hall_qipao"));
-    const ordered_json& lines = (*HC().Language)["speakMsg2"];
+    const ordered_json& lines = (services().Language())["speakMsg2"];
     auto said =
         std::dynamic_pointer_cast<engine::ui::Text>(hall->field("Hall_qipao")->getChildByName("Text_1"));
     ASSERT_TRUE(said);
@@ -314,7 +318,7 @@ TEST_F(HallTest, TheGuideSpeaksOnceUntilHerBubbleHasFaded) {
     EXPECT_FALSE(visible(*hall, "Hall_qipao"));
     tap(hall->field("Hall_click5"));
     runFrames(1);
-    const ordered_json& others = (*HC().Language)["speakMsg1"];
+    const ordered_json& others = (services().Language())["speakMsg1"];
     EXPECT_NE(std::find(others.begin(), others.end(), said->string()), others.end()) << said->string();
 }
 
@@ -326,24 +330,24 @@ TEST_F(HallTest, ABannerOpensItsPageOnlyOffWindows) {
     pager->setCurrentPageIndex(1);
     hall->goPayCenter();
     runFrames(1);
-    EXPECT_EQ(HC().HCCurrentNode, nullptr) << "Windows opens no web pages";
+    EXPECT_EQ(services().HCUIManager().HCCurrentNode(), nullptr) << "Windows opens no web pages";
 
     host.setPlatform(host::Platform::Android);
-    HC().spreadid = "20000";
+    services().spreadid = "20000";
     hall->goPayCenter();
     runFrames(20);
-    auto web = std::dynamic_pointer_cast<engine::ui::WebView>(HC().HCCurrentNode);
+    auto web = std::dynamic_pointer_cast<engine::ui::WebView>(services().HCUIManager().HCCurrentNode());
     ASSERT_TRUE(web);
     EXPECT_EQ(web->url(), HCWebApi::url("/banner/2") + "?spreadid=20000");
     EXPECT_EQ(web->contentSize(), (engine::Size{844, 392}));
 
     backKey();
     runFrames(20);
-    EXPECT_EQ(HC().HCCurrentNode, nullptr);
+    EXPECT_EQ(services().HCUIManager().HCCurrentNode(), nullptr);
     pager->setCurrentPageIndex(0);
     hall->goPayCenter();
     runFrames(1);
-    EXPECT_EQ(HC().HCCurrentNode, nullptr) << "the first banner has no page";
+    EXPECT_EQ(services().HCUIManager().HCCurrentNode(), nullptr) << "the first banner has no page";
 }
 
 TEST_F(HallTest, MusicPlaysSilentlyUnderMusicOffAndStopsWhenTheHallCloses) {

@@ -11,8 +11,12 @@
 #include <unistd.h>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
+#include "app/HCSession.h"
+#include "app/manager/HCUIManager.h"
 #include "app/modules/public/LocalDataSystem.h"
 #include "app/modules/public/LocalLanguage.h"
+#include "app/utils/HCUtilsView.h"
 #include "engine/files/FileUtils.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Text.h"
@@ -37,16 +41,20 @@ void writeImage(const fs::path& file) {
 class LocalDataUser : public ::testing::Test {
 protected:
     void SetUp() override {
-        HCGlobals::resetForTests();
+        HCServices::shutdown();
+        HCSession::reset();
         savedPaths_ = engine::FileUtils::instance().searchPaths();
         engine::FileUtils::instance().setSearchPaths({images_.string()});
         writeImage(images_ / kFaceFolder / "Public_touxiangsucai1_4.png");
-        HC().HCSpriteFrames.push_back(kFaceFolder);
+        services().installed.HCUtilsView = std::make_shared<HCUtilsView>();
+        services().installed.HCUIManager = std::make_shared<HCUIManager>();
+        services().HCUtilsView().HCSpriteFrames.push_back(kFaceFolder);
     }
     void TearDown() override {
         engine::FileUtils::instance().setSearchPaths(savedPaths_);
         fs::remove_all(images_);
-        HCGlobals::resetForTests();
+        HCServices::shutdown();
+        HCSession::reset();
     }
 
     fs::path images_ = fs::temp_directory_path() / ("hc-localdata-user-" + std::to_string(::getpid()));
@@ -56,12 +64,12 @@ private:
 };
 
 TEST_F(LocalDataUser, TheRecordIsOneObjectUnderBothNamesThroughReplacementsAndChanges) {
-    EXPECT_EQ(&LocalDataSystem::userInfo(), &HC().HCUserInfo);
+    EXPECT_EQ(&LocalDataSystem::userInfo(), &session().HCUserInfo);
     // The hall's user-info answer replaces the record whole; a sign-in reward then lands in it.
-    HC().HCUserInfo = {{"UserID", 10086}, {"NickName", "阿明"}, {"FaceID", 2}, {"Score", 1000}};
+    session().HCUserInfo = {{"UserID", 10086}, {"NickName", "阿明"}, {"FaceID", 2}, {"Score", 1000}};
     LocalDataSystem::userInfo()["Score"] = LocalDataSystem::userInfo()["Score"].get<int>() + 500;
-    EXPECT_EQ(HC().HCUserInfo["Score"], 1500);
-    HC().HCUserInfo = {{"UserID", 10087}, {"Score", 20}};
+    EXPECT_EQ(session().HCUserInfo["Score"], 1500);
+    session().HCUserInfo = {{"UserID", 10087}, {"Score", 20}};
     EXPECT_EQ(LocalDataSystem::userInfo(), ordered_json({{"UserID", 10087}, {"Score", 20}}));
 }
 
@@ -76,7 +84,7 @@ class HallCard : public LocalDataUser, public ::testing::WithParamInterface<Card
 
 TEST_P(HallCard, RefreshesTheCoinsNicknameAndAvatarItHas) {
     const CardCase& c = GetParam();
-    HC().HCUserInfo = {{"UserID", 10086}, {"NickName", "阿明"}, {"FaceID", 4}, {"Score", 123456}};
+    session().HCUserInfo = {{"UserID", 10086}, {"NickName", "阿明"}, {"FaceID", 4}, {"Score", 123456}};
     auto hall = std::make_shared<ViewBase>();
     auto score = engine::ui::Text::create("0");
     auto nick = engine::ui::Text::create("old");
@@ -119,7 +127,7 @@ TEST_F(LocalDataUser, RedDotsAreAskedOfTheHallsModelAndOfNoOtherView) {
 
 TEST_F(LocalDataUser, TheSharedInstanceReadsTheClientsTablesAndAFreshClientGetsAFreshOne) {
     // No data files at all: no prices, three rows with empty texts.
-    HC().HCUtilsDataBase = std::make_shared<HCUtilsDataBase>(
+    services().installed.HCUtilsDataBase = std::make_shared<HCUtilsDataBase>(
         [](const std::string&) -> std::optional<std::string> { return {}; });
     LocalDataSystem& shared = LocalDataSystem::instance();
     EXPECT_TRUE(shared.gameSmallShopInfo.empty());
@@ -133,11 +141,12 @@ TEST_F(LocalDataUser, TheSharedInstanceReadsTheClientsTablesAndAFreshClientGetsA
     EXPECT_EQ(&LocalDataSystem::instance(), &shared);
     EXPECT_TRUE(LocalDataSystem::instance().isAtou) << "every holder sees the same tables";
 
-    HCGlobals::resetForTests();
+    HCServices::shutdown();
+    HCSession::reset();
     std::map<std::string, std::string> files{
         {"app/database/mallConfiguration.json", R"([{"id": 1, "num": 60000, "pri": 6, "icon": 1}])"},
         {"app/database/freeGold.json", R"([{"des": "每日签到"}])"}};
-    HC().HCUtilsDataBase =
+    services().installed.HCUtilsDataBase =
         std::make_shared<HCUtilsDataBase>([files](const std::string& path) -> std::optional<std::string> {
             auto found = files.find(path);
             if (found == files.end()) return std::nullopt;

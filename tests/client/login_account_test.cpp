@@ -2,7 +2,11 @@
 // successful account login keeps, and where.
 #include <gtest/gtest.h>
 
+#include "app/HCServices.h"
+#include "app/HCSession.h"
+#include "app/manager/HCUIManager.h"
 #include "engine/base/Log.h"
+#include "engine/store/KeyValueStore.h"
 #include "login_fixture.h"
 #include "support/CaseNames.h"
 
@@ -91,7 +95,7 @@ TEST_F(AccountPopup, ARefusedNumberLeavesThePasswordTipAndAGoodEntryEmptiesBoth)
     confirm("13800138000", "abc123");
     EXPECT_EQ(accountTip(), "");
     EXPECT_EQ(pwdTip(), "");
-    EXPECT_EQ(HC().HCLoginSendMsgType, HCLoginModel::LoginByAccount);
+    EXPECT_EQ(session().HCLoginSendMsgType, HCLoginModel::LoginByAccount);
     EXPECT_TRUE(spinnerUp());
     EXPECT_EQ(decodeSent(2, "logon.message.RequestLoginByAccount"),
               (ordered_json{{"MobilePhone", "13800138000"}, {"LoginPass", "abc123"}}));
@@ -106,7 +110,7 @@ TEST_F(AccountPopup, WrongPasswordAlertsOverThePopupWhichKeepsWhatWasTyped) {
     EXPECT_TRUE(popup->parent());
     EXPECT_EQ(popup->EditBoxPhone->text(), "13800138000");
     EXPECT_FALSE(settings->has("Account"));
-    EXPECT_FALSE(HC().protectedSettings->has("AccountPwd"));
+    EXPECT_FALSE(services().protectedSettings().has("AccountPwd"));
 }
 
 TEST_F(AccountPopup, SuccessKeepsThePasswordOnlyInTheProtectedStoreAndNeverLogsIt) {
@@ -117,7 +121,7 @@ TEST_F(AccountPopup, SuccessKeepsThePasswordOnlyInTheProtectedStoreAndNeverLogsI
     ASSERT_EQ(scene(), kHall);
     EXPECT_FALSE(popup->parent()) << "the scene change closes the popup";
     EXPECT_EQ(settings->getString("Account"), "13800138000");
-    EXPECT_EQ(HC().protectedSettings->getString("AccountPwd"), "s3cretPw");
+    EXPECT_EQ(services().protectedSettings().getString("AccountPwd"), "s3cretPw");
     EXPECT_FALSE(settings->has("AccountPwd"));
     EXPECT_EQ(host.calls().count("HCHostBridge", "automaticSingle"), 1u);
     EXPECT_FALSE(log.contains("s3cretPw"));
@@ -127,7 +131,7 @@ TEST_F(AccountPopup, SuccessKeepsThePasswordOnlyInTheProtectedStoreAndNeverLogsI
 TEST_F(LoginTest, StoredAccountLogsInAtTheNextStartWithoutTheDefaultPasswordInTheLog) {
     engine::LogCapture log;
     settings->setString("Account", "13800138000");
-    HC().protectedSettings->setString("AccountPwd", "s3cretPw");
+    services().protectedSettings().setString("AccountPwd", "s3cretPw");
     settings->setString("YouKeLogin", "guest");
     loadedLogin();
     host.advanceFrames(1);
@@ -140,7 +144,7 @@ TEST_F(LoginTest, StoredAccountLogsInAtTheNextStartWithoutTheDefaultPasswordInTh
 TEST_F(LoginTest, GuestLoginLogsNoDefaultPassword) {
     engine::LogCapture log;
     loadedLogin();
-    auto view = std::dynamic_pointer_cast<HCLoginView>(HC().HCCurrentScene);
+    auto view = std::dynamic_pointer_cast<HCLoginView>(services().HCUIManager().HCCurrentScene());
     view->touchUp(view->field("Login_BtnFastLogin"));
     host.advanceFrames(1);
     ASSERT_EQ(host.sentTo(0, 0).size(), 1u);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HCServices.h"
 #include "app/conf/HCConfig.h"
 #include "app/conf/Language.h"
 #include "app/modules/login/HCAccountLoginView.h"
@@ -43,9 +44,6 @@ protected:
         engine::FileUtils::instance().setSearchPaths({std::string(HC_SOURCE_DIR) + "/res"});
         layout::Loader::instance().clearCache();
         host.setPackageRoots({std::filesystem::path(HC_BINARY_DIR) / "package"});
-        HCLoginModel::phoneNum.clear();
-        HCLoginModel::pwd.clear();
-        HCLoginModel::captcha.clear();
         AppTest::SetUp();
     }
     void TearDown() override {
@@ -83,11 +81,12 @@ protected:
         return sent.empty() ? ordered_json() : host.decodeSent(sent.front(), type);
     }
     std::size_t connects() const { return host.calls().count("HCHostBridge", "connectProxyServer"); }
-    static std::string scene() { return HC().HCCurrentSceneName; }
+    static std::string scene() { return services().HCUIManager().HCCurrentSceneName; }
     static bool spinnerUp() {
-        return HC().HCCurrentScene && HC().HCCurrentScene->getChildByName(HCUtilsEffect::kWaitSpinnerName);
+        return services().HCUIManager().HCCurrentScene() &&
+               services().HCUIManager().HCCurrentScene()->getChildByName(HCUtilsEffect::kWaitSpinnerName);
     }
-    static std::vector<HCPromptCtrl::Shown> alerts() { return HC().HCPromptCtrl->shown(); }
+    static std::vector<HCPromptCtrl::Shown> alerts() { return services().HCPromptCtrl().shown(); }
 
     template <class T>
     static std::shared_ptr<T> node(const ViewBase& view, const std::string& name) {

@@ -5,9 +5,17 @@
 #include <optional>
 #include <set>
 
+#include "app/HCApp.h"
+#include "app/HCServices.h"
+#include "app/HCSession.h"
+#include "app/conf/Language.h"
+#include "app/manager/HCUIManager.h"
+#include "app/utils/HCUtilsAide.h"
+#include "app/utils/HCUtilsEffect.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/store/KeyValueStore.h"
 #include "login_fixture.h"
 #include "support/CaseNames.h"
 
@@ -35,7 +43,7 @@ TEST_P(LoginLoad, ProgressMovesTheBarUntilAReportAboveAHundredEndsTheLoad) {
     EXPECT_FLOAT_EQ(node<engine::ui::LoadingBar>(*view, "Login_LoadingBar")->percent(), GetParam().bar);
     EXPECT_EQ(visible(*view, "Login_panelLogin"), GetParam().loaded);
     EXPECT_EQ(visible(*view, "Login_panelLoad"), !GetParam().loaded);
-    EXPECT_EQ(HC().HCFirstInGame, !GetParam().loaded);
+    EXPECT_EQ(session().HCFirstInGame, !GetParam().loaded);
 }
 INSTANTIATE_TEST_SUITE_P(
     Reports, LoginLoad,
@@ -51,12 +59,12 @@ TEST_F(LoginTest, SceneShowsVersionATipAndStartsUnconnected) {
     const std::string tip = text(*view, "Login_Tips");
     bool known = false;
     for (int n = 1; n <= HCLoginView::kTipCount; ++n)
-        known = known || tip == HC().Language->text("tips" + std::to_string(n));
+        known = known || tip == services().Language().text("tips" + std::to_string(n));
     EXPECT_TRUE(known) << tip;
     EXPECT_EQ(host.calls().count("HCHostBridge", "disconnectProxyServer"), 1u);
     EXPECT_EQ(host.calls().count("HCHostBridge", "requestIP"), 1u);
-    EXPECT_FALSE(HC().HCSMWork);
-    EXPECT_TRUE(HC().LogonJumpHall);
+    EXPECT_FALSE(session().HCSMWork);
+    EXPECT_TRUE(session().LogonJumpHall);
 }
 
 struct StoredCase {
@@ -75,7 +83,7 @@ class AutomaticLogin : public LoginTest, public ::testing::WithParamInterface<St
 TEST_P(AutomaticLogin, StoredIdentityChoosesTheRequestSentOnceTheConnectionIsReady) {
     const StoredCase& c = GetParam();
     if (*c.account) settings->setString("Account", c.account);
-    if (*c.accountPwd) HC().protectedSettings->setString("AccountPwd", c.accountPwd);
+    if (*c.accountPwd) services().protectedSettings().setString("AccountPwd", c.accountPwd);
     if (*c.guest) settings->setString("YouKeLogin", c.guest);
 
     loadedLogin();
@@ -117,14 +125,14 @@ TEST_F(LoginTest, GuestRegistrationCarriesTheDeviceChannelAndDefaultPassword) {
         EXPECT_EQ(body.value("NickName", "?"), "");
         EXPECT_EQ(body.value("ThirdSpreaderID", 0), 9);
         EXPECT_EQ(body.value("SpreaderID", ""), "20002");
-        EXPECT_EQ(body.value("Account", ""), HC().UUID);
-        EXPECT_EQ(body.value("MachineID", ""), HC().UUID);
+        EXPECT_EQ(body.value("Account", ""), services().UUID);
+        EXPECT_EQ(body.value("MachineID", ""), services().UUID);
         EXPECT_EQ(body.value("LoginPass", ""), HCConfig::defaultPassWord());
         EXPECT_EQ(body.value("InsurePass", ""), HCConfig::defaultPassWord());
         faces.insert(body.value("FaceID", 0));
     }
     EXPECT_EQ(faces, (std::set<int>{1, 2, 3})) << "a face is drawn afresh at each send";
-    EXPECT_FALSE(HC().UUID.empty());
+    EXPECT_FALSE(services().UUID.empty());
 }
 
 TEST_F(LoginTest, GuestRegistrationSendsThePasswordSetForTheInstallation) {
@@ -143,7 +151,7 @@ TEST_F(LoginTest, GuestRegistrationSendsThePasswordSetForTheInstallation) {
 
 TEST_F(LoginTest, FastLoginStoresTheGuestAndEntersTheHallWithThePlayer) {
     settings->setString("Account", "13800138000");
-    HC().protectedSettings->setString("AccountPwd", "abc123");
+    services().protectedSettings().setString("AccountPwd", "abc123");
     host.setAnswerConnects(true);
     auto view = enterLogin();
     view->touchUp(view->field("Login_BtnFastLogin"));
@@ -152,7 +160,7 @@ TEST_F(LoginTest, FastLoginStoresTheGuestAndEntersTheHallWithThePlayer) {
     ASSERT_EQ(host.sentTo(0, 0).size(), 1u);
 
     reply(0, player());
-    EXPECT_EQ(settings->getString("YouKeLogin"), HC().UUID);
+    EXPECT_EQ(settings->getString("YouKeLogin"), services().UUID);
     EXPECT_EQ(settings->getString("Account"), "13800138000") << "a guest login leaves the account";
     ASSERT_EQ(host.calls().count("HCHostBridge", "automaticSingle"), 1u);
     EXPECT_EQ(host.calls().to("HCHostBridge", "automaticSingle")[0].args,
@@ -160,19 +168,19 @@ TEST_F(LoginTest, FastLoginStoresTheGuestAndEntersTheHallWithThePlayer) {
     EXPECT_EQ(host.calls().count("HCHostBridge", "disconnectProxyServer"), 1u) << "the hall keeps it";
 
     ASSERT_EQ(scene(), kHall);
-    EXPECT_TRUE(HC().HCSMWork);
+    EXPECT_TRUE(session().HCSMWork);
     EXPECT_FALSE(spinnerUp());
-    EXPECT_EQ(text(*HC().HCCurrentScene, "Hall_UserName_Text"), "游客100001");
-    EXPECT_EQ(text(*HC().HCCurrentScene, "Hall_Score_Text"), "12.34万");
-    EXPECT_TRUE(visible(*HC().HCCurrentScene, "Hall_BandingPhone_Btn"));
-    ASSERT_TRUE(HC().HCUtilsAide->currentSwitch());
-    EXPECT_FALSE(HC().HCUtilsAide->currentSwitch()->at("by"));
+    EXPECT_EQ(text(*services().HCUIManager().HCCurrentScene(), "Hall_UserName_Text"), "游客100001");
+    EXPECT_EQ(text(*services().HCUIManager().HCCurrentScene(), "Hall_Score_Text"), "12.34万");
+    EXPECT_TRUE(visible(*services().HCUIManager().HCCurrentScene(), "Hall_BandingPhone_Btn"));
+    ASSERT_TRUE(services().HCUtilsAide().currentSwitch());
+    EXPECT_FALSE(services().HCUtilsAide().currentSwitch()->at("by"));
 }
 
 TEST_F(LoginTest, ALoginDuringTheSplashFadeLeavesTheHallFreeOfTheSpinner) {
     settings->setString("YouKeLogin", "guest");
     host.setAnswerConnects(true);
-    HC().HCApp->run();
+    services().HCApp().run();
     host.advanceFrames(2);
     ASSERT_EQ(scene(), kLogin);
     host.injectLoadProcess(101);  // well inside the two-second fade
@@ -200,16 +208,16 @@ TEST_P(RefusedLogin, ExplainsCodesOneToNineAndKeepsTheScene) {
     settings->setString("YouKeLogin", "old-guest");
     loadedLogin();
     host.advanceFrames(1);
-    HC().HCUtilsAide->modeSwitch(0);  // the previous player's switches
+    services().HCUtilsAide().modeSwitch(0);  // the previous player's switches
     reply(0, {{"ErrorCode", GetParam().code}, {"ServerMask", 1}});
 
     EXPECT_EQ(scene(), kLogin);
     EXPECT_FALSE(spinnerUp());
     EXPECT_EQ(settings->getString("YouKeLogin"), "old-guest");
     EXPECT_EQ(host.calls().count("HCHostBridge", "automaticSingle"), 0u);
-    EXPECT_EQ(HC().HCUserInfo.value("ErrorCode", 0), GetParam().code)
+    EXPECT_EQ(session().HCUserInfo.value("ErrorCode", 0), GetParam().code)
         << "a refusal still replaces the record";
-    EXPECT_FALSE(HC().HCUtilsAide->currentSwitch()->at("shz")) << "and the switches";
+    EXPECT_FALSE(services().HCUtilsAide().currentSwitch()->at("shz")) << "and the switches";
 
     const auto shown = alerts();
     if (!*GetParam().alert) {
@@ -245,9 +253,9 @@ TEST_F(LoginTest, ReturningFromTheHallShowsThePanelUnderTheSpinnerWithoutLogging
     backKey();
     host.advanceFrames(2);
     ASSERT_EQ(scene(), kLogin);
-    auto view = std::dynamic_pointer_cast<HCLoginView>(HC().HCCurrentScene);
+    auto view = std::dynamic_pointer_cast<HCLoginView>(services().HCUIManager().HCCurrentScene());
     ASSERT_TRUE(view);
-    EXPECT_FALSE(HC().HCSMWork);
+    EXPECT_FALSE(session().HCSMWork);
     EXPECT_EQ(host.calls().count("HCHostBridge", "disconnectProxyServer"), 1u);
     EXPECT_TRUE(spinnerUp());
     EXPECT_TRUE(visible(*view, "Login_panelLogin"));
@@ -260,7 +268,8 @@ TEST_F(LoginTest, ReturningFromTheHallShowsThePanelUnderTheSpinnerWithoutLogging
     EXPECT_FALSE(spinnerUp());
     EXPECT_EQ(connects(), 0u);
     EXPECT_TRUE(host.sent().empty());
-    EXPECT_EQ(settings->getString("YouKeLogin"), HC().UUID) << "the stored identity stays for the next start";
+    EXPECT_EQ(settings->getString("YouKeLogin"), services().UUID)
+        << "the stored identity stays for the next start";
 }
 
 struct AddressCase {
@@ -312,7 +321,7 @@ class LoginKeys : public LoginTest, public ::testing::WithParamInterface<KeyCase
 TEST_P(LoginKeys, AnyKeyPressQuitsOnAndroidUnlessTheSpinnerIsUp) {
     host.setPlatform(GetParam().platform);
     enterLogin();
-    if (GetParam().spinner) HC().HCUtilsEffect->waitLoad();
+    if (GetParam().spinner) services().HCUtilsEffect().waitLoad();
     engine::Director::get().dispatchKey(engine::KeyCode::Enter, true);
     EXPECT_EQ(host.calls().count("AppActivity", "exitGame"), GetParam().exits ? 1u : 0u);
     EXPECT_EQ(host.exitRequested(), GetParam().exits);
@@ -326,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(Platforms, LoginKeys,
 
 TEST_F(LoginTest, RecoverySuccessLogsInAtOnceWithTheNewPassword) {
     auto view = enterLogin();
-    HC().HCLoginSendMsgType = HCLoginModel::FindPass;
+    session().HCLoginSendMsgType = HCLoginModel::FindPass;
     auto model = std::dynamic_pointer_cast<HCLoginModel>(view->getMod());
     model->login("", "13800138000", "newpass1", "135790");
     host.injectReady();
@@ -335,7 +344,7 @@ TEST_F(LoginTest, RecoverySuccessLogsInAtOnceWithTheNewPassword) {
         (ordered_json{{"MobilePhone", "13800138000"}, {"VerifyCode", "135790"}, {"NewPass", "newpass1"}}));
 
     host.inject(0, 5, "logon.message.ReplyFindPass", {{"ErrorCode", 0}});
-    EXPECT_EQ(HC().HCLoginSendMsgType, HCLoginModel::LoginByAccount);
+    EXPECT_EQ(session().HCLoginSendMsgType, HCLoginModel::LoginByAccount);
     EXPECT_EQ(decodeSent(2, "logon.message.RequestLoginByAccount"),
               (ordered_json{{"MobilePhone", "13800138000"}, {"LoginPass", "newpass1"}}));
     EXPECT_EQ(connects(), 1u) << "on the same connection";

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/core/HCStateMachine.h"
 #include "app/utils/HCUtilsMouse.h"
 #include "engine/base/Log.h"
@@ -40,15 +42,17 @@ class MouseBinding : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Director::resetForTests();
-        HCGlobals::resetForTests();
-        HC().HCStateMachine = std::make_shared<HCStateMachine>();
-        HC().HCUtilsMouse = std::make_shared<HCUtilsMouse>();
+        HCServices::shutdown();
+        HCSession::reset();
+        services().installed.HCStateMachine = std::make_shared<HCStateMachine>();
+        services().installed.HCUtilsMouse = std::make_shared<HCUtilsMouse>();
         scene = engine::Scene::create();
         engine::Director::get().runWithScene(scene);
     }
     void TearDown() override {
         engine::Director::resetForTests();
-        HCGlobals::resetForTests();
+        HCServices::shutdown();
+        HCSession::reset();
     }
 
     template <class T>
@@ -63,7 +67,7 @@ protected:
     engine::NodePtr widget() { return place(engine::ui::Button::create(), "widget"); }
     engine::NodePtr plainNode() { return place(engine::Node::create(), "node"); }
 
-    static void at(std::int64_t runtime) { HC().HCStateMachine->run(runtime); }
+    static void at(std::int64_t runtime) { services().HCStateMachine().run(runtime); }
     static void touch(engine::TouchPhase phase, engine::Vec2 point) {
         engine::Director::get().dispatchTouch(phase, point);
     }
@@ -92,9 +96,9 @@ class ReleaseGuard : public MouseBinding, public ::testing::WithParamInterface<G
 
 TEST_P(ReleaseGuard, LetsAReleaseThroughOnlyWhenMoreThanTheClickDelayHasPassed) {
     const GuardCase& c = GetParam();
-    HC().HCSMWork = c.reachedHall;
+    session().HCSMWork = c.reachedHall;
     engine::NodePtr node = c.widget ? widget() : plainNode();
-    HC().HCUtilsMouse->addClick(node, context, [](HCClickContext& ctx, const engine::NodePtr&) {
+    services().HCUtilsMouse().addClick(node, context, [](HCClickContext& ctx, const engine::NodePtr&) {
         static_cast<Recorder&>(ctx).calls.push_back("release");
     });
 
@@ -116,10 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MouseBinding, AWidgetFallsBackToTheContextAndRecordsItsPositionInTheScene) {
     auto button = widget();
-    HC().HCUtilsMouse->addClick(button, context);
+    services().HCUtilsMouse().addClick(button, context);
     touch(engine::TouchPhase::Began, {250, 250});
-    EXPECT_FLOAT_EQ(HC().HCMousePos.x, 200);
-    EXPECT_FLOAT_EQ(HC().HCMousePos.y, 200);
+    EXPECT_FLOAT_EQ(services().HCUtilsMouse().HCMousePos.x, 200);
+    EXPECT_FLOAT_EQ(services().HCUtilsMouse().HCMousePos.y, 200);
     touch(engine::TouchPhase::Moved, {255, 255});
     touch(engine::TouchPhase::Ended, {255, 255});
     EXPECT_EQ(context->calls, (std::vector<std::string>{"down widget", "move widget", "up widget"}));
@@ -127,23 +131,23 @@ TEST_F(MouseBinding, AWidgetFallsBackToTheContextAndRecordsItsPositionInTheScene
 
 TEST_F(MouseBinding, APlainNodeRecordsThePressInItsOwnSpaceAndIgnoresOneOutsideItsRectangle) {
     auto node = plainNode();
-    HC().HCUtilsMouse->addClick(node, context);
+    services().HCUtilsMouse().addClick(node, context);
 
     tap({310, 250});
-    EXPECT_FLOAT_EQ(HC().HCMousePos.x, 110);
+    EXPECT_FLOAT_EQ(services().HCUtilsMouse().HCMousePos.x, 110);
     EXPECT_TRUE(context->calls.empty());
 
     tap({230, 240});
-    EXPECT_FLOAT_EQ(HC().HCMousePos.x, 30);
-    EXPECT_FLOAT_EQ(HC().HCMousePos.y, 40);
+    EXPECT_FLOAT_EQ(services().HCUtilsMouse().HCMousePos.x, 30);
+    EXPECT_FLOAT_EQ(services().HCUtilsMouse().HCMousePos.y, 40);
     // Moves are not reported for plain nodes.
     EXPECT_EQ(context->calls, (std::vector<std::string>{"down node", "up node"}));
 }
 
 TEST_F(MouseBinding, AWidgetsOwnTouchFunctionSeesEveryEventEvenADroppedRelease) {
-    HC().HCSMWork = true;
+    session().HCSMWork = true;
     auto button = place(std::make_shared<OwnListenerButton>(), "own");
-    HC().HCUtilsMouse->addClick(button, context);
+    services().HCUtilsMouse().addClick(button, context);
     EXPECT_TRUE(button->addEvented);
 
     at(1000);
@@ -158,7 +162,7 @@ TEST_F(MouseBinding, AWidgetsOwnTouchFunctionSeesEveryEventEvenADroppedRelease) 
 TEST_F(MouseBinding, AFailingHandlerReportsThroughOnScriptErrorAndTheNextTouchIsHandled) {
     auto node = plainNode();
     int calls = 0;
-    HC().HCUtilsMouse->addClick(node, context, [&calls](HCClickContext&, const engine::NodePtr&) {
+    services().HCUtilsMouse().addClick(node, context, [&calls](HCClickContext&, const engine::NodePtr&) {
         ++calls;
         throw std::runtime_error("handler broke");
     });
@@ -183,10 +187,10 @@ TEST_F(MouseBinding, ALaterBindingOfTheSameNodeReplacesTheEarlierOne) {
     auto node = plainNode();
     int first = 0;
     int second = 0;
-    HC().HCUtilsMouse->addClick(node, context,
-                                [&first](HCClickContext&, const engine::NodePtr&) { ++first; });
-    HC().HCUtilsMouse->addClick(node, context,
-                                [&second](HCClickContext&, const engine::NodePtr&) { ++second; });
+    services().HCUtilsMouse().addClick(node, context,
+                                       [&first](HCClickContext&, const engine::NodePtr&) { ++first; });
+    services().HCUtilsMouse().addClick(node, context,
+                                       [&second](HCClickContext&, const engine::NodePtr&) { ++second; });
     tap();
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);

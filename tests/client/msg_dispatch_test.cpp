@@ -5,6 +5,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/HCServices.h"
+#include "app/HCSession.h"
+#include "app/manager/HCSocketManager.h"
 #include "engine/base/Log.h"
 #include "msg_fixture.h"
 #include "support/CaseNames.h"
@@ -197,7 +200,7 @@ class OperateError : public Messaging, public ::testing::WithParamInterface<Oper
 
 TEST_P(OperateError, ShowsAnAlertOnlyInTheHallAndNeverReachesCallbacks) {
     world.registerSharedTables();
-    HC().HCSMWork = GetParam().inHall;
+    session().HCSMWork = GetParam().inHall;
     Listener listener;
     listener.listen(CommonMsgDefine::CallOperateError_99_0);
     world.host.inject(99, 0, "common.message.OperateError", {{"ErrorCode", GetParam().errorCode}});
@@ -274,9 +277,9 @@ TEST_F(Messaging, ACallbackRegisteredDuringADispatchJoinsItAndOneRemovedBeforeIt
         void open(const NetMessage&) {
             order->push_back("opener");
             // As when a popup opens and its model registers for the same pair.
-            HC().HCSocketManager->addNetCallback(RequestLogout_151_1,
-                                                 NetHandler::of(late, &Listener::onMessage), late);
-            HC().HCSocketManager->removeNetCallback(RequestLogout_151_1, removed->handler());
+            services().HCSocketManager().addNetCallback(RequestLogout_151_1,
+                                                        NetHandler::of(late, &Listener::onMessage), late);
+            services().HCSocketManager().removeNetCallback(RequestLogout_151_1, removed->handler());
         }
     } opener{&late, &removed, &order};
     world.sockets().addNetCallback(RequestLogout_151_1, NetHandler::of(&opener, &Opener::open), &opener);

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/conf/Language.h"
 #include "app/core/HCStateMachine.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCSocketManager.h"
+#include "app/manager/HCUIManager.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
 #include "app/modules/proto/CommonMsgDefine.h"
 #include "app/modules/proto/GameMsgDefine.h"
@@ -28,38 +31,41 @@ struct ClientWorld {
     int waitCloses = 0;
 
     ClientWorld() {
-        HCGlobals::resetForTests();
+        HCServices::shutdown();
+        HCSession::reset();
         CommonMsgDefine::LoginByUserIDRequest_151_0.proto.reset();
         host.setPackageRoots({std::filesystem::path(HC_BINARY_DIR) / "package"});
-        HC().HCHostBridge = &host;
-        HC().codec = &codec;
-        HC().Language = std::make_shared<Language>();
-        HC().HCMsgManager = std::make_shared<HCMsgManager>();
-        HC().HCSocketManager = std::make_shared<HCSocketManager>();
-        HC().HCStateMachine = std::make_shared<HCStateMachine>();
-        HC().HCUtilsCoroutine = std::make_shared<HCUtilsCoroutine>();
-        HC().HCPromptCtrl = std::make_shared<HCPromptCtrl>();
-        HC().hooks.showScene = [this](const std::string& name) { shownScenes.push_back(name); };
-        HC().hooks.waitClose = [this] { ++waitCloses; };
+        services().installed.HCHostBridge = &host;
+        services().installed.codec = &codec;
+        services().installed.Language = std::make_shared<Language>();
+        services().installed.HCMsgManager = std::make_shared<HCMsgManager>();
+        services().installed.HCSocketManager = std::make_shared<HCSocketManager>();
+        services().installed.HCStateMachine = std::make_shared<HCStateMachine>();
+        services().installed.HCUtilsCoroutine = std::make_shared<HCUtilsCoroutine>();
+        services().installed.HCPromptCtrl = std::make_shared<HCPromptCtrl>();
+        services().installed.HCUIManager = std::make_shared<HCUIManager>();
+        services().hooks.showScene = [this](const std::string& name) { shownScenes.push_back(name); };
+        services().hooks.waitClose = [this] { ++waitCloses; };
         host.attach(entry);
     }
     ~ClientWorld() {
         host.detach();
         CommonMsgDefine::LoginByUserIDRequest_151_0.proto.reset();
-        HCGlobals::resetForTests();
+        HCServices::shutdown();
+        HCSession::reset();
     }
     ClientWorld(const ClientWorld&) = delete;
     ClientWorld& operator=(const ClientWorld&) = delete;
 
     void registerSharedTables() {
-        HC().HCMsgManager->regMessage("CommonMsgDefine", "proto.CommonMsgDefine");
-        HC().HCMsgManager->regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
-        HC().HCMsgManager->regMessage("GateMsgDefine", "proto.GateMsgDefine");
-        HC().HCMsgManager->regMessage("GameMsgDefine", "proto.GameMsgDefine");
+        services().HCMsgManager().regMessage("CommonMsgDefine", "proto.CommonMsgDefine");
+        services().HCMsgManager().regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
+        services().HCMsgManager().regMessage("GateMsgDefine", "proto.GateMsgDefine");
+        services().HCMsgManager().regMessage("GameMsgDefine", "proto.GameMsgDefine");
     }
-    HCSocketManager& sockets() { return *HC().HCSocketManager; }
-    HCMsgManager& registry() { return *HC().HCMsgManager; }
-    const std::vector<HCPromptCtrl::Shown>& prompts() const { return HC().HCPromptCtrl->shown(); }
+    HCSocketManager& sockets() { return services().HCSocketManager(); }
+    HCMsgManager& registry() { return services().HCMsgManager(); }
+    const std::vector<HCPromptCtrl::Shown>& prompts() const { return services().HCPromptCtrl().shown(); }
 };
 
 // Records what each of its handlers receives.
@@ -71,5 +77,7 @@ struct Listener {
 
     NetHandler handler() { return NetHandler::of(this, &Listener::onMessage); }
     NetHandler otherHandler() { return NetHandler::of(this, &Listener::onOther); }
-    void listen(const MessageEntry& entry) { HC().HCSocketManager->addNetCallback(entry, handler(), this); }
+    void listen(const MessageEntry& entry) {
+        services().HCSocketManager().addNetCallback(entry, handler(), this);
+    }
 };

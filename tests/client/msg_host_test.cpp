@@ -6,7 +6,13 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "app/HCServices.h"
+#include "app/HCSession.h"
+#include "app/core/HCStateMachine.h"
+#include "app/manager/HCMsgManager.h"
+#include "app/manager/HCSocketManager.h"
 #include "app/utils/HCUtilsCallNative.h"
+#include "app/utils/HCUtilsCoroutine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/files/FileUtils.h"
@@ -26,20 +32,20 @@ protected:
 // the record and asks for the user info a second later.
 struct LoginModel {
     void onReady(const NetMessage&) {
-        HC().HCSocketManager->sendMessage(CommonMsgDefine::RequestLoginByAccount_0_2,
-                                          {{"MobilePhone", "13800000000"}, {"LoginPass", "246810"}});
+        services().HCSocketManager().sendMessage(CommonMsgDefine::RequestLoginByAccount_0_2,
+                                                 {{"MobilePhone", "13800000000"}, {"LoginPass", "246810"}});
     }
     void loginSuccess(const NetMessage& message) {
-        HC().HCUserInfo = message.record();
-        HC().HCUtilsCoroutine->waitByKey("Login_AskUserInfo", 1, [](const std::any&) {
-            HC().HCSocketManager->sendMessage(LogonMsgDefine::CallReplyUserInfo_1_0);
+        session().HCUserInfo = message.record();
+        services().HCUtilsCoroutine().waitByKey("Login_AskUserInfo", 1, [](const std::any&) {
+            services().HCSocketManager().sendMessage(LogonMsgDefine::CallReplyUserInfo_1_0);
         });
     }
 };
 
 TEST_F(HostEntry, AMessageTravelsFromTheHostThroughCallbacksAndBack) {
-    HC().HCMsgManager->regMessage("CommonMsgDefine", "proto.CommonMsgDefine");
-    HC().HCMsgManager->regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
+    services().HCMsgManager().regMessage("CommonMsgDefine", "proto.CommonMsgDefine");
+    services().HCMsgManager().regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
     LoginModel model;
     world.sockets().addNetCallback(HostServerReady_1000_2, NetHandler::of(&model, &LoginModel::onReady),
                                    &model);
@@ -53,9 +59,9 @@ TEST_F(HostEntry, AMessageTravelsFromTheHostThroughCallbacksAndBack) {
 
     world.host.inject(0, 2, "common.message.ReplyPlayerDetailInfo",
                       {{"UserID", 9000000001LL}, {"NickName", "玩家"}, {"Score", 12345678901LL}});
-    EXPECT_EQ(HC().HCUserInfo.value("UserID", std::int64_t{0}), 9000000001LL);
-    EXPECT_EQ(HC().HCUserInfo.value("Score", std::int64_t{0}), 12345678901LL);
-    EXPECT_EQ(HC().HCUserInfo.value("MobilePhone", std::string("?")), "");
+    EXPECT_EQ(session().HCUserInfo.value("UserID", std::int64_t{0}), 9000000001LL);
+    EXPECT_EQ(session().HCUserInfo.value("Score", std::int64_t{0}), 12345678901LL);
+    EXPECT_EQ(session().HCUserInfo.value("MobilePhone", std::string("?")), "");
 
     // A 1 s keyed wait fires on the 20th run of the 50 ms list; the first tick only records.
     world.host.advance(1000);
@@ -67,19 +73,20 @@ TEST_F(HostEntry, AMessageTravelsFromTheHostThroughCallbacksAndBack) {
 
 TEST_F(HostEntry, TicksWithoutATimeKeepOnlyTheFiftyMillisecondListRunning) {
     int fifty = 0, hundred = 0;
-    HC().HCStateMachine->addTimeEvent({HCCallbackKey::named(this, 1), [&](const std::any&) { ++fifty; }}, 50);
-    HC().HCStateMachine->addTimeEvent({HCCallbackKey::named(this, 2), [&](const std::any&) { ++hundred; }},
-                                      100);
+    services().HCStateMachine().addTimeEvent(
+        {HCCallbackKey::named(this, 1), [&](const std::any&) { ++fifty; }}, 50);
+    services().HCStateMachine().addTimeEvent(
+        {HCCallbackKey::named(this, 2), [&](const std::any&) { ++hundred; }}, 100);
     for (int i = 0; i < 10; ++i)
         world.entry.onHostTick(std::nullopt);
     EXPECT_EQ(fifty, 9);
     EXPECT_EQ(hundred, 0);
-    EXPECT_EQ(HC().HCStateMachine->runtime(), 200);
+    EXPECT_EQ(services().HCStateMachine().runtime(), 200);
 }
 
 TEST_F(HostEntry, ErrorsOfTheClientNeverReachTheHost) {
     engine::LogCapture log;
-    HC().HCStateMachine->addTimeEvent(
+    services().HCStateMachine().addTimeEvent(
         {HCCallbackKey::named(this, 1), [](const std::any&) { throw std::runtime_error("tick broke"); }}, 50);
     world.sockets().addNetCallback(
         RequestLogout_151_1,
@@ -93,7 +100,8 @@ TEST_F(HostEntry, ErrorsOfTheClientNeverReachTheHost) {
 }
 
 TEST(HostEntryBeforeStartUp, EntryPointsDoNothingUntilTheModulesExist) {
-    HCGlobals::resetForTests();
+    HCServices::shutdown();
+    HCSession::reset();
     HCUtilsGlobal entry;
     EXPECT_NO_THROW(entry.recvNetMessage(1, 1, 0, "", 0));
     EXPECT_NO_THROW(entry.onHostTick(50));
@@ -117,7 +125,7 @@ void PrintTo(const EventCase& c, std::ostream* os) {
 class HostEvent : public HostEntry, public ::testing::WithParamInterface<EventCase> {};
 
 TEST_P(HostEvent, ALostConnectionAlertsOnlyInTheHallAndAlwaysClosesTheSpinner) {
-    HC().HCSMWork = GetParam().inHall;
+    session().HCSMWork = GetParam().inHall;
     EXPECT_EQ(world.host.injectEvent(GetParam().event, GetParam().kind), "onHostEvent");
     EXPECT_EQ(world.waitCloses, GetParam().waitCloses);
     ASSERT_EQ(world.prompts().size(), GetParam().alert ? 1u : 0u);
@@ -186,7 +194,7 @@ TEST_F(HostLayout, ANameThatCouldLeaveTheResourceRootsIsRefusedWithOneLogLine) {
 
 TEST_F(HostEntry, LoadProgressWaitsForALoginView) {
     int reports = 0;
-    HC().hooks.loadProcess = [&](ViewBase&, double) { ++reports; };
+    services().hooks.loadProcess = [&](ViewBase&, double) { ++reports; };
     world.host.injectLoadProcess(101);
     EXPECT_EQ(reports, 0);
 }

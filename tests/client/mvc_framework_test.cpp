@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/HCApp.h"
+#include "app/HCServices.h"
+#include "app/manager/HCSocketManager.h"
+#include "app/manager/HCUIManager.h"
+#include "app/utils/HCUtilsView.h"
 #include "app_fixture.h"
 #include "engine/base/Log.h"
 #include "support/CaseNames.h"
@@ -55,8 +60,8 @@ public:
     void onCreate() override {
         ViewBase::onCreate();
         journal.push_back("view onCreate, callbacks " +
-                          std::to_string(HC().HCSocketManager->callbackCount(4000, 1)) + ", folders " +
-                          std::to_string(HC().HCSpriteFrames.size()));
+                          std::to_string(services().HCSocketManager().callbackCount(4000, 1)) + ", folders " +
+                          std::to_string(services().HCUtilsView().HCSpriteFrames.size()));
     }
     void touchUp(const engine::NodePtr& sender) override { ups.push_back(sender->name()); }
     void onPair() { ups.push_back("onPair"); }
@@ -186,7 +191,7 @@ protected:
 };
 
 TEST_F(MvcFramework, CreateViewBuildsTheModelFirstAndRegistersItsCallbacksBeforeOnCreate) {
-    auto view = HC().HCApp->createView("mvctest.ProbeView");
+    auto view = services().HCApp().createView("mvctest.ProbeView");
 
     auto model = std::dynamic_pointer_cast<ProbeModel>(view->getMod());
     ASSERT_TRUE(model);
@@ -200,14 +205,14 @@ TEST_F(MvcFramework, CreateViewBuildsTheModelFirstAndRegistersItsCallbacksBefore
 }
 
 TEST_F(MvcFramework, AViewNameWithoutViewHasNoModel) {
-    auto view = HC().HCApp->createView("mvctest.Setting");
+    auto view = services().HCApp().createView("mvctest.Setting");
     EXPECT_EQ(view->getName(), "mvctest.Setting");
     EXPECT_FALSE(view->getMod());
     EXPECT_TRUE(view->getResourceNode());
 }
 
 TEST_F(MvcFramework, TheModelComesOnlyFromTheRootThatHoldsTheView) {
-    auto view = HC().HCApp->createView("mvctest.GamesRootView");
+    auto view = services().HCApp().createView("mvctest.GamesRootView");
     EXPECT_FALSE(view->getMod());
 }
 
@@ -226,7 +231,7 @@ TEST_F(MvcFramework, AModelThatFailsToBuildLeavesAWorkingViewWithoutAModel) {
 TEST_F(MvcFramework, AnUnknownViewFailsWithTheNotFoundText) {
     engine::LogCapture log;
     try {
-        HC().HCApp->createView("nowhere.HCNoView");
+        services().HCApp().createView("nowhere.HCNoView");
         FAIL() << "createView should fail";
     } catch (const std::exception& error) {
         EXPECT_STREQ(error.what(),
@@ -238,7 +243,7 @@ TEST_F(MvcFramework, AnUnknownViewFailsWithTheNotFoundText) {
 }
 
 TEST_F(MvcFramework, PrefixedNodesBecomeFieldsAndTheLastOfADuplicatedNameWins) {
-    auto view = HC().HCApp->createView("mvctest.ProbeView");
+    auto view = services().HCApp().createView("mvctest.ProbeView");
     ASSERT_TRUE(view->getNodeByName("Probe_Plain"));
     // The later one in pre-order is the one inside the unprefixed group.
     ASSERT_TRUE(view->getNodeByName("Probe_Twice"));
@@ -251,10 +256,10 @@ TEST_F(MvcFramework, PrefixedNodesBecomeFieldsAndTheLastOfADuplicatedNameWins) {
 }
 
 TEST_F(MvcFramework, ASubclassThatDeclaresNoLayoutKeyGetsNoLayoutFieldsOrBindingsButInheritsItsBackView) {
-    auto view = HC().HCApp->createView("mvctest.ProbeChildView");
+    auto view = services().HCApp().createView("mvctest.ProbeChildView");
     EXPECT_FALSE(view->getResourceNode());
     EXPECT_FALSE(view->field("Probe_Plain"));
-    EXPECT_TRUE(HC().HCSpriteFrames.empty());
+    EXPECT_TRUE(services().HCUtilsView().HCSpriteFrames.empty());
     EXPECT_EQ(view->backView(), "mvctest.TargetView");
 }
 
@@ -271,18 +276,19 @@ TEST_F(MvcFramework, BindingsSendABareNameToTouchUpAndAPairToItsMethod) {
 
 TEST_F(MvcFramework, ABindingOfAMissingNodeFailsTheConstruction) {
     layoutFor("Setting", Box{"Layer", {1136, 640}, {}, {{"Probe_Plain", {100, 100}, {}}}});
-    EXPECT_THROW(HC().HCApp->createView("mvctest.ProbeView"), std::runtime_error);
+    EXPECT_THROW(services().HCApp().createView("mvctest.ProbeView"), std::runtime_error);
 }
 
 TEST_F(MvcFramework, ImageFoldersOfTheOwnClassComeFirstAndLeaveWhenTheViewCloses) {
     auto scene = enter("mvctest.PlainSceneView");
     scene->showWithNode("mvctest.ProbeView");
     scene->showWithNode("mvctest.ProbeFramesView");
-    EXPECT_EQ(HC().HCSpriteFrames, (std::vector<std::string>{"Folder/Own", "Folder/Child", "Folder/Own"}));
+    EXPECT_EQ(services().HCUtilsView().HCSpriteFrames,
+              (std::vector<std::string>{"Folder/Own", "Folder/Child", "Folder/Own"}));
 
     ui().removeWithNode("mvctest.ProbeFramesView");
     runFrames(20);  // the shrink ends and the popup leaves
-    EXPECT_EQ(HC().HCSpriteFrames, (std::vector<std::string>{"Folder/Own"}));
+    EXPECT_EQ(services().HCUtilsView().HCSpriteFrames, (std::vector<std::string>{"Folder/Own"}));
 }
 
 TEST_F(MvcFramework, TheCloseButtonClosesThePopupAndItsModelStopsListening) {
@@ -294,13 +300,13 @@ TEST_F(MvcFramework, TheCloseButtonClosesThePopupAndItsModelStopsListening) {
     auto closeButton =
         std::dynamic_pointer_cast<ViewBase>(popup)->getResourceNode()->getChildByName("btnClose");
     tapAt(centreOf(closeButton));
-    EXPECT_FALSE(HC().HCCurrentNode);
+    EXPECT_FALSE(services().HCUIManager().HCCurrentNode());
     runFrames(20);
     EXPECT_FALSE(popup->parent());
 
     host.inject(4000, 1);
     EXPECT_EQ(model->received, 0);
-    EXPECT_EQ(HC().HCSocketManager->callbackCount(4000, 1), 0u);
+    EXPECT_EQ(services().HCSocketManager().callbackCount(4000, 1), 0u);
 }
 
 struct BackCase {
@@ -329,12 +335,12 @@ TEST_P(BackKey, ClosesTheTopPopupElseCallsTheHandlerElseShowsTheBackView) {
     engine::Director::get().dispatchKey(c.key, false);
     runFrames(1);
 
-    EXPECT_EQ(HC().HCCurrentSceneName, c.sceneAfter);
+    EXPECT_EQ(services().HCUIManager().HCCurrentSceneName, c.sceneAfter);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "keyHandler") == 1, c.handlerCalled);
     if (c.popupOpen) {
         // Only the top one closes.
         EXPECT_EQ(scene->nodeArray.size(), 1u);
-        EXPECT_TRUE(HC().HCCurrentNode);
+        EXPECT_TRUE(services().HCUIManager().HCCurrentNode());
     }
 }
 
@@ -351,8 +357,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MvcFramework, AFailedSceneEntryKeepsThePreviousSceneAndName) {
     auto scene = enter("mvctest.PlainSceneView");
     EXPECT_THROW(ui().showScene("nowhere.HCNoView"), std::runtime_error);
-    EXPECT_EQ(HC().HCCurrentSceneName, "mvctest.PlainSceneView");
-    EXPECT_EQ(HC().HCCurrentScene, scene);
+    EXPECT_EQ(services().HCUIManager().HCCurrentSceneName, "mvctest.PlainSceneView");
+    EXPECT_EQ(services().HCUIManager().HCCurrentScene(), scene);
 }
 
 TEST_F(MvcFramework, ASceneEnteredWithAFadeShowsAfterTheFade) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/conf/HCConfig.h"
 #include "app/manager/HCUIManager.h"
 #include "engine/base/Log.h"
@@ -26,20 +28,23 @@ class Startup : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Director::resetForTests();
-        HCGlobals::resetForTests();
-        HC().settings = settings;
+        HCServices::shutdown();
+        HCSession::reset();
+        services().installed.settings = settings;
         savedPaths_ = engine::FileUtils::instance().searchPaths();
     }
     void TearDown() override {
         engine::Director::resetForTests();
-        HCGlobals::resetForTests();
+        HCServices::shutdown();
+        HCSession::reset();
         engine::FileUtils::instance().setSearchPaths(savedPaths_);
     }
     // A second process on the same device.
     void restart() {
         engine::Director::resetForTests();
-        HCGlobals::resetForTests();
-        HC().settings = settings;
+        HCServices::shutdown();
+        HCSession::reset();
+        services().installed.settings = settings;
     }
     HCClientEnvironment environment(host::HostServices* bridge) {
         return {bridge, &codec, settings, std::make_shared<engine::MemoryStore>()};
@@ -68,18 +73,18 @@ TEST_F(Startup, TheSingletonsStartInTheirFixedOrder) {
         previous = ok;
     }
     EXPECT_TRUE(log.contains("HCUIManager initialize ..."));
-    EXPECT_EQ(HC().UUID, host.getUUID());
-    EXPECT_EQ(HC().PhoneName, "test-host");
+    EXPECT_EQ(services().UUID, host.getUUID());
+    EXPECT_EQ(services().PhoneName, "test-host");
 }
 
 TEST_F(Startup, TheLaunchCounterGivesZeroThenTwo) {
     HCConfig::load(&host, "windows");
-    EXPECT_EQ(HC().FirstStartGame, 0);
+    EXPECT_EQ(session().FirstStartGame, 0);
     EXPECT_EQ(settings->getInt("FirstStartGame"), 1);
 
     restart();
     HCConfig::load(&host, "windows");
-    EXPECT_EQ(HC().FirstStartGame, 2);
+    EXPECT_EQ(session().FirstStartGame, 2);
     EXPECT_EQ(settings->getInt("FirstStartGame"), 2);
 }
 
@@ -96,7 +101,7 @@ class Channel : public Startup, public ::testing::WithParamInterface<ChannelCase
 
 TEST_P(Channel, DependsOnThePlatform) {
     HCConfig::load(&host, GetParam().platform);
-    EXPECT_EQ(HC().spreadid, GetParam().spreadid);
+    EXPECT_EQ(services().spreadid, GetParam().spreadid);
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, Channel,
@@ -146,8 +151,8 @@ TEST_F(Startup, WithoutAHostBridgeStartUpStopsAfterTheSingletonsAndShowsNoScene)
     HCClientEntry entry(environment(nullptr));
     EXPECT_FALSE(entry.run());
     EXPECT_EQ(entry.startError(), "HCConfig: the host provides no bridge class HostBridge");
-    EXPECT_TRUE(HC().HCUtilsUnicode);
-    EXPECT_FALSE(HC().HCApp);
+    EXPECT_TRUE(services().installed.HCUtilsUnicode);
+    EXPECT_FALSE(services().installed.HCApp);
     EXPECT_FALSE(engine::Director::get().runningScene());
     // Printed once, in the form of the top-level error handler.
     const std::string& text = log.text();
@@ -166,18 +171,18 @@ TEST_F(Startup, TheSplashFadesIntoTheLoginSceneOverTwoSeconds) {
     HCClientEntry entry(environment(&host));
     host.attach(entry.entryPoints());
     ASSERT_TRUE(entry.run()) << entry.startError();
-    ASSERT_TRUE(HC().HCLoadView);
-    EXPECT_EQ(HC().HCLoadView->getName(), "load.HCLoadView");
+    ASSERT_TRUE(services().HCUIManager().HCLoadView.lock());
+    EXPECT_EQ(services().HCUIManager().HCLoadView.lock()->getName(), "load.HCLoadView");
     EXPECT_EQ(engine::Director::get().runningScene()->name(), "load.HCLoadView");
 
     host.advance(1000);
-    EXPECT_EQ(HC().HCCurrentSceneName, "login.HCLoginView");
+    EXPECT_EQ(services().HCUIManager().HCCurrentSceneName, "login.HCLoginView");
     EXPECT_TRUE(engine::Director::get().isInTransition());
 
     host.advance(1100);
     EXPECT_FALSE(engine::Director::get().isInTransition());
     EXPECT_EQ(engine::Director::get().runningScene()->name(), "login.HCLoginView");
-    EXPECT_EQ(HC().HCCurrentScene->getName(), "login.HCLoginView");
+    EXPECT_EQ(services().HCUIManager().HCCurrentScene()->getName(), "login.HCLoginView");
     host.detach();
 }
 

@@ -1,5 +1,7 @@
 // The notice popup: its web view 1.5 s after opening (none on Windows, none once closed), its closing by a
 // touch outside its frame, and the web API's base address setting.
+#include "app/HCServices.h"
+#include "app/manager/HCUIManager.h"
 #include "app/modules/notice/HCWebApi.h"
 #include "app/modules/notice/Notice.h"
 #include "engine/ui/WebView.h"
@@ -21,7 +23,7 @@ protected:
     }
     std::shared_ptr<Notice> open() {
         login->gotoNotice();
-        return std::dynamic_pointer_cast<Notice>(HC().HCCurrentNode);
+        return std::dynamic_pointer_cast<Notice>(services().HCUIManager().HCCurrentNode());
     }
     static std::vector<std::shared_ptr<engine::ui::WebView>> webViews(const Notice& notice) {
         std::vector<std::shared_ptr<engine::ui::WebView>> views;
@@ -109,7 +111,7 @@ TEST_F(NoticeTest, OnWindowsOnlyTheFrameShowsAndItClosesNormally) {
     backKey();
     settle();
     EXPECT_FALSE(notice->parent());
-    EXPECT_FALSE(HC().HCCurrentNode);
+    EXPECT_FALSE(services().HCUIManager().HCCurrentNode());
 }
 
 TEST(HCWebApiTest, TakesOnlyHttpAndHttpsAddressesWithAHost) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/HCServices.h"
+#include "app/manager/HCUIManager.h"
 #include "engine/base/Log.h"
 #include "prompt_fixture.h"
 #include "support/CaseNames.h"
@@ -18,7 +20,7 @@ namespace {
 using prompttest::PromptTest;
 
 bool isOpen(const engine::NodePtr& popup) {
-    const auto& stack = HC().HCCurrentScene->nodeArray;
+    const auto& stack = services().HCUIManager().HCCurrentScene()->nodeArray;
     return std::any_of(stack.begin(), stack.end(),
                        [&](const auto& entry) { return entry.popup.lock() == popup; });
 }
@@ -51,7 +53,7 @@ TEST_P(TipAlertShows, TheCallersFieldsOverTheDefaultsNeverTheLayoutsTexts) {
     EXPECT_EQ(alert->buttonBack->isVisible(), GetParam().closeIcon);
     EXPECT_EQ(alert->textContent->textHorizontalAlignment(), GetParam().align);
     // A masked popup of the scene: first on the stack, over the mask.
-    EXPECT_EQ(HC().HCCurrentNode, alert);
+    EXPECT_EQ(services().HCUIManager().HCCurrentNode(), alert);
     EXPECT_EQ(alert->localZOrder(), 102);
     EXPECT_EQ(scene->mask->localZOrder(), 101);
     ASSERT_EQ(prompts().shown().size(), 1u);
@@ -198,7 +200,7 @@ TEST_P(ButtonOrder, APopupTheCallbackPushesSurvivesOnlyWhenTheAlertClosedFirst) 
     EXPECT_FALSE(alert->parent());
     // Closing a popup also closes every popup stacked above it.
     const bool pushedStays = !GetParam().callbackBeforeClose;
-    EXPECT_EQ(HC().HCCurrentScene->nodeArray.size(), pushedStays ? 1u : 0u);
+    EXPECT_EQ(services().HCUIManager().HCCurrentScene()->nodeArray.size(), pushedStays ? 1u : 0u);
     EXPECT_EQ(scene->taps, 0);
 }
 
@@ -223,7 +225,7 @@ TEST_F(PromptTest, ButtonsWithoutCallbacksOnlyClose) {
     tap(alerts[0]->buttonDone);
     settle();
     EXPECT_FALSE(alerts[0]->parent());
-    EXPECT_FALSE(HC().HCCurrentNode);
+    EXPECT_FALSE(services().HCUIManager().HCCurrentNode());
     EXPECT_EQ(scene->mask->scale(), 0);
 }
 
@@ -241,7 +243,7 @@ TEST_F(PromptTest, OfTwoTipAlertsDoneClosesOnlyTheUpperOne) {
     settle();
     EXPECT_FALSE(alerts[1]->parent());
     EXPECT_TRUE(isOpen(alerts[0]));
-    EXPECT_EQ(HC().HCCurrentNode, alerts[0]);
+    EXPECT_EQ(services().HCUIManager().HCCurrentNode(), alerts[0]);
     EXPECT_EQ(lowerDone, 0);
     EXPECT_EQ(scene->mask->localZOrder(), 101);
 }
@@ -286,7 +288,7 @@ protected:
         info.backFun = [&callbacks](const std::any&) { ++callbacks; };
         GetParam().show(prompts(), info);
         settle();
-        return HC().HCCurrentNode;
+        return services().HCUIManager().HCCurrentNode();
     }
 };
 
@@ -310,7 +312,7 @@ TEST_P(EveryMaskedPrompt, TheBackKeyClosesItWithoutAnyCallback) {
     settle();
     EXPECT_FALSE(prompt->parent());
     EXPECT_EQ(callbacks, 0);
-    EXPECT_FALSE(HC().HCCurrentNode);
+    EXPECT_FALSE(services().HCUIManager().HCCurrentNode());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -323,19 +325,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PromptTest, ABackFunThatReplacesTheSceneLeavesNothingToClose) {
     PromptInfo info;
-    info.backFun = [](const std::any&) { HC().HCUIManager->showScene("prompttest.OtherScene"); };
+    info.backFun = [](const std::any&) { services().HCUIManager().showScene("prompttest.OtherScene"); };
     prompts().showTipAlert(info);
     auto alert = top<HCPromptTipAlert>();
     settle();
     tap(alert->buttonBack);
     settle();
-    EXPECT_EQ(HC().HCCurrentScene->getName(), "prompttest.OtherScene");
-    EXPECT_TRUE(HC().HCCurrentScene->nodeArray.empty());
+    EXPECT_EQ(services().HCUIManager().HCCurrentScene()->getName(), "prompttest.OtherScene");
+    EXPECT_TRUE(services().HCUIManager().HCCurrentScene()->nodeArray.empty());
     EXPECT_FALSE(alert->parent());
 }
 
 TEST_F(PromptTest, WithoutASceneAPromptIsOnlyRecorded) {
-    HC().HCCurrentScene.reset();
+    services().HCUIManager().setCurrentScene(nullptr);
     EXPECT_NO_THROW(prompts().showTipAlert());
     EXPECT_NO_THROW(prompts().showTipToast());
     EXPECT_EQ(prompts().shown().size(), 2u);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HCServices.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
 #include "app/modules/prompt/modules/HCPromptCharityAlert.h"
 #include "app/modules/prompt/modules/HCPromptConfirmAlert.h"
@@ -56,7 +57,7 @@ protected:
         layout::Loader::instance().clearCache();
     }
 
-    static HCPromptCtrl& prompts() { return *HC().HCPromptCtrl; }
+    static HCPromptCtrl& prompts() { return services().HCPromptCtrl(); }
 
     // The children of the scene view of that type, in drawing order (the upper last).
     template <class View>

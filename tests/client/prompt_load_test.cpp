@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "app/HCServices.h"
+#include "app/manager/HCUIManager.h"
 #include "app/utils/HCUtilsCoroutine.h"
 #include "prompt_fixture.h"
 #include "support/CaseNames.h"
@@ -20,7 +22,9 @@ protected:
         prompts().showLoadAlert(info);
         return top<HCPromptLoadAlert>();
     }
-    static bool waiting() { return HC().HCUtilsCoroutine->isWaiting(HCPromptLoadAlert::kAutoFinishKey); }
+    static bool waiting() {
+        return services().HCUtilsCoroutine().isWaiting(HCPromptLoadAlert::kAutoFinishKey);
+    }
 };
 
 struct TimeoutCase {
@@ -52,7 +56,7 @@ TEST_P(LoadTimeout, ShowsBackAfterTheTimeoutAndStaysOpen) {
 
     advance(60000);
     EXPECT_TRUE(alert->isOpen());
-    EXPECT_EQ(HC().HCCurrentNode, alert);
+    EXPECT_EQ(services().HCUIManager().HCCurrentNode(), alert);
 }
 
 INSTANTIATE_TEST_SUITE_P(Timeouts, LoadTimeout,
@@ -95,7 +99,7 @@ TEST_F(LoadAlert, FinishClosesTheLastOneWithoutCallbacksAndOtherwiseDoesNothing)
 
     prompts().finishLoadAlert();  // after it has closed: the tip alert stays
     ASSERT_EQ(scene->nodeArray.size(), 1u);
-    EXPECT_EQ(HC().HCCurrentNode, top<HCPromptTipAlert>());
+    EXPECT_EQ(services().HCUIManager().HCCurrentNode(), top<HCPromptTipAlert>());
 }
 
 TEST_F(LoadAlert, ClosedByTheBackKeyOrASceneChangeItsWaitStopsWithIt) {
@@ -108,7 +112,7 @@ TEST_F(LoadAlert, ClosedByTheBackKeyOrASceneChangeItsWaitStopsWithIt) {
 
     open();
     EXPECT_TRUE(waiting());
-    HC().HCUIManager->showScene("prompttest.OtherScene");
+    services().HCUIManager().showScene("prompttest.OtherScene");
     EXPECT_FALSE(waiting());
 }
 
@@ -116,8 +120,8 @@ TEST_F(LoadAlert, AnOlderAlertClosingLeavesTheNewerOnesWait) {
     auto older = open();
     auto newer = open();
     ASSERT_NE(older, newer);
-    newer->removeWithNode(HCPromptLoadAlert::kViewName);  // the upper one: newer
-    scene->removeWithNode(HCPromptLoadAlert::kViewName);  // then older
+    newer->removeWithNode(HCPromptLoadAlert::viewClass().viewName());  // the upper one: newer
+    scene->removeWithNode(HCPromptLoadAlert::viewClass().viewName());  // then older
     settle();
     EXPECT_FALSE(waiting());
 

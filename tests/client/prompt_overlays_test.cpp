@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/HCServices.h"
+#include "app/manager/HCUIManager.h"
 #include "app/utils/HCUtilsSound.h"
 #include "prompt_fixture.h"
 #include "support/CaseNames.h"
@@ -102,7 +104,7 @@ TEST_F(Overlays, AToastWhoseSceneIsReplacedGoesWithItAndNeverCallsDone) {
     info.doneFun = [&done](const std::any&) { ++done; };
     prompts().showTipToast(info);
     auto toast = top<HCPromptTipToast>();
-    HC().HCUIManager->showScene("prompttest.OtherScene");
+    services().HCUIManager().showScene("prompttest.OtherScene");
     seconds(4);
     EXPECT_EQ(done, 0);
     EXPECT_FALSE(toast->isRunning());
@@ -138,7 +140,7 @@ class AwardLife : public Overlays, public ::testing::WithParamInterface<AwardCas
 protected:
     void SetUp() override {
         Overlays::SetUp();
-        HC().HCUtilsSound = std::make_shared<HCUtilsSound>(settings, "windows", recorder);
+        services().installed.HCUtilsSound = std::make_shared<HCUtilsSound>(settings, "windows", recorder);
     }
     std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
 };

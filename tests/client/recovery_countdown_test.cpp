@@ -1,4 +1,5 @@
 // The recovery popup's code request and the SMS countdown it starts.
+#include "app/HCSession.h"
 #include "recovery_fixture.h"
 
 namespace {
@@ -26,12 +27,12 @@ TEST_F(RecoveryTest, CodeButtonCountsDownOnceASecondAndComesBackAt61Seconds) {
         EXPECT_EQ(codeLabel(*popup), point.label);
         EXPECT_EQ(codeButton(*popup)->isEnabled(), point.enabled);
     }
-    EXPECT_EQ(HC().HCCaptchatDown, 60);
+    EXPECT_EQ(session().HCCaptchatDown, 60);
 }
 
 TEST_F(RecoveryTest, CodeRequestGoesOutWithType1OnAConnectionThatEndsWithTheAnswer) {
     requestCode();
-    EXPECT_EQ(HC().HCLoginSendMsgType, HCLoginModel::VerifyCode);
+    EXPECT_EQ(session().HCLoginSendMsgType, HCLoginModel::VerifyCode);
     ASSERT_EQ(connects(), 1u);
     EXPECT_EQ(host.calls().to("HCHostBridge", "connectProxyServer")[0].args[0], "");
     const auto body = lastSent(0, 4, "logon.message.RequestVerifyCode");
@@ -73,7 +74,7 @@ TEST_F(RecoveryTest, ClosingResetsTheCountdownSoAReopenedPopupMayAskAtOnce) {
     tap(popup->getResourceNode()->getChildByName("btnClose"));
     settle();
     EXPECT_FALSE(popup->parent());
-    EXPECT_EQ(HC().HCCaptchatDown, 60);
+    EXPECT_EQ(session().HCCaptchatDown, 60);
 
     popup = open();
     EXPECT_EQ(codeLabel(*popup), "发送验证码");
@@ -90,7 +91,8 @@ TEST_F(RecoveryTest, ReopeningWhileTheOldPopupShrinksStillStartsAFullCountdown) 
     tap(popup->getResourceNode()->getChildByName("btnClose"));
     auto closing = popup;
     // The old popup has not left the scene yet when the new one asks for a code.
-    auto fresh = std::dynamic_pointer_cast<HCFindPassWord>(login->showWithNode(HCFindPassWord::kViewName));
+    auto fresh = std::dynamic_pointer_cast<HCFindPassWord>(
+        login->showWithNode(HCFindPassWord::viewClass().viewName()));
     login->FindPwdView = fresh;
     fresh->form().EditBoxPhone->setText(kPhone);
     advance(50);

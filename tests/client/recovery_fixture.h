@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/modules/login/HCBindingPhoneView.h"
 #include "app/modules/login/HCFindPassWordView.h"
 #include "app/modules/login/HCLoginView.h"
@@ -32,7 +34,7 @@ public:
         AlertMoment moment;
         moment.content = info.content.value_or("");
         moment.promptsBefore = shown().size();
-        if (auto hall = HC().HCCurrentScene) {
+        if (auto hall = services().HCUIManager().HCCurrentScene()) {
             if (auto score = std::dynamic_pointer_cast<engine::ui::Text>(hall->field("Hall_Score_Text")))
                 moment.hallScore = score->string();
             if (auto bind = hall->field("Hall_BandingPhone_Btn"))
@@ -57,7 +59,7 @@ protected:
         host.setPackageRoots({std::filesystem::path(HC_BINARY_DIR) / "package"});
         AppTest::SetUp();
         prompts = std::make_shared<RecordingPrompts>();
-        HC().HCPromptCtrl = prompts;
+        services().installed.HCPromptCtrl = prompts;
         host.setAnswerConnects(true);
     }
     void TearDown() override {
@@ -95,7 +97,7 @@ protected:
     }
     // Whether the popup is still on the scene's stack (not closed, not shrinking away).
     static bool onStack(const engine::NodePtr& popup) {
-        auto scene = HC().HCCurrentScene;
+        auto scene = services().HCUIManager().HCCurrentScene();
         if (!scene) return false;
         for (const PopupStackEntry& entry : scene->nodeArray) {
             if (entry.popup.lock() == popup) return true;
@@ -138,7 +140,8 @@ protected:
     }
 
     std::shared_ptr<HCFindPassWord> open() {
-        auto view = std::dynamic_pointer_cast<HCFindPassWord>(login->showWithNode(HCFindPassWord::kViewName));
+        auto view = std::dynamic_pointer_cast<HCFindPassWord>(
+            login->showWithNode(HCFindPassWord::viewClass().viewName()));
         login->FindPwdView = view;
         settle();
         host.clearCalls();
@@ -171,14 +174,14 @@ protected:
 
     void SetUp() override {
         SmsPopupTest::SetUp();
-        HC().HCUserInfo = {{"ErrorCode", 0}, {"UserID", 1001},       {"NickName", "游客1001"},
-                           {"FaceID", 1},    {"Score", kGuestScore}, {"MobilePhone", ""}};
+        session().HCUserInfo = {{"ErrorCode", 0}, {"UserID", 1001},       {"NickName", "游客1001"},
+                                {"FaceID", 1},    {"Score", kGuestScore}, {"MobilePhone", ""}};
         hall = enter("hall.HCHallView");
         ASSERT_TRUE(hall);
         settle();
         tap(hall->field("Hall_BandingPhone_Btn"));
         settle();
-        popup = std::dynamic_pointer_cast<HCBindingPhone>(HC().HCCurrentNode);
+        popup = std::dynamic_pointer_cast<HCBindingPhone>(services().HCUIManager().HCCurrentNode());
         ASSERT_TRUE(popup);
         host.clearCalls();
         host.clearSent();

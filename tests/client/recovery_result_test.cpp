@@ -2,7 +2,10 @@
 #include <cstring>
 #include <ostream>
 
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/conf/Language.h"
+#include "app/manager/HCUIManager.h"
 #include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "recovery_fixture.h"
@@ -47,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RecoveryTest, ConfirmSendsPhoneCodeAndNewPasswordOnANewConnection) {
     confirm(kPhone, "12", kNewPass);
-    EXPECT_EQ(HC().HCLoginSendMsgType, HCLoginModel::FindPass);
+    EXPECT_EQ(session().HCLoginSendMsgType, HCLoginModel::FindPass);
     EXPECT_EQ(connects(), 1u);
     const auto body = lastSent(0, 5, "logon.message.RequestFindPass");
     EXPECT_EQ(body.value("MobilePhone", ""), kPhone);
@@ -88,7 +91,7 @@ TEST_F(RecoveryTest, UserNoticeOpensTheTipAlertWithTheInstruction) {
     ASSERT_EQ(prompts->shown().size(), 1u);
     const PromptInfo& info = prompts->shown()[0].info;
     EXPECT_EQ(info.title.value_or(""), "用户须知");
-    EXPECT_EQ(info.content.value_or(""), HC().Language->text("userInstruction"));
+    EXPECT_EQ(info.content.value_or(""), services().Language().text("userInstruction"));
     EXPECT_EQ(info.confirmValue.value_or(""), "确认");
     EXPECT_TRUE(info.enableCancel.value_or(false));
 }
@@ -141,24 +144,24 @@ TEST_F(RecoveryTest, SuccessClosesThePopupAndLogsInWithTheNewPasswordWhichOnlyTh
     const std::size_t connectsBefore = connects();
     answerRecovery(0);
 
-    EXPECT_EQ(HC().HCCaptchatDown, 60);
+    EXPECT_EQ(session().HCCaptchatDown, 60);
     EXPECT_EQ(codeLabel(*popup), "发送验证码");
     EXPECT_FALSE(onStack(popup));
-    EXPECT_EQ(HC().HCLoginSendMsgType, HCLoginModel::LoginByAccount);
+    EXPECT_EQ(session().HCLoginSendMsgType, HCLoginModel::LoginByAccount);
     EXPECT_EQ(connects(), connectsBefore);
     const auto login = lastSent(0, 2, "logon.message.RequestLoginByAccount");
     EXPECT_EQ(login.value("MobilePhone", ""), kPhone);
     EXPECT_EQ(login.value("LoginPass", ""), kNewPass);
     // Nothing is stored before the login succeeds.
-    EXPECT_FALSE(HC().protectedSettings->has("AccountPwd"));
+    EXPECT_FALSE(services().protectedSettings().has("AccountPwd"));
 
     host.inject(0, 2, "common.message.ReplyPlayerDetailInfo",
                 {{"ErrorCode", 0}, {"UserID", 1001}, {"Score", 5}, {"MobilePhone", kPhone}});
     advance(500);
-    EXPECT_EQ(HC().HCCurrentSceneName, "hall.HCHallView");
-    EXPECT_EQ(HC().settings->getString("Account"), kPhone);
-    EXPECT_EQ(HC().protectedSettings->getString("AccountPwd"), kNewPass);
-    EXPECT_FALSE(HC().settings->has("AccountPwd"));
+    EXPECT_EQ(services().HCUIManager().HCCurrentSceneName, "hall.HCHallView");
+    EXPECT_EQ(services().settings().getString("Account"), kPhone);
+    EXPECT_EQ(services().protectedSettings().getString("AccountPwd"), kNewPass);
+    EXPECT_FALSE(services().settings().has("AccountPwd"));
 
     EXPECT_FALSE(log.contains(kNewPass));
     EXPECT_FALSE(log.contains(kCode));

@@ -3,6 +3,10 @@
 // sound switch, the card sweep on a fake clock, the per-game card animations and the recharge push.
 #include <gtest/gtest.h>
 
+#include "app/HCServices.h"
+#include "app/HCSession.h"
+#include "app/manager/HCMsgManager.h"
+#include "app/manager/HCUIManager.h"
 #include "app/modules/roomlist/HCRoomListView.h"
 #include "app/modules/shop/HCPurchaseSuccessScore.h"
 #include "engine/ui/Button.h"
@@ -27,13 +31,13 @@ protected:
     // The gate's rooms of one game: level, base bet, minimum and maximum.
     static void rooms(const std::string& game, const std::vector<std::array<std::int64_t, 4>>& levels) {
         for (const auto& [level, baseBet, min, max] : levels)
-            HC().HCRoomList.add(
+            session().HCRoomList.add(
                 RoomEntry::fromRecord(gateRoom(game, static_cast<int>(level), baseBet, min, max)));
     }
     std::shared_ptr<HCRoomListView> enterList(const std::string& game) {
-        HC().HCCurrentGameName = game;
+        session().HCCurrentGameName = game;
         // A scene is entered anew only from another one.
-        if (!HC().HCCurrentScene || scene() == halltest::kRoomListView) enter("halltest.Before");
+        if (!services().HCUIManager().HCCurrentScene() || scene() == halltest::kRoomListView) enter("halltest.Before");
         auto view = std::dynamic_pointer_cast<HCRoomListView>(enter(halltest::kRoomListView));
         EXPECT_TRUE(view);
         runFrames(2);
@@ -98,17 +102,17 @@ class RoomListEntry : public RoomListTest, public ::testing::WithParamInterface<
 
 TEST_P(RoomListEntry, EntersOrRefusesByTheRoomsLimits) {
     const EntryCase& c = GetParam();
-    HC().HCUserInfo = player(c.coins);
+    session().HCUserInfo = player(c.coins);
     rooms(c.game, {{1, 10, 0, 0}, {2, 500, c.min, c.max}});
     auto list = enterList(c.game);
     list->loginGame(2);
     host.advance(1500);
-    EXPECT_EQ(HC().HCCurrentRoomName, "中级场");
-    EXPECT_EQ(HC().HCBaseBet, 500) << "set before the check";
-    EXPECT_FALSE(HC().HCIsJumpHell);
+    EXPECT_EQ(session().HCCurrentRoomName, "中级场");
+    EXPECT_EQ(session().HCBaseBet, 500) << "set before the check";
+    EXPECT_FALSE(session().HCIsJumpHell);
     ASSERT_TRUE(CommonMsgDefine::LoginByUserIDRequest_151_0.proto);
     EXPECT_EQ((*CommonMsgDefine::LoginByUserIDRequest_151_0.proto)["ServerID"],
-              HC().HCRoomList.room(c.game, 2)->ServerID);
+              session().HCRoomList.room(c.game, 2)->ServerID);
     if (*c.scene) {
         EXPECT_EQ(scene(), c.scene);
         EXPECT_TRUE(alerts().empty());
@@ -144,15 +148,15 @@ TEST_F(RoomListTest, ALevelWithoutARoomSaysSoAndChangesNoEntry) {
     EXPECT_EQ(cardText(*list, 3, 141), "");
     list->loginGame(1);  // refused by nothing: the table opens; come back for the empty card
     list = enterList("texas");
-    const auto bet = HC().HCBaseBet;
+    const auto bet = session().HCBaseBet;
     const auto preset = CommonMsgDefine::LoginByUserIDRequest_151_0.proto;
-    HC().HCIsJumpHell = true;
+    session().HCIsJumpHell = true;
     list->loginGame(3);
     runFrames(2);
     EXPECT_EQ(text(*list, "RoomList_Desc"), "高级场暂未开放");
-    EXPECT_EQ(HC().HCCurrentRoomName, "高级场");
-    EXPECT_FALSE(HC().HCIsJumpHell);
-    EXPECT_EQ(HC().HCBaseBet, bet);
+    EXPECT_EQ(session().HCCurrentRoomName, "高级场");
+    EXPECT_FALSE(session().HCIsJumpHell);
+    EXPECT_EQ(session().HCBaseBet, bet);
     EXPECT_EQ(CommonMsgDefine::LoginByUserIDRequest_151_0.proto, preset);
     EXPECT_EQ(scene(), halltest::kRoomListView);
 }
@@ -164,12 +168,12 @@ MessageTable fakeGameTable("proto.FakeGameMsgDefine", {&fakeGameReply, &fakeGame
 
 TEST_F(RoomListTest, OpeningTheListReleasesTheGameTablePlayedBefore) {
     HCMsgManager::addModule("proto.FakeGameMsgDefine", fakeGameTable);
-    HC().HCMsgManager->regMessage("FakeGameMsgDefine", "proto.FakeGameMsgDefine");
-    ASSERT_NE(HC().HCMsgManager->global("FakeGameMsgDefine"), nullptr);
+    services().HCMsgManager().regMessage("FakeGameMsgDefine", "proto.FakeGameMsgDefine");
+    ASSERT_NE(services().HCMsgManager().global("FakeGameMsgDefine"), nullptr);
     enterList("texas");
-    EXPECT_EQ(HC().HCMsgManager->global("FakeGameMsgDefine"), nullptr);
-    EXPECT_FALSE(HC().HCMsgManager->isRegistered("FakeGameMsgDefine"));
-    EXPECT_NE(HC().HCMsgManager->global("LogonMsgDefine"), nullptr);
+    EXPECT_EQ(services().HCMsgManager().global("FakeGameMsgDefine"), nullptr);
+    EXPECT_FALSE(services().HCMsgManager().isRegistered("FakeGameMsgDefine"));
+    EXPECT_NE(services().HCMsgManager().global("LogonMsgDefine"), nullptr);
     EXPECT_EQ(host.sentTo(1, 0).size(), 1u);
 }
 
@@ -278,7 +282,7 @@ TEST_F(RoomListTest, ARechargeUpdatesTheCoins) {
     logonReply(1, 2, "logon.message.ReplyUserRecharge", {{"Score", 1000}});
     EXPECT_EQ(successScores, std::vector<std::string>{"1000"});
     EXPECT_EQ(text(*list, "RoomList_Score_Text"), "10.1万");
-    EXPECT_EQ(HC().HCUserInfo["Score"], 101000);
+    EXPECT_EQ(session().HCUserInfo["Score"], 101000);
 }
 
 TEST_F(RoomListTest, BackAndTheBackKeyLeadToTheHall) {

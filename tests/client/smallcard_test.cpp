@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "app/HCSession.h"
 #include "app/modules/public/LocalDataSystem.h"
 #include "app/modules/public/SmallPersonalView.h"
 #include "app_fixture.h"
@@ -103,7 +104,7 @@ class CardFill : public SmallCard, public ::testing::WithParamInterface<FillCase
 
 TEST_P(CardFill, ShowsTheRecordOverThePlayersOwn) {
     const FillCase& c = GetParam();
-    HC().HCUserInfo = c.own;
+    session().HCUserInfo = c.own;
     auto card = open(c.record);
     ASSERT_TRUE(card);
     EXPECT_EQ(textOf(card, "Small_nick"), c.nick);
@@ -114,7 +115,7 @@ TEST_P(CardFill, ShowsTheRecordOverThePlayersOwn) {
     ASSERT_TRUE(card->headImage);
     EXPECT_TRUE(textureOf(card->headImage).ends_with("Public_touxiangsucai1_" + std::string(c.face) + ".png"))
         << textureOf(card->headImage);
-    EXPECT_EQ(HC().HCUserInfo, c.own) << "the player's own record is only read";
+    EXPECT_EQ(session().HCUserInfo, c.own) << "the player's own record is only read";
 }
 INSTANTIATE_TEST_SUITE_P(
     Records, CardFill,
@@ -144,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SmallCard, TheAvatarSitsOnTheHeadMarkUnderItsHaloAndTheCloseButtonClosesTheCard) {
-    HC().HCUserInfo = kOwn;
+    session().HCUserInfo = kOwn;
     auto card = open(nullptr);
     ASSERT_TRUE(card && card->headImage);
     const engine::NodePtr root = card->getResourceNode();

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/core/HCStateMachine.h"
 #include "app/utils/HCUtilsCoroutine.h"
 #include "engine/base/Log.h"
@@ -15,26 +17,30 @@ namespace {
 class Coroutine : public ::testing::Test {
 protected:
     void SetUp() override {
-        HCGlobals::resetForTests();
-        HC().HCStateMachine = std::make_shared<HCStateMachine>();
-        HC().HCUtilsCoroutine = std::make_shared<HCUtilsCoroutine>();
-        HC().HCStateMachine->run(50);  // the 50 ms list's first due run, which calls nothing
+        HCServices::shutdown();
+        HCSession::reset();
+        services().installed.HCStateMachine = std::make_shared<HCStateMachine>();
+        services().installed.HCUtilsCoroutine = std::make_shared<HCUtilsCoroutine>();
+        services().HCStateMachine().run(50);  // the 50 ms list's first due run, which calls nothing
     }
-    void TearDown() override { HCGlobals::resetForTests(); }
+    void TearDown() override {
+        HCServices::shutdown();
+        HCSession::reset();
+    }
 
     // One run of the 50 ms list per call.
     void runs(int count) {
         for (int i = 0; i < count; ++i) {
             now += 50;
             ++run;
-            HC().HCStateMachine->run(now);
+            services().HCStateMachine().run(now);
         }
     }
     // Records the run numbers on which it fires.
     HCUtilsCoroutine::Func recordInto(std::vector<int>& fired) {
         return [this, &fired](const std::any&) { fired.push_back(run); };
     }
-    HCUtilsCoroutine& co() { return *HC().HCUtilsCoroutine; }
+    HCUtilsCoroutine& co() { return services().HCUtilsCoroutine(); }
 
     std::int64_t now = 50;
     int run = 0;

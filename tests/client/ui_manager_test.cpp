@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/HCServices.h"
+#include "app/manager/HCUIManager.h"
 #include "app_fixture.h"
 #include "support/CaseNames.h"
 
@@ -84,18 +86,18 @@ TEST_F(UIManager, PopupsStackAtEvenZOrdersWithTheMaskJustUnderTheTopOne) {
     EXPECT_EQ(second->localZOrder(), 104);
     EXPECT_EQ(host_->mask->localZOrder(), 103);
     EXPECT_EQ(host_->mask->scale(), 1);
-    EXPECT_EQ(HC().HCCurrentNode, second);
-    EXPECT_EQ(HC().HCCurrentScene, host_);
+    EXPECT_EQ(services().HCUIManager().HCCurrentNode(), second);
+    EXPECT_EQ(services().HCUIManager().HCCurrentScene(), host_);
     ASSERT_EQ(host_->nodeArray.size(), 2u);
     EXPECT_EQ(host_->nodeArray[1].key, "node_mask_uitest.Other");
 
     host_->removeWithNode("uitest.Other");
     EXPECT_EQ(host_->mask->localZOrder(), 101);
-    EXPECT_EQ(HC().HCCurrentNode, first);
+    EXPECT_EQ(services().HCUIManager().HCCurrentNode(), first);
 
     host_->removeWithNode("uitest.Small");
     EXPECT_EQ(host_->mask->scale(), 0);
-    EXPECT_FALSE(HC().HCCurrentNode);
+    EXPECT_FALSE(services().HCUIManager().HCCurrentNode());
 }
 
 TEST_F(UIManager, APopupPopsInAndRestsAtNinetyFivePercentInTheCentre) {
@@ -115,7 +117,7 @@ TEST_F(UIManager, ClosingTheLowerPopupRemovesTheUpperAtOnceAndShrinksTheLower) {
     EXPECT_FALSE(removed(lower));
     EXPECT_EQ(journal, (std::vector<std::string>{"close uitest.Other"}));
     EXPECT_EQ(host_->mask->scale(), 0);
-    EXPECT_FALSE(HC().HCCurrentNode);
+    EXPECT_FALSE(services().HCUIManager().HCCurrentNode());
 
     runFrames(15);
     EXPECT_TRUE(removed(lower));
@@ -130,7 +132,7 @@ TEST_F(UIManager, ACloseByANameTwoPopupsShareClosesTheUpperOne) {
     runFrames(15);
     EXPECT_TRUE(removed(upper));
     EXPECT_FALSE(removed(lower));
-    EXPECT_EQ(HC().HCCurrentNode, lower);
+    EXPECT_EQ(services().HCUIManager().HCCurrentNode(), lower);
 }
 
 TEST_F(UIManager, ASecondCloseDuringTheShrinkChangesNothing) {
@@ -141,7 +143,7 @@ TEST_F(UIManager, ASecondCloseDuringTheShrinkChangesNothing) {
     host_->removeWithNode("uitest.Other");
     runFrames(15);
     EXPECT_FALSE(removed(lower));
-    EXPECT_EQ(HC().HCCurrentNode, lower);
+    EXPECT_EQ(services().HCUIManager().HCCurrentNode(), lower);
     EXPECT_EQ(host_->mask->localZOrder(), 101);
 }
 
@@ -188,9 +190,9 @@ TEST_F(UIManager, ShowingTheCurrentSceneChangesNothing) {
     auto popup = open("uitest.Small");
     ui().showScene("uitest.HostView");
     runFrames(2);
-    EXPECT_EQ(HC().HCCurrentScene, host_);
+    EXPECT_EQ(services().HCUIManager().HCCurrentScene(), host_);
     EXPECT_FALSE(removed(popup));
-    EXPECT_EQ(HC().HCCurrentNode, popup);
+    EXPECT_EQ(services().HCUIManager().HCCurrentNode(), popup);
 }
 
 TEST_F(UIManager, ASceneSwitchRemovesEveryPopupAtOnceBeforeTheNewViewIsBuilt) {
@@ -202,8 +204,8 @@ TEST_F(UIManager, ASceneSwitchRemovesEveryPopupAtOnceBeforeTheNewViewIsBuilt) {
     EXPECT_EQ(journal, (std::vector<std::string>{"close uitest.Other", "close uitest.Small",
                                                  "create uitest.NextView"}));
     EXPECT_TRUE(host_->nodeArray.empty());
-    EXPECT_FALSE(HC().HCCurrentNode);
-    EXPECT_EQ(HC().HCCurrentScene->getName(), "uitest.NextView");
+    EXPECT_FALSE(services().HCUIManager().HCCurrentNode());
+    EXPECT_EQ(services().HCUIManager().HCCurrentScene()->getName(), "uitest.NextView");
     EXPECT_TRUE(engine::Director::get().isInputEnabled());
 }
 
@@ -223,7 +225,7 @@ TEST_F(UIManager, APopupThatCannotBeBuiltPushesNothing) {
     auto popup = open("uitest.Small");
     EXPECT_THROW(open("uitest.Missing"), std::runtime_error);
     EXPECT_EQ(host_->nodeArray.size(), 1u);
-    EXPECT_EQ(HC().HCCurrentNode, popup);
+    EXPECT_EQ(services().HCUIManager().HCCurrentNode(), popup);
 }
 
 }  // namespace

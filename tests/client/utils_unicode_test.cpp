@@ -1,3 +1,4 @@
+#include "app/core/HCProtectedCall.h"
 #include "app/utils/HCUtilsUnicode.h"
 
 #include <gtest/gtest.h>

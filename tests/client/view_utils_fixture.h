@@ -9,7 +9,10 @@
 #include <string>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/core/HCStateMachine.h"
+#include "app/manager/HCUIManager.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
 #include "app/utils/HCUtilsEffect.h"
 #include "app/utils/HCUtilsMouse.h"
@@ -27,26 +30,29 @@ class ViewUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Director::resetForTests();
-        HCGlobals::resetForTests();
-        HC().HCStateMachine = std::make_shared<HCStateMachine>();
-        HC().HCUtilsMouse = std::make_shared<HCUtilsMouse>();
-        HC().HCUtilsEffect = std::make_shared<HCUtilsEffect>();
-        HC().HCUtilsView = std::make_shared<HCUtilsView>();
-        HC().HCPromptCtrl = std::make_shared<HCPromptCtrl>();
+        HCServices::shutdown();
+        HCSession::reset();
+        services().installed.HCStateMachine = std::make_shared<HCStateMachine>();
+        services().installed.HCUtilsMouse = std::make_shared<HCUtilsMouse>();
+        services().installed.HCUtilsEffect = std::make_shared<HCUtilsEffect>();
+        services().installed.HCUtilsView = std::make_shared<HCUtilsView>();
+        services().installed.HCPromptCtrl = std::make_shared<HCPromptCtrl>();
+        services().installed.HCUIManager = std::make_shared<HCUIManager>();
 
         scene = engine::Scene::create();
         scene->setName(kSceneView);
         view = std::make_shared<ViewBase>();
         view->ctor(nullptr, kSceneView);
         scene->addChild(view);
-        HC().HCCurrentScene = view;
+        services().HCUIManager().setCurrentScene(view);
         engine::Director::get().runWithScene(scene);
         // The timer lists have run before, as in a client that has been up for a while.
-        HC().HCStateMachine->run(clockMs);
+        services().HCStateMachine().run(clockMs);
     }
     void TearDown() override {
         engine::Director::resetForTests();
-        HCGlobals::resetForTests();
+        HCServices::shutdown();
+        HCSession::reset();
     }
 
     // Host ticks of 50 ms, each with its engine frame.
@@ -54,7 +60,7 @@ protected:
         for (long n = std::lround(seconds * 20); n > 0; --n) {
             clockMs += 50;
             engine::Director::get().step(0.05);
-            HC().HCStateMachine->run(clockMs);
+            services().HCStateMachine().run(clockMs);
         }
     }
     static void tap(engine::Vec2 point) {
@@ -65,8 +71,8 @@ protected:
         engine::Director::get().dispatchKey(engine::KeyCode::Back, true);
         engine::Director::get().dispatchKey(engine::KeyCode::Back, false);
     }
-    static HCUtilsView& utilsView() { return *HC().HCUtilsView; }
-    static HCUtilsEffect& effect() { return *HC().HCUtilsEffect; }
+    static HCUtilsView& utilsView() { return services().HCUtilsView(); }
+    static HCUtilsEffect& effect() { return services().HCUtilsEffect(); }
 
     engine::ScenePtr scene;
     std::shared_ptr<ViewBase> view;

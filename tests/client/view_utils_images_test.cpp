@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/HCServices.h"
+#include "app/utils/HCUtilsView.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/nodes/ClippingNode.h"
@@ -61,7 +63,7 @@ TEST_F(ImageLookup, AFolderRegisteredTwiceStaysAfterOneRemoval) {
     HCUtilsView::removeHCSpriteFrames("B");
     EXPECT_EQ(HCUtilsView::findTexturePath("x"), "A/x.png");
     HCUtilsView::removeHCSpriteFrames("never registered");
-    EXPECT_EQ(HC().HCSpriteFrames, std::vector<std::string>{"A"});
+    EXPECT_EQ(services().HCUtilsView().HCSpriteFrames, std::vector<std::string>{"A"});
 }
 
 TEST_F(ImageLookup, ExtensionAndTrailingSlashAreHonoured) {

@@ -1,6 +1,8 @@
 // Nickname width and character rules, and the edit boxes of the login popups.
 #include <string>
 
+#include "app/HCServices.h"
+#include "app/modules/prompt/HCPromptCtrl.h"
 #include "engine/base/Log.h"
 #include "engine/ui/EditBox.h"
 #include "support/CaseNames.h"
@@ -29,18 +31,12 @@ void PrintTo(const NickCase& c, std::ostream* os) {
 
 class FormatNickName : public viewtest::ViewUtilsTest, public ::testing::WithParamInterface<NickCase> {};
 
-TEST_P(FormatNickName, TwelveIsTheWidestAndAWiderNameRaisesTheTipAlert) {
+TEST_P(FormatNickName, TwelveIsTheWidestAndAWiderNameIsRefusedForTheTipAlert) {
     const NickCase& c = GetParam();
-    EXPECT_EQ(HCUtilsView::formatNickName(c.name), c.accepted ? c.name : "") << c.name;
-    const auto& shown = HC().HCPromptCtrl->shown();
-    if (c.accepted) {
-        EXPECT_TRUE(shown.empty());
-    } else {
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].kind, "TipAlert");
-        EXPECT_EQ(shown[0].info.content, "字符超过12位");
-        EXPECT_FALSE(shown[0].info.title.has_value()) << "the alert's own title and buttons";
-    }
+    const HCChecked<std::string> checked = HCUtilsView::formatNickName(c.name);
+    EXPECT_EQ(checked.value.value_or(""), c.accepted ? c.name : "") << c.name;
+    EXPECT_EQ(checked.refusal, c.accepted ? "" : "字符超过12位") << c.name;
+    EXPECT_TRUE(services().HCPromptCtrl().shown().empty()) << "the caller shows the refusal";
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, FormatNickName,

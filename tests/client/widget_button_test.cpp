@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/HCServices.h"
+#include "app/utils/HCUtilsMouse.h"
 #include "app/widgets/MButton.h"
 #include "support/CaseNames.h"
 #include "widget_fixture.h"
@@ -77,8 +79,8 @@ TEST_P(TitleColours, FollowPressesOnlyWithStyleOne) {
     auto context = std::make_shared<HCClickContext>();
     int releases = 0;
     if (c.bound) {
-        HC().HCUtilsMouse->addClick(button, context,
-                                    [&releases](HCClickContext&, const engine::NodePtr&) { ++releases; });
+        services().HCUtilsMouse().addClick(
+            button, context, [&releases](HCClickContext&, const engine::NodePtr&) { ++releases; });
     }
     scene->addChild(button);
 
@@ -120,7 +122,7 @@ TEST_F(Button, ABindingMadeBeforeEntryKeepsItsPlaceAndOneMadeAfterReplacesTheBut
     };
 
     MButtonPtr early = place(1);
-    HC().HCUtilsMouse->addClick(early, context, handler("early"));
+    services().HCUtilsMouse().addClick(early, context, handler("early"));
     EXPECT_TRUE(early->addEvented);
     scene->addChild(early);
     press();
@@ -132,7 +134,7 @@ TEST_F(Button, ABindingMadeBeforeEntryKeepsItsPlaceAndOneMadeAfterReplacesTheBut
     MButtonPtr late = place(1);
     scene->addChild(late);
     EXPECT_FALSE(late->addEvented);
-    HC().HCUtilsMouse->addClick(late, context, handler("late"));
+    services().HCUtilsMouse().addClick(late, context, handler("late"));
     press();
     EXPECT_EQ(late->titleColor(), kWhite);
     releaseInside();

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/core/HCStateMachine.h"
 #include "app/utils/HCUtilsMouse.h"
 #include "engine/core/Director.h"
@@ -19,15 +21,17 @@ class WidgetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Director::resetForTests();
-        HCGlobals::resetForTests();
-        HC().HCStateMachine = std::make_shared<HCStateMachine>();
-        HC().HCUtilsMouse = std::make_shared<HCUtilsMouse>();
+        HCServices::shutdown();
+        HCSession::reset();
+        services().installed.HCStateMachine = std::make_shared<HCStateMachine>();
+        services().installed.HCUtilsMouse = std::make_shared<HCUtilsMouse>();
         scene = engine::Scene::create();
         engine::Director::get().runWithScene(scene);
     }
     void TearDown() override {
         engine::Director::resetForTests();
-        HCGlobals::resetForTests();
+        HCServices::shutdown();
+        HCSession::reset();
     }
 
     // The root's only child of a layout whose root holds `node` (JSON of one node).

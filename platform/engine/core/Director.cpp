@@ -35,6 +35,10 @@ void Director::resetForTests() {
     get().reset();
 }
 
+void Director::end() {
+    reset();
+}
+
 void Director::reset() {
     events_->cancelAllTouches();
     ScenePtr outgoing = fade_ ? fade_->outgoing : nullptr;

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/base/DesignSize.h"
 #include "engine/base/Geometry.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
@@ -21,13 +22,13 @@ namespace engine {
 
 class Director {
 public:
-    static constexpr float kDesignWidth = 1136;
-    static constexpr float kDesignHeight = 640;
-
     static Director& get();
     // Tears everything down (scene exited and cleaned, timers, actions, listeners, renderer, clock) so a
     // test starts from nothing.
     static void resetForTests();
+    // Ends the program's run the same way: the running scene exits and every timer, action and listener
+    // goes, before the host and the servers stop.
+    void end();
 
     Scheduler& scheduler() { return *scheduler_; }
     ActionManager& actionManager() { return *actions_; }

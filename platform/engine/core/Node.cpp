@@ -543,13 +543,13 @@ void Node::schedule(TimerCallback fn, double interval, const std::string& key) {
 }
 
 void Node::schedule(TimerCallback fn, double interval, unsigned times, double delay, const std::string& key) {
-    TimerOptions spec;
-    spec.interval = interval;
-    spec.times = times;
-    spec.delay = delay;
+    TimerOptions options;
+    options.interval = interval;
+    options.times = times;
+    options.delay = delay;
     Scheduler& scheduler = Director::get().scheduler();
     usesScheduler_ = true;
-    scheduler.schedule(weak_from_this(), key, std::move(fn), spec);
+    scheduler.schedule(weak_from_this(), key, std::move(fn), options);
     if (isHalted()) scheduler.pauseTarget(weak_from_this());
 }
 

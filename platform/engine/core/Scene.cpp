@@ -5,7 +5,7 @@
 namespace engine {
 
 Scene::Scene() {
-    setContentSize({Director::kDesignWidth, Director::kDesignHeight});
+    setContentSize({kDesignWidth, kDesignHeight});
     setName("Scene");
 }
 

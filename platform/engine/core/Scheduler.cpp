@@ -133,20 +133,20 @@ void Scheduler::kill(Update& update) {
 // --- global timers
 
 TimerId Scheduler::schedule(TimerCallback fn, double interval, bool paused) {
-    TimerOptions spec;
-    spec.interval = interval;
-    spec.paused = paused;
-    return schedule(std::move(fn), spec);
+    TimerOptions options;
+    options.interval = interval;
+    options.paused = paused;
+    return schedule(std::move(fn), options);
 }
 
-TimerId Scheduler::schedule(TimerCallback fn, const TimerOptions& spec) {
+TimerId Scheduler::schedule(TimerCallback fn, const TimerOptions& options) {
     auto timer = std::make_unique<Timer>();
     timer->id = nextId_++;
     timer->fn = std::move(fn);
-    timer->interval = std::max(0.0, spec.interval);
-    timer->nextWait = spec.delay >= 0 ? spec.delay : timer->interval;
-    timer->times = spec.times;
-    timer->paused = spec.paused;
+    timer->interval = std::max(0.0, options.interval);
+    timer->nextWait = options.delay >= 0 ? options.delay : timer->interval;
+    timer->times = options.times;
+    timer->paused = options.paused;
     timer->frame = frame_;
     TimerId id = timer->id;
     byId_[id] = timer.get();
@@ -155,10 +155,10 @@ TimerId Scheduler::schedule(TimerCallback fn, const TimerOptions& spec) {
 }
 
 TimerId Scheduler::scheduleOnce(TimerCallback fn, double delay) {
-    TimerOptions spec;
-    spec.delay = std::max(0.0, delay);
-    spec.times = 1;
-    return schedule(std::move(fn), spec);
+    TimerOptions options;
+    options.delay = std::max(0.0, delay);
+    options.times = 1;
+    return schedule(std::move(fn), options);
 }
 
 void Scheduler::unschedule(TimerId id) {
@@ -181,11 +181,11 @@ bool Scheduler::isScheduled(TimerId id) const {
 // --- target timers
 
 TimerId Scheduler::schedule(const std::weak_ptr<void>& target, const std::string& key, TimerCallback fn,
-                            const TimerOptions& spec) {
+                            const TimerOptions& options) {
     const void* targetKey = target.lock().get();
     if (!targetKey) return 0;
     unschedule(targetKey, key);
-    TimerId id = schedule(std::move(fn), spec);
+    TimerId id = schedule(std::move(fn), options);
     Timer& timer = *timers_.back();
     TargetEntry& entry = entryFor(target, targetKey);
     timer.hasTarget = true;

@@ -95,7 +95,7 @@ void HttpClient::work() {
             jobs_.pop_front();
         }
         HttpResponse response = perform(job.request);
-        // Logging and the callback both happen on the main thread: the logger is not thread-safe.
+        // The failure is logged on the main thread, in order with what the callback itself logs.
         queue_.post([response = std::move(response), callback = std::move(job.callback),
                      method = job.request.method, url = loggableUrl(job.request.url)] {
             if (response.status == 0) {

@@ -1,9 +1,11 @@
 #include "engine/nodes/LayerColor.h"
 
+#include "engine/base/DesignSize.h"
+
 namespace engine {
 
 LayerColorPtr LayerColor::create(Color4B color) {
-    return create(color, 1136, 640);
+    return create(color, kDesignWidth, kDesignHeight);
 }
 
 LayerColorPtr LayerColor::create(Color4B color, float width, float height) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/base/DesignSize.h"
 #include "engine/base/Geometry.h"
 #include "engine/render/Image.h"
 
@@ -54,7 +55,7 @@ public:
     // Clips to the intersection of the pushed rectangles (design space) until the matching pop.
     virtual void pushClipRect(const Rect& designRect) = 0;
     virtual void popClipRect() = 0;
-    virtual Size designSize() const { return {1136, 640}; }
+    virtual Size designSize() const { return {kDesignWidth, kDesignHeight}; }
 
     // Stencil clipping: what is drawn after beginStencil is the stencil; what is drawn after
     // beginStencilContent shows only where the stencil's alpha is above the threshold (or, inverted, where

@@ -2,8 +2,8 @@
 // Draws through SDL2's renderer, on the GPU where one can be made and in software otherwise, into a window
 // or, headless, offscreen: the GPU path draws on a hidden window of SDL's offscreen video driver (EGL; Mesa's
 // CPU rasteriser where there is no GPU), the software path onto an RGBA surface. Pixels are read back only
-// when asked for (screenshots, render textures). Design space (1136 x 640, y up) is stretched onto the
-// output in both directions.
+// when asked for (screenshots, render textures). Design space (y up) is stretched onto the output in both
+// directions.
 //
 // Geometry is collected into buffers kept from frame to frame and handed to SDL in as few calls as the
 // texture, blend pair and clip allow. In software, upright pictures are copied rather than rasterised, and
@@ -37,7 +37,8 @@ class SdlRenderer : public Renderer {
 public:
     // Offscreen, `width` x `height` pixels. Null when the backend asked for cannot be made (Auto falls back
     // to software first); one log line says which renderer draws.
-    static std::unique_ptr<SdlRenderer> createHeadless(int width = 1136, int height = 640,
+    static std::unique_ptr<SdlRenderer> createHeadless(int width = static_cast<int>(kDesignWidth),
+                                                       int height = static_cast<int>(kDesignHeight),
                                                        RenderBackend backend = RenderBackend::Auto);
     // A window; null (and a log line) when no display can be opened or the forced backend cannot be made.
     static std::unique_ptr<SdlRenderer> createWindow(const std::string& title, int width, int height,
@@ -90,12 +91,12 @@ private:
     bool clippedAway() const;
 
     // Geometry in target pixels, one primitive (a quad, or one call's triangles), already converted.
-    void submit(const SDL_Vertex* vertices, int count, const int* indices, int indexCount, SDL_Texture* texture,
-                BlendFunc blend, bool uprightQuad);
+    void submit(const SDL_Vertex* vertices, int count, const int* indices, int indexCount,
+                SDL_Texture* texture, BlendFunc blend, bool uprightQuad);
     void flush();
     bool copyUpright(const TexturedQuad& quad);
-    void record(const SDL_Vertex* vertices, int count, const int* indices, int indexCount, SDL_Texture* texture,
-                bool uprightQuad);
+    void record(const SDL_Vertex* vertices, int count, const int* indices, int indexCount,
+                SDL_Texture* texture, bool uprightQuad);
     // Draws a primitive with a blend pair the software renderer cannot compose, over its rectangle only.
     void composeOnCpu(const SDL_Vertex* vertices, int count, const int* indices, int indexCount,
                       SDL_Texture* texture, BlendFunc blend);

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/conf/Language.h"
 #include "app/core/HCProtectedCall.h"
 #include "app/core/HCStateMachine.h"
@@ -104,44 +106,45 @@ std::optional<std::string> readPackagedFile(const std::string& path) {
 }
 
 void createSingletons(const std::string& platform) {
-    HCGlobals& g = HC();
-    if (!g.settings) throw std::runtime_error("HCConfig: the device settings are not in place");
-    auto settings = std::make_shared<HCSettingsAdapter<engine::KeyValueStore>>(g.settings);
+    HCServices::Installed& made = services().installed;
+    if (!made.settings) throw std::runtime_error("HCConfig: the device settings are not in place");
+    auto settings = std::make_shared<HCSettingsAdapter<engine::KeyValueStore>>(made.settings);
 
-    g.Language = created<Language>("Language", [] { return std::make_shared<Language>(); });
-    g.HCUIManager = selfLogging<HCUIManager>();
-    g.HCSocketManager =
+    made.Language = created<Language>("Language", [] { return std::make_shared<Language>(); });
+    made.HCUIManager = selfLogging<HCUIManager>();
+    made.HCSocketManager =
         created<HCSocketManager>("HCSocketManager", [] { return std::make_shared<HCSocketManager>(); });
-    g.HCMsgManager = created<HCMsgManager>("HCMsgManager", [] { return std::make_shared<HCMsgManager>(); });
-    g.HCStateMachine =
+    made.HCMsgManager =
+        created<HCMsgManager>("HCMsgManager", [] { return std::make_shared<HCMsgManager>(); });
+    made.HCStateMachine =
         created<HCStateMachine>("HCStateMachine", [] { return std::make_shared<HCStateMachine>(); });
-    g.HCUtilsMouse = created<HCUtilsMouse>("HCUtilsMouse", [] { return std::make_shared<HCUtilsMouse>(); });
-    g.HCUtilsSound = created<HCUtilsSound>(
-        "HCUtilsSound", [&] { return std::make_shared<HCUtilsSound>(g.settings, platform); });
-    g.HCUtilsEffect =
+    made.HCUtilsMouse =
+        created<HCUtilsMouse>("HCUtilsMouse", [] { return std::make_shared<HCUtilsMouse>(); });
+    made.HCUtilsSound = created<HCUtilsSound>(
+        "HCUtilsSound", [&] { return std::make_shared<HCUtilsSound>(made.settings, platform); });
+    made.HCUtilsEffect =
         created<HCUtilsEffect>("HCUtilsEffect", [] { return std::make_shared<HCUtilsEffect>(); });
-    g.HCUtilsView = created<HCUtilsView>("HCUtilsView", [] { return std::make_shared<HCUtilsView>(); });
-    g.HCUtilsAide = created<HCUtilsAide>("HCUtilsAide", [] { return std::make_shared<HCUtilsAide>(); });
-    g.HCUtilsCommon =
+    made.HCUtilsView = created<HCUtilsView>("HCUtilsView", [] { return std::make_shared<HCUtilsView>(); });
+    made.HCUtilsAide = created<HCUtilsAide>("HCUtilsAide", [] { return std::make_shared<HCUtilsAide>(); });
+    made.HCUtilsCommon =
         created<HCUtilsCommon>("HCUtilsCommon", [&] { return std::make_shared<HCUtilsCommon>(settings); });
-    g.HCUtilsCoroutine =
+    made.HCUtilsCoroutine =
         created<HCUtilsCoroutine>("HCUtilsCoroutine", [] { return std::make_shared<HCUtilsCoroutine>(); });
-    g.HCUtilsMath = created<HCUtilsMath>("HCUtilsMath", [] { return std::make_shared<HCUtilsMath>(); });
-    g.HCPromptCtrl = created<HCPromptCtrl>("HCPromptCtrl", [] { return std::make_shared<HCPromptCtrl>(); });
-    g.HCUtilsDataBase = created<HCUtilsDataBase>(
+    made.HCUtilsMath = created<HCUtilsMath>("HCUtilsMath", [] { return std::make_shared<HCUtilsMath>(); });
+    made.HCPromptCtrl =
+        created<HCPromptCtrl>("HCPromptCtrl", [] { return std::make_shared<HCPromptCtrl>(); });
+    made.HCUtilsDataBase = created<HCUtilsDataBase>(
         "HCUtilsDataBase", [] { return std::make_shared<HCUtilsDataBase>(readPackagedFile); });
-    g.HCUtilsCallNative = selfLogging<HCUtilsCallNative>();
-    g.HCUtilsUnicode =
+    made.HCUtilsCallNative = selfLogging<HCUtilsCallNative>();
+    made.HCUtilsUnicode =
         created<HCUtilsUnicode>("HCUtilsUnicode", [] { return std::make_shared<HCUtilsUnicode>(); });
     // With the Unicode helpers comes the top-level error handler: the engine's callbacks report through it.
     engine::setCallbackErrorHandler(HCScriptError);
 
-    g.hooks.showScene = [](const std::string& viewName) {
-        if (HC().HCUIManager) HC().HCUIManager->showScene(viewName);
+    services().hooks.showScene = [](const std::string& viewName) {
+        services().HCUIManager().showScene(viewName);
     };
-    g.hooks.waitClose = [] {
-        if (HC().HCUtilsEffect) HC().HCUtilsEffect->waitClose();
-    };
+    services().hooks.waitClose = [] { services().HCUtilsEffect().waitClose(); };
 }
 
 }  // namespace
@@ -161,34 +164,18 @@ const std::string* HCConfig::layoutModule(const std::string& key) {
 }
 
 void HCConfig::load(host::HostServices* bridge, const std::string& platform) {
-    HCGlobals& g = HC();
-    g.version = "v1.0.0";
-    g.spreadid = platform == "android" ? "20000" : "20002";
+    services().version = "v1.0.0";
+    services().spreadid = platform == "android" ? "20000" : "20002";
 
     createSingletons(platform);
 
     if (!bridge) throw std::runtime_error("HCConfig: the host provides no bridge class HostBridge");
-    g.HCHostBridge = bridge;
-    g.UUID = bridge->getUUID();
-    g.PhoneName = bridge->getTelName();
+    services().installed.HCHostBridge = bridge;
+    services().UUID = bridge->getUUID();
+    services().PhoneName = bridge->getTelName();
 
-    g.HCLoginSendMsgType = 0;
-    g.HCCaptchatDown = 60;
-    // The game and feature keys are constants of HCGlobals.h.
-    g.HCCurrentRoomName.clear();
-    g.FirstStartGame = static_cast<int>(
-        std::min<std::int64_t>(g.HCUtilsCommon->getStartTimes(), std::numeric_limits<int>::max()));
-
-    g.HCSMWork = false;
-    g.HCFirstInGame = true;
-    g.HCIsJumpHell = true;
-    g.LogonJumpHall = false;
-    g.HCCurrentGameName.clear();
-    g.HCCurrentNode.reset();
-    g.HCCurrentScene.reset();
-    g.HCUserInfo = nullptr;
-    g.HCCurrentSceneName.clear();
-    g.HCBaseBet.reset();
-    g.HCMousePos = HCPoint{};
-    g.HallNoticeArray.clear();
+    // A fresh session and no scene yet; the game and feature keys are constants of HCGlobals.h.
+    HCSession::reset();
+    session().FirstStartGame = static_cast<int>(
+        std::min<std::int64_t>(services().HCUtilsCommon().getStartTimes(), std::numeric_limits<int>::max()));
 }

@@ -1,3 +1,4 @@
+#include "app/HCServices.h"
 #pragma once
 // The client's configuration: the layout key of every view, the first scene, and the start-up body that
 // creates the singletons, the host bridge values and the state globals in their fixed order.
@@ -23,6 +24,6 @@ public:
 
     // The start-up body. `bridge` is the host's bridge object (null: the host provides none, and start-up
     // stops after the singletons); `platform` is the platform the client runs on ("android", ...). The
-    // device settings (HC().settings) must be in place. Throws where start-up stops.
+    // device settings (services().installed.settings) must be in place. Throws where start-up stops.
     static void load(host::HostServices* bridge, const std::string& platform);
 };

@@ -9,6 +9,10 @@
 // the text to the log.
 void GameBufTrack(const std::string& errorText);
 
+// Logs the error between two dashed lines, with the traceback of the calls that were active, and
+// returns the message.
+std::string onScriptError(const std::string& message, const std::string& traceback);
+
 // The error handler of the calls the engine makes into the client (click handlers among them), and of
 // start-up: the top-level handler onScriptError, with `where` as the traceback of the failed call.
 void HCScriptError(const std::string& where, const std::string& errorText);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
 #include "app/modules/proto/CommonMsgDefine.h"
 #include "app/modules/proto/GameMsgDefine.h"
 #include "app/modules/proto/GateMsgDefine.h"
@@ -107,12 +108,9 @@ const MessageEntry* HCMsgManager::getProtoFromCommand(int mainCmd, int subCmd) {
 
 void HCMsgManager::loadDescriptor(const std::string& filePath) {
     if (_loadedPB.contains(filePath)) return;
-    host::HostServices* bridge = HC().HCHostBridge;
-    host::Codec* codec = HC().codec;
-    if (!bridge || !codec) throw std::runtime_error("no host to load " + filePath + " from");
-    std::optional<std::string> bytes = bridge->getData(filePath);
+    std::optional<std::string> bytes = services().HCHostBridge().getData(filePath);
     if (!bytes) throw std::runtime_error("descriptor file not found: " + filePath);
-    codec->registerFile(*bytes);
+    services().codec().registerFile(*bytes);
     // Marked only once registered, so a failure is tried again on the next use.
     _loadedPB.insert(filePath);
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "app/modules/proto/MessageEntry.h"
+#include "app/core/MessageEntry.h"
 
 class HCMsgManager {
 public:

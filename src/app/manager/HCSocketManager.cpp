@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/conf/Language.h"
 #include "app/core/HCProtectedCall.h"
 #include "app/manager/HCMsgManager.h"
@@ -61,14 +63,11 @@ void appendValue(std::string& out, const nlohmann::ordered_json& value) {
 }
 
 const Language& language() {
-    if (HC().Language) return *HC().Language;
-    static const Language fallback;
-    return fallback;
+    return services().Language();
 }
 
 host::HostServices& hostBridge() {
-    if (!HC().HCHostBridge) throw std::runtime_error("no host to send through");
-    return *HC().HCHostBridge;
+    return services().HCHostBridge();
 }
 
 std::pair<int, int> pairOf(const MessageEntry& entry) {
@@ -77,7 +76,7 @@ std::pair<int, int> pairOf(const MessageEntry& entry) {
 }
 
 void showLoginScene(const std::any&) {
-    if (HC().hooks.showScene) HC().hooks.showScene(kLoginView);
+    if (services().hooks.showScene) services().hooks.showScene(kLoginView);
 }
 
 }  // namespace
@@ -99,14 +98,13 @@ void HCSocketManager::sendMessage(const MessageEntry& entry, const nlohmann::ord
         return;
     }
     const nlohmann::ordered_json& body = entry.proto ? *entry.proto : given;
-    if (!HC().HCMsgManager || !HC().codec) throw std::runtime_error("messaging is not set up");
-    const MessageEntry* found = HC().HCMsgManager->getProtoFromCommand(mainCmd, subCmd);
+    const MessageEntry* found = services().HCMsgManager().getProtoFromCommand(mainCmd, subCmd);
     if (!found) {
         throw std::runtime_error("no registered message table holds (" + std::to_string(mainCmd) + ", " +
                                  std::to_string(subCmd) + ")");
     }
     if (found->package.empty()) throw std::runtime_error(found->name + " takes no body");
-    const std::string bytes = HC().codec->encode(found->package, body);
+    const std::string bytes = services().codec().encode(found->package, body);
     hostBridge().hostSendMessage(mainCmd, subCmd, bytes, bytes.size());
     if (body.is_object()) {
         HC_LOG(Debug) << "send " << found->name << " " << showProtoMsg(body);
@@ -115,8 +113,7 @@ void HCSocketManager::sendMessage(const MessageEntry& entry, const nlohmann::ord
 
 void HCSocketManager::recvMessage(int, int mainCmd, int subCmd, const std::string& data, std::size_t length) {
     HC_LOG(Debug) << mainCmd << '\t' << subCmd;
-    if (!HC().HCMsgManager) return;
-    const MessageEntry* entry = HC().HCMsgManager->getProtoFromCommand(mainCmd, subCmd);
+    const MessageEntry* entry = services().HCMsgManager().getProtoFromCommand(mainCmd, subCmd);
     CallbackList* list = listOf(mainCmd, subCmd);
 
     if (!entry) {
@@ -136,9 +133,9 @@ void HCSocketManager::recvMessage(int, int mainCmd, int subCmd, const std::strin
 
     nlohmann::ordered_json body;
     try {
-        if (!HC().codec) throw host::CodecError("no codec");
-        body = length < data.size() ? HC().codec->decode(entry->callback->package, data.substr(0, length))
-                                    : HC().codec->decode(entry->callback->package, data);
+        body = length < data.size()
+                   ? services().codec().decode(entry->callback->package, data.substr(0, length))
+                   : services().codec().decode(entry->callback->package, data);
     } catch (const std::exception& error) {
         HC_LOG(Error) << "cannot decode (" << mainCmd << ", " << subCmd << ") as " << entry->callback->package
                       << ": " << error.what();
@@ -158,14 +155,14 @@ void HCSocketManager::recvMessage(int, int mainCmd, int subCmd, const std::strin
 }
 
 void HCSocketManager::showOperateError(const nlohmann::ordered_json& body) {
-    if (!HC().HCSMWork || !HC().HCPromptCtrl) return;
+    if (!session().HCSMWork) return;
     const Language& texts = language();
     PromptInfo info;
     info.title = texts.text("disconnectTitle");
     const auto code = body.is_object() ? body.value("ErrorCode", std::int64_t{0}) : 0;
     if (const std::string key = "error" + std::to_string(code); texts.has(key))
         info.content = texts.text(key);
-    HC().HCPromptCtrl->showTipAlert(info);
+    services().HCPromptCtrl().showTipAlert(info);
 }
 
 void HCSocketManager::dispatch(const CallbackList& list, const NetMessage& message) {
@@ -219,7 +216,7 @@ void HCSocketManager::onConnect(int) {}
 
 void HCSocketManager::onDisconnect(int) {
     HC_LOG(Info) << "disconnection";
-    if (HC().HCSMWork && HC().HCPromptCtrl) {
+    if (session().HCSMWork) {
         const Language& texts = language();
         PromptInfo info;
         info.title = texts.text("disconnectTitle");
@@ -228,7 +225,7 @@ void HCSocketManager::onDisconnect(int) {
         info.backFun = showLoginScene;
         // The scene under it has lost its connection: the back key, too, leads to the login scene.
         info.backKeyActs = true;
-        HC().HCPromptCtrl->showTipAlert(info);
+        services().HCPromptCtrl().showTipAlert(info);
     }
-    if (HC().hooks.waitClose) HC().hooks.waitClose();
+    if (services().hooks.waitClose) services().hooks.waitClose();
 }

@@ -5,6 +5,7 @@
 
 #include "app/HCApp.h"
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
 #include "app/utils/HCUtilsEffect.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -16,8 +17,7 @@ const char* const kMaskName = "mask";
 const engine::Vec2 kPopupCentre{HCScenePixWidth / 2.0f, HCScenePixHeight / 2.0f};
 
 HCApp& app() {
-    if (!HC().HCApp) throw std::runtime_error("HCUIManager: HCApp is not created");
-    return *HC().HCApp;
+    return services().HCApp();
 }
 
 int popupZ(std::size_t position) {
@@ -50,18 +50,17 @@ HCUIManager::HCUIManager() {
 
 void HCUIManager::showScene(const std::string& viewName, SceneTransition transition,
                             std::optional<double> time, bool physics) {
-    HCGlobals& g = HC();
-    if (viewName == g.HCCurrentSceneName) return;
-    if (auto scene = g.HCCurrentScene) {
+    if (viewName == HCCurrentSceneName) return;
+    if (auto scene = HCCurrentScene()) {
         // Their models stop listening before the new scene's view is built.
         auto entries = std::move(scene->nodeArray);
         scene->nodeArray.clear();
         for (auto it = entries.rbegin(); it != entries.rend(); ++it)
             removeAtOnce(*it);
         if (scene->mask) scene->mask->setScale(0);
-        g.HCCurrentNode.reset();
+        setCurrentNode(nullptr);
     }
-    g.HCCurrentScene = app().enterScene(viewName, transition, time.value_or(kDefaultSceneTime), physics);
+    setCurrentScene(app().enterScene(viewName, transition, time.value_or(kDefaultSceneTime), physics));
     // A wait spinner may have switched input off.
     engine::Director::get().setInputEnabled(true);
 }
@@ -82,14 +81,13 @@ engine::NodePtr HCUIManager::showNode(const std::shared_ptr<ViewBase>& sceneView
 engine::NodePtr HCUIManager::push(const std::shared_ptr<ViewBase>& sceneView, const engine::NodePtr& popup,
                                   const std::string& name, PopupMask mask) {
     if (!sceneView) throw std::invalid_argument("HCUIManager:showNode() - no scene view to show on");
-    HCGlobals& g = HC();
     const bool masked = mask == PopupMask::Masked;
     popup->setName(name);
-    g.HCCurrentNode = popup;
+    setCurrentNode(popup);
 
     sceneView->nodeArray.push_back(PopupStackEntry{kEntryPrefix + name, masked, popup});
     const std::size_t n = sceneView->nodeArray.size();
-    g.HCCurrentScene = sceneView;
+    setCurrentScene(sceneView);
 
     if (!sceneView->mask) {
         sceneView->mask = createMask();
@@ -115,8 +113,7 @@ engine::NodePtr HCUIManager::push(const std::shared_ptr<ViewBase>& sceneView, co
 }
 
 void HCUIManager::removeWithNode(const std::string& popupName) {
-    HCGlobals& g = HC();
-    std::shared_ptr<ViewBase> scene = g.HCCurrentScene;
+    std::shared_ptr<ViewBase> scene = HCCurrentScene();
     if (!scene) return;
     auto& stack = scene->nodeArray;
     const std::string key = kEntryPrefix + popupName;
@@ -144,7 +141,7 @@ void HCUIManager::removeWithNode(const std::string& popupName) {
             [](const engine::NodePtr& node, const std::vector<std::any>&) { node->removeFromParent(); });
     }
 
-    g.HCCurrentNode = stack.empty() ? nullptr : stack.back().popup.lock();
+    setCurrentNode(stack.empty() ? nullptr : stack.back().popup.lock());
 
     if (!closing.masked || !scene->mask) return;
     for (std::size_t i = stack.size(); i-- > 0;) {
@@ -154,6 +151,31 @@ void HCUIManager::removeWithNode(const std::string& popupName) {
         }
     }
     scene->mask->setScale(0);
+}
+
+std::shared_ptr<ViewBase> HCUIManager::HCCurrentScene() const {
+    return currentScene_.lock();
+}
+
+engine::NodePtr HCUIManager::HCCurrentNode() const {
+    return currentNode_.lock();
+}
+
+void HCUIManager::setCurrentScene(const std::shared_ptr<ViewBase>& sceneView) {
+    currentScene_ = sceneView;
+}
+
+void HCUIManager::setCurrentNode(const engine::NodePtr& popup) {
+    currentNode_ = popup;
+}
+
+bool HCUIManager::closeTopPopup() {
+    engine::NodePtr top = HCCurrentNode();
+    if (!top) return false;
+    // A popup that answers the back key itself stays.
+    if (auto popup = std::dynamic_pointer_cast<ViewBase>(top); popup && popup->takeBackKey()) return true;
+    if (auto scene = HCCurrentScene()) scene->removeWithNode(top->name());
+    return true;
 }
 
 engine::NodePtr HCUIManager::createMask() {
@@ -173,9 +195,9 @@ engine::NodePtr HCUIManager::createMask() {
 }
 
 bool HCUIManager::onMaskTouch(engine::Vec2 location) {
-    HCGlobals& g = HC();
-    std::shared_ptr<ViewBase> scene = g.HCCurrentScene;
-    engine::NodePtr top = g.HCCurrentNode;
+    const HCUIManager& ui = services().HCUIManager();
+    std::shared_ptr<ViewBase> scene = ui.HCCurrentScene();
+    engine::NodePtr top = ui.HCCurrentNode();
     if (!top || !scene || !scene->mask || scene->mask->scale() == 0) return false;
 
     const engine::Vec2 point = scene->convertToNodeSpace(location);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
 #include "app/utils/HCUtilsCommon.h"
 #include "app/utils/HCUtilsMath.h"
 #include "engine/base/Log.h"
@@ -191,18 +192,17 @@ void HCUtilsAide::showAutoToast(const std::shared_ptr<ViewBase>& parent, const s
 }
 
 void HCUtilsAide::openWebUrl(const std::string& url) {
-    host::HostServices* bridge = HC().HCHostBridge;
-    if (!bridge) return;
-    const std::string platform = bridge->platform();
+    host::HostServices& bridge = services().HCHostBridge();
+    const std::string platform = bridge.platform();
     if (platform == "windows") return;
     host::BridgeCall call;
     if (platform == "android") {
         HC_LOG(Info) << "android 打开浏览器";
-        call = bridge->callStaticMethod("AppActivity", "openWebUrl", {host::HostValue(url)});
+        call = bridge.callStaticMethod("AppActivity", "openWebUrl", {host::HostValue(url)});
     } else {
         HC_LOG(Info) << "iOS打开浏览器";
-        call = bridge->callStaticMethod("AppController", "openWebUrl",
-                                        {host::HostValue::object({{"webUrl", url}})});
+        call = bridge.callStaticMethod("AppController", "openWebUrl",
+                                       {host::HostValue::object({{"webUrl", url}})});
     }
     if (call.ok) {
         HC_LOG(Info) << "打开浏览器success";

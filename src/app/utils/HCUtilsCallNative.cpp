@@ -1,7 +1,9 @@
 #include "app/utils/HCUtilsCallNative.h"
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
 #include "engine/base/Log.h"
+#include "host/HostServices.h"
 
 namespace {
 constexpr std::size_t kMaxResults = 4;
@@ -14,9 +16,7 @@ HCUtilsCallNative::HCUtilsCallNative() {
 
 std::vector<host::HostValue> HCUtilsCallNative::callHostFunction(const std::string& name,
                                                                  const std::vector<host::HostValue>& args) {
-    host::HostServices* bridge = HC().HCHostBridge;
-    if (!bridge) return {};
-    std::vector<host::HostValue> results = bridge->callHostFunction(name, args);
+    std::vector<host::HostValue> results = services().HCHostBridge().callHostFunction(name, args);
     if (results.size() > kMaxResults) results.resize(kMaxResults);
     return results;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
 #include "app/core/HCProtectedCall.h"
 #include "app/core/HCStateMachine.h"
 #include "engine/base/Log.h"
@@ -27,11 +28,7 @@ void HCUtilsCoroutine::waitByKey(const std::string& key, double delay, Func func
     entry->wait = KeyedWait{key, delay, 0, std::move(func), std::move(params), repeatCount};
     _coroutineList.push_back(std::move(entry));
     if (!_stateMachineStart) {
-        auto& machine = HC().HCStateMachine;
-        if (!machine) {
-            HC_LOG(Error) << "HCUtilsCoroutine: no HCStateMachine to count on";
-            return;
-        }
+        HCStateMachine* machine = &services().HCStateMachine();
         // Held weakly when shared, so a replaced module is not called.
         auto self = weak_from_this().lock();
         machine->addTimeEvent(self ? TimerHandler::of(self, &HCUtilsCoroutine::_checkCorutine)

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
+#include "app/core/HCStateMachine.h"
+#include "app/manager/HCUIManager.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
@@ -212,7 +215,7 @@ bool HCUtilsEffect::showMenu(const engine::NodePtr& node, std::optional<engine::
 
 void HCUtilsEffect::waitLoad(std::function<void()> onTimeout, bool showBg) {
     waitClose();
-    const std::shared_ptr<ViewBase> scene = HC().HCCurrentScene;
+    const std::shared_ptr<ViewBase> scene = services().HCUIManager().HCCurrentScene();
     if (!scene) {
         HC_LOG(Warn) << "waitLoad: no current scene";
         return;
@@ -246,7 +249,7 @@ void HCUtilsEffect::waitLoad(std::function<void()> onTimeout, bool showBg) {
 }
 
 void HCUtilsEffect::waitClose() {
-    if (const std::shared_ptr<ViewBase> scene = HC().HCCurrentScene) {
+    if (const std::shared_ptr<ViewBase> scene = services().HCUIManager().HCCurrentScene()) {
         if (engine::NodePtr spinner = scene->getChildByName(kWaitSpinnerName)) {
             spinner->stopAllActions();
             spinner->removeFromParent();
@@ -278,10 +281,9 @@ void HCUtilsEffect::addMask(const engine::NodePtr& node, const engine::NodePtr& 
 
 void HCUtilsEffect::addTimeListener(TimerHandler func, std::int64_t period, std::int64_t over, std::any param,
                                     bool delay) {
-    if (HC().HCStateMachine)
-        HC().HCStateMachine->addTimeEvent(std::move(func), period, over, std::move(param), delay);
+    services().HCStateMachine().addTimeEvent(std::move(func), period, over, std::move(param), delay);
 }
 
 void HCUtilsEffect::removeTimeListener(const HCCallbackKey& key) {
-    if (HC().HCStateMachine) HC().HCStateMachine->removeTimeEvent(key);
+    services().HCStateMachine().removeTimeEvent(key);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HCServices.h"
 #include "app/core/HCStateMachine.h"
 #include "engine/actions/Action.h"
 #include "engine/actions/Easing.h"
@@ -63,7 +64,7 @@ public:
     static bool showMenu(const engine::NodePtr& node, std::optional<engine::Vec2> pos = std::nullopt,
                          bool keepAnchor = false);
 
-    // --- wait spinner on HC().HCCurrentScene
+    // --- wait spinner on services().HCUIManager().HCCurrentScene()
     // Replaces any spinner; all input is off until waitClose (the default onTimeout, after 33 s).
     void waitLoad(std::function<void()> onTimeout = {}, bool showBg = true);
     void waitClose();

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
 #include "app/core/HCStateMachine.h"
 #include "app/manager/HCSocketManager.h"
+#include "app/manager/HCUIManager.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 
@@ -26,13 +28,13 @@ HCUtilsGlobal::HCUtilsGlobal() {
 
 void HCUtilsGlobal::recvNetMessage(int conn, int mainCmd, int subCmd, const std::string& data,
                                    std::size_t length) {
-    auto manager = HC().HCSocketManager;  // kept alive while a callback restarts the client
+    auto manager = services().installed.HCSocketManager;  // kept alive while a callback restarts the client
     if (!manager) return;
     HCProtectedCall([&] { manager->recvMessage(conn, mainCmd, subCmd, data, length); });
 }
 
 std::string HCUtilsGlobal::onHostEvent(const std::string& event, int kind, const std::string&) {
-    auto manager = HC().HCSocketManager;
+    auto manager = services().installed.HCSocketManager;
     if (manager) {
         HCProtectedCall([&] {
             if (event == host::kProxyServerDisconnect) {
@@ -86,19 +88,21 @@ std::shared_ptr<engine::Node> HCUtilsGlobal::onHostCreateLayout(const std::strin
 }
 
 void HCUtilsGlobal::onHostTick(std::optional<std::int64_t> runningMs) {
-    auto machine = HC().HCStateMachine;
+    auto machine = services().installed.HCStateMachine;
     if (!machine) return;
     HCProtectedCall([&] { machine->run(runningMs.value_or(kTickWithoutTime)); });
 }
 
 void HCUtilsGlobal::loadProcess(double percent) {
-    auto loginView = HC().HCLoginView.lock();
-    if (!loginView || !HC().hooks.loadProcess) return;
-    HCProtectedCall([&] { HC().hooks.loadProcess(*loginView, percent); });
+    // The host reports its load from its first frame on, before the client may have started.
+    auto ui = services().installed.HCUIManager;
+    auto loginView = ui ? ui->HCLoginView.lock() : nullptr;
+    if (!loginView || !services().hooks.loadProcess) return;
+    HCProtectedCall([&] { services().hooks.loadProcess(*loginView, percent); });
 }
 
 std::optional<HCScreenSize> getScreenSize() {
-    host::HostServices* bridge = HC().HCHostBridge;
+    host::HostServices* bridge = services().installed.HCHostBridge;
     if (!bridge) return std::nullopt;
     const std::string platform = bridge->platform();
     if (platform == "windows") return HCScreenSize{HCScenePixWidth, HCScenePixHeight};

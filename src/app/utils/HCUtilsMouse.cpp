@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/core/HCProtectedCall.h"
 #include "app/core/HCStateMachine.h"
 #include "engine/core/Director.h"
@@ -13,17 +15,13 @@ namespace {
 const char* const kClickDataKey = "HCUtilsMouse.click";
 
 std::int64_t runtime() {
-    return HC().HCStateMachine ? HC().HCStateMachine->runtime() : 0;
+    return services().HCStateMachine().runtime();
 }
 
 void recordPress(engine::Vec2 point) {
-    HC().HCMousePos = HCPoint{point.x, point.y};
+    services().HCUtilsMouse().HCMousePos = HCPoint{point.x, point.y};
 }
 }  // namespace
-
-void HCClickContext::touchUp(const engine::NodePtr&) {}
-void HCClickContext::touchDown(const engine::NodePtr&) {}
-void HCClickContext::touchMove(const engine::NodePtr&) {}
 
 struct HCUtilsMouse::ClickData {
     std::weak_ptr<HCClickContext> context;
@@ -111,7 +109,7 @@ void HCUtilsMouse::bindWidget(const engine::ui::WidgetPtr& widget, const std::sh
                 break;
             case TouchEventType::Ended:
                 // Before the hall every release counts: the login screens have no debounce.
-                if (data->admitRelease(HC().HCSMWork)) data->call(ClickData::Role::Up, sender);
+                if (data->admitRelease(session().HCSMWork)) data->call(ClickData::Role::Up, sender);
                 break;
             case TouchEventType::Canceled:
                 break;

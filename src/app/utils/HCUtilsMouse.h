@@ -7,18 +7,10 @@
 #include <functional>
 #include <memory>
 
+#include "app/HCGlobals.h"
+#include "app/core/HCClickContext.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Widget.h"
-
-// Whoever a binding acts for (a view, usually): the handlers of the roles a binding leaves out.
-class HCClickContext {
-public:
-    virtual ~HCClickContext() = default;
-    // Nothing by default.
-    virtual void touchUp(const engine::NodePtr& sender);
-    virtual void touchDown(const engine::NodePtr& sender);
-    virtual void touchMove(const engine::NodePtr& sender);
-};
 
 // A widget with a touch function of its own (the custom button): it gets every event of a bound widget,
 // dropped releases included, before the bound handlers.
@@ -38,6 +30,9 @@ public:
     static constexpr std::int64_t clickDelay = 500;
 
     HCUtilsMouse();
+
+    // Where the last press was, in design pixels.
+    HCPoint HCMousePos;
 
     // Widgets get the widget binding, any other node a swallowing touch listener of its own. A handler
     // left out falls back to the context's touchUp / touchDown / touchMove. A later binding of the same

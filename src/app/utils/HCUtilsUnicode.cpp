@@ -105,11 +105,3 @@ nlohmann::ordered_json HCUtilsUnicode::unicode_to_utf8(const nlohmann::ordered_j
     return unicode_to_utf8(value.get_ref<const std::string&>());
 }
 
-std::string onScriptError(const std::string& message, const std::string& traceback) {
-    const std::string dashes(40, '-');
-    HC_LOG(Error) << dashes;
-    HC_LOG(Error) << "SCRIPT ERROR: " << message << '\n';
-    HC_LOG(Error) << traceback;
-    HC_LOG(Error) << dashes;
-    return message;
-}

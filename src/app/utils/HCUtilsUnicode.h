@@ -30,7 +30,3 @@ public:
     // A text gives its decoded text; anything else comes back unchanged.
     static nlohmann::ordered_json unicode_to_utf8(const nlohmann::ordered_json& value);
 };
-
-// Logs the error between two dashed lines, with the traceback of the calls that were active, and
-// returns the message.
-std::string onScriptError(const std::string& message, const std::string& traceback);

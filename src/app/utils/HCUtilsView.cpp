@@ -5,10 +5,10 @@
 #include <exception>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
 #include "app/core/HCCallbackKey.h"
 #include "app/core/HCProtectedCall.h"
 #include "app/core/HCStateMachine.h"
-#include "app/modules/prompt/HCPromptCtrl.h"
 #include "app/utils/HCUtilsEffect.h"
 #include "app/utils/HCUtilsMouse.h"
 #include "engine/base/Log.h"
@@ -56,8 +56,7 @@ std::shared_ptr<engine::Sprite> spriteByName(std::string_view name) {
 }
 
 bool isApplePlatform() {
-    if (!HC().HCHostBridge) return false;
-    const std::string platform = HC().HCHostBridge->platform();
+    const std::string platform = services().HCHostBridge().platform();
     return platform == "iphone" || platform == "ipad";
 }
 
@@ -93,11 +92,11 @@ engine::NodePtr makeRow(const engine::NodePtr& rowTemplate) {
 // --- image folders
 
 void HCUtilsView::addHCSpriteFrames(const std::string& folder) {
-    HC().HCSpriteFrames.push_back(folder);
+    services().HCUtilsView().HCSpriteFrames.push_back(folder);
 }
 
 void HCUtilsView::removeHCSpriteFrames(const std::string& folder) {
-    auto& folders = HC().HCSpriteFrames;
+    auto& folders = services().HCUtilsView().HCSpriteFrames;
     auto found = std::find(folders.begin(), folders.end(), folder);
     if (found != folders.end()) folders.erase(found);
 }
@@ -105,7 +104,7 @@ void HCUtilsView::removeHCSpriteFrames(const std::string& folder) {
 std::optional<std::string> HCUtilsView::findTexturePath(std::string_view name, std::string_view ext) {
     const std::string fileName = std::string(name) + std::string(ext);
     const engine::FileUtils& files = engine::FileUtils::instance();
-    for (const std::string& folder : HC().HCSpriteFrames) {
+    for (const std::string& folder : services().HCUtilsView().HCSpriteFrames) {
         // A folder given with its trailing "/" gets no second one.
         std::string candidate = folder;
         if (!candidate.empty() && candidate.back() != '/') candidate += '/';
@@ -222,11 +221,6 @@ engine::NodePtr HCUtilsView::runAnimationFun(const engine::NodePtr& parent, cons
 }
 
 void HCUtilsView::armRemoval(std::weak_ptr<engine::Node> root, std::weak_ptr<engine::Node> parent) {
-    const std::shared_ptr<HCUtilsEffect> effect = HC().HCUtilsEffect;
-    if (!effect) {
-        HC_LOG(Warn) << "runAnimationFun: no HCUtilsEffect, the animation stays";
-        return;
-    }
     // Each root gets its own identity, so that one removal never cancels another.
     TimerHandler removal(HCCallbackKey::named(this, ++nextRemovalId_),
                          [root = std::move(root), parent = std::move(parent)](const std::any&) {
@@ -234,7 +228,8 @@ void HCUtilsView::armRemoval(std::weak_ptr<engine::Node> root, std::weak_ptr<eng
                              auto holder = parent.lock();
                              if (node && holder && node->parent() == holder) node->removeFromParent();
                          });
-    effect->addTimeListener(std::move(removal), kRemovalPeriodMs, kRemovalDelayMs, {}, true);
+    services().HCUtilsEffect().addTimeListener(std::move(removal), kRemovalPeriodMs, kRemovalDelayMs, {},
+                                               true);
 }
 
 engine::NodePtr HCUtilsView::createTimelineAnimation(const std::string& modulePath,
@@ -297,23 +292,21 @@ std::shared_ptr<engine::Sprite> HCUtilsView::createClippingRound(const engine::N
     clip->addChild(avatar);
     if (parent) parent->addChild(clip);
 
-    if (HC().HCUtilsMouse) {
-        auto context = std::dynamic_pointer_cast<HCClickContext>(parent);
-        if (!context) {
-            // A parent that is no view: the avatar keeps a context of its own alive.
-            context = std::make_shared<HCClickContext>();
-            avatar->userData()[kClickContextKey] = context;
-        }
-        HC().HCUtilsMouse->addClick(
-            avatar, context, [](HCClickContext&, const engine::NodePtr&) { HC_LOG(Info) << "touchEnd"; },
-            [touchDown = std::move(touchDown)](HCClickContext&, const engine::NodePtr&) {
-                if (touchDown) {
-                    touchDown();
-                } else {
-                    HC_LOG(Info) << "touchBegin";
-                }
-            });
+    auto context = std::dynamic_pointer_cast<HCClickContext>(parent);
+    if (!context) {
+        // A parent that is no view: the avatar keeps a context of its own alive.
+        context = std::make_shared<HCClickContext>();
+        avatar->userData()[kClickContextKey] = context;
     }
+    services().HCUtilsMouse().addClick(
+        avatar, context, [](HCClickContext&, const engine::NodePtr&) { HC_LOG(Info) << "touchEnd"; },
+        [touchDown = std::move(touchDown)](HCClickContext&, const engine::NodePtr&) {
+            if (touchDown) {
+                touchDown();
+            } else {
+                HC_LOG(Info) << "touchBegin";
+            }
+        });
     return avatar;
 }
 
@@ -499,14 +492,9 @@ int HCUtilsView::nickNameWidth(std::string_view name) {
     return width;
 }
 
-std::string HCUtilsView::formatNickName(const std::string& name) {
-    if (nickNameWidth(name) <= kNickNameMaxWidth) return name;
-    if (HC().HCPromptCtrl) {
-        PromptInfo info;
-        info.content = "字符超过12位";
-        HC().HCPromptCtrl->showTipAlert(info);
-    }
-    return "";
+HCChecked<std::string> HCUtilsView::formatNickName(const std::string& name) {
+    if (nickNameWidth(name) <= kNickNameMaxWidth) return HCChecked<std::string>::accepted(name);
+    return HCChecked<std::string>::refused("字符超过12位");
 }
 
 std::string HCUtilsView::displayNickName(std::string_view name) {

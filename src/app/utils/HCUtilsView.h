@@ -11,9 +11,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/HCServices.h"
+#include "app/core/HCChecked.h"
 #include "engine/actions/Animate.h"
 #include "engine/base/Geometry.h"
 #include "engine/core/Node.h"
@@ -64,7 +67,9 @@ public:
     static constexpr const char* kTableView = "tableView";
     static constexpr const char* kGridConfig = "hcGridConfig";
 
-    // --- image folders (HC().HCSpriteFrames, oldest registration first)
+    // --- image folders
+    // Registered by the open views, oldest first; a folder may appear more than once.
+    std::vector<std::string> HCSpriteFrames;
     // Appends, duplicates included.
     static void addHCSpriteFrames(const std::string& folder);
     // Removes the first equal entry; nothing when there is none.
@@ -151,8 +156,8 @@ public:
                                                            int z = 0);
     // Three bytes of 0x80 and above in a row count 2 (a Chinese character), any other byte 1.
     static int nickNameWidth(std::string_view name);
-    // name when its width is at most 12; else "" after the tip alert "字符超过12位".
-    static std::string formatNickName(const std::string& name);
+    // name when its width is at most 12; else the refusal "字符超过12位", for the caller's tip alert.
+    static HCChecked<std::string> formatNickName(const std::string& name);
     // False when name holds ASCII punctuation, a control character or white space.
     static bool findIsSpecialCharacters(std::string_view name);
     // A nickname as a label shows it: unchanged when its width is at most 12, else cut to a width of 10

@@ -71,15 +71,15 @@ std::optional<MovieClipSetup> MovieClipSetup::parse(const std::string& text, std
     if (fields.size() < 2 || fields.size() > 4 || fields[0].empty()) {
         return fail("\"" + text + "\" is not sheet_rate[_count[_loopStart]]");
     }
-    MovieClipSetup spec;
-    spec.sheet = fields[0];
-    if (!readRate(fields[1], spec.rate)) {
+    MovieClipSetup options;
+    options.sheet = fields[0];
+    if (!readRate(fields[1], options.rate)) {
         return fail("\"" + text + "\" has no frame rate above 0");
     }
-    if (!readCount(fields, 2, spec.count) || !readCount(fields, 3, spec.loopStart)) {
+    if (!readCount(fields, 2, options.count) || !readCount(fields, 3, options.loopStart)) {
         return fail("\"" + text + "\" has a count or loop start that is not a whole number of at least 0");
     }
-    return spec;
+    return options;
 }
 
 MMovieClipPtr MMovieClip::CreateCustomNode() {

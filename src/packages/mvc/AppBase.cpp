@@ -2,11 +2,9 @@
 
 #include <stdexcept>
 
-#include "app/HCGlobals.h"
-#include "app/conf/HCConfig.h"
 #include "engine/base/Log.h"
-#include "main/HCEntryConfig.h"
 #include "packages/mvc/ModelBase.h"
+#include "packages/mvc/MvcHost.h"
 #include "packages/mvc/MvcRegistry.h"
 
 namespace {
@@ -42,11 +40,8 @@ AppBase::AppBase(const nlohmann::ordered_json& configs) {
         if (configs.contains("modelsRoot"))
             configs_.modelsRoot = roots(configs["modelsRoot"], configs_.modelsRoot);
     }
-    if (HCEntryConfig::DEBUG > 1) {
-        nlohmann::ordered_json shown{{"viewsRoot", configs_.viewsRoot}, {"modelsRoot", configs_.modelsRoot}};
-        HC_LOG(Info) << "AppBase configs " << shown.dump();
-    }
-    // The frame-rate display would be switched on here; HCEntryConfig::CC_SHOW_FPS keeps it off.
+    nlohmann::ordered_json shown{{"viewsRoot", configs_.viewsRoot}, {"modelsRoot", configs_.modelsRoot}};
+    HC_LOG(Info) << "AppBase configs " << shown.dump();
 }
 
 AppBase::~AppBase() = default;
@@ -54,21 +49,22 @@ AppBase::~AppBase() = default;
 void AppBase::onCreate() {}
 
 std::shared_ptr<ViewBase> AppBase::run(const std::string& viewName) {
-    auto view = enterScene(viewName.empty() ? HCConfig::defaultSceneName : viewName);
-    HC().HCLoadView = view;
+    auto view = enterScene(viewName.empty() ? MvcHost::get().defaultSceneName() : viewName);
+    MvcHost::get().firstSceneEntered(view);
     return view;
 }
 
 std::shared_ptr<ViewBase> AppBase::enterScene(const std::string& viewName, SceneTransition transition,
                                               double time, bool physics) {
-    const std::string previous = HC().HCCurrentSceneName;
-    HC().HCCurrentSceneName = viewName;
+    MvcHost& host = MvcHost::get();
+    const std::string previous = host.currentSceneName();
+    host.setCurrentSceneName(viewName);
     std::shared_ptr<ViewBase> view;
     try {
         view = createView(viewName);
     } catch (...) {
         // So that the name can be shown again later.
-        HC().HCCurrentSceneName = previous;
+        host.setCurrentSceneName(previous);
         throw;
     }
     return view->showWithScene(transition, time, physics);

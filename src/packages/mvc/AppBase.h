@@ -29,10 +29,10 @@ public:
     AppBase(const AppBase&) = delete;
     AppBase& operator=(const AppBase&) = delete;
 
-    // Enters viewName (HCConfig's default scene when empty) without a transition; the view is kept in
-    // HCLoadView.
+    // Enters viewName (the host's default scene when empty) without a transition; the host is told it
+    // is the first scene's view.
     std::shared_ptr<ViewBase> run(const std::string& viewName = "");
-    // Names the scene in HCCurrentSceneName, builds its view and shows it as the new scene. When the view
+    // Names the scene as the host's current one, builds its view and shows it as the new scene. When the view
     // cannot be built the previous name comes back and the error goes on to the caller.
     std::shared_ptr<ViewBase> enterScene(const std::string& viewName,
                                          SceneTransition transition = SceneTransition::None, double time = 0,

@@ -1,15 +1,6 @@
 #include "packages/mvc/ModelBase.h"
 
-#include <stdexcept>
-
-#include "app/HCGlobals.h"
-
-namespace {
-HCSocketManager& dispatcher() {
-    if (!HC().HCSocketManager) throw std::runtime_error("ModelBase: HCSocketManager is not created");
-    return *HC().HCSocketManager;
-}
-}  // namespace
+#include "packages/mvc/MvcHost.h"
 
 const ModelClass& ModelBase::modelClass() {
     static const ModelClass root("ModelBase", typeid(ModelBase), nullptr, {});
@@ -59,10 +50,10 @@ void ModelBase::_updateNetListener(bool remove) {
     for (NetCallbackEntry& entry : getNetListeners()) {
         if (!entry.key) continue;
         if (remove) {
-            dispatcher().removeNetCallback(*entry.key, entry.func);
+            MvcHost::get().removeNetCallback(*entry.key, entry.func);
         } else {
             if (!entry.params.has_value()) entry.params = weak_from_this();
-            dispatcher().addNetCallback(*entry.key, entry.func, entry.params);
+            MvcHost::get().addNetCallback(*entry.key, entry.func, entry.params);
         }
     }
 }

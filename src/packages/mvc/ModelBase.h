@@ -12,8 +12,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "app/manager/HCSocketManager.h"
-#include "app/modules/proto/MessageEntry.h"
+#include "app/core/MessageEntry.h"
+#include "app/core/NetMessage.h"
 
 class ModelBase;
 class ViewBase;

@@ -1,12 +1,18 @@
 #pragma once
 // Views and models by their full module path ("app.modules.login.HCLoginView"), registered at static
-// initialisation so that AppBase finds them by name as it would find a module:
-//   HC_REGISTER_VIEW("app.modules.login.HCLoginView", HCLoginView);
+// initialisation so that AppBase finds them by name as it would find a module. A view is declared once,
+// in its source file: its class, base, root and view name, then its class fields; that defines its
+// viewClass() and registers it:
+//   HC_VIEW(HCLoginView, ViewBase, "app.modules", "login.HCLoginView",
+//           .RESOURCE_FILENAME = "Login", .RESOURCE_PREFIX = "Login_",
+//           .RESOURCE_BINDING = std::vector<ResourceBinding>{"Login_BtnFastLogin"});
 //   HC_REGISTER_MODEL("app.modules.login.HCLoginModel", HCLoginModel);
+// A base class that is never opened by name declares its fields with HC_VIEW_CLASS(Class, Base, ...).
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "packages/mvc/ModelBase.h"
 #include "packages/mvc/ViewBase.h"
@@ -16,14 +22,23 @@ public:
     using ViewFactory = std::function<std::shared_ptr<ViewBase>()>;
     using ModelFactory = std::function<std::shared_ptr<ModelBase>()>;
 
+    // A view registered through HC_VIEW: its path and its class descriptor.
+    struct RegisteredView {
+        std::string path;
+        const ViewClass* viewClass = nullptr;  // null for a view registered without a declaration
+    };
+
     // A later registration of the same path replaces the earlier one.
-    static void addView(const std::string& path, ViewFactory factory);
+    static void addView(const std::string& path, ViewFactory factory, const ViewClass* viewClass = nullptr);
     static void addModel(const std::string& path, ModelFactory factory);
     static void removeView(const std::string& path);
     static void removeModel(const std::string& path);
     // Null when nothing is registered under the path.
     static const ViewFactory* findView(std::string_view path);
     static const ModelFactory* findModel(std::string_view path);
+    // Everything registered, by path.
+    static std::vector<RegisteredView> views();
+    static std::vector<std::string> models();
 
     // An instance of V carrying V's class descriptor, not yet built (ctor not run).
     template <class V>
@@ -42,8 +57,9 @@ public:
 
 namespace mvc_detail {
 struct ViewRegistration {
-    ViewRegistration(const char* path, MvcRegistry::ViewFactory factory) {
-        MvcRegistry::addView(path, std::move(factory));
+    ViewRegistration(const std::string& path, MvcRegistry::ViewFactory factory,
+                     const ViewClass* viewClass = nullptr) {
+        MvcRegistry::addView(path, std::move(factory), viewClass);
     }
 };
 struct ModelRegistration {
@@ -58,6 +74,20 @@ struct ModelRegistration {
 #define HC_REGISTER_VIEW(path, Class)                                                         \
     static const ::mvc_detail::ViewRegistration HC_MVC_CONCAT(hcViewRegistration_, __LINE__)( \
         path, [] { return ::MvcRegistry::makeView<Class>(); })
+#define HC_VIEW_CLASS(Class, Base, ...)                                                                     \
+    const ViewClass& Class::viewClass() {                                                                   \
+        static const ViewClass cls = ViewClass::declare<Class, Base>(#Class, ViewClassFields{__VA_ARGS__}); \
+        return cls;                                                                                         \
+    }
+#define HC_VIEW(Class, Base, root, viewName, ...)                                             \
+    const ViewClass& Class::viewClass() {                                                     \
+        static const ViewClass cls =                                                          \
+            ViewClass::declare<Class, Base>(#Class, ViewClassFields{__VA_ARGS__}, viewName);  \
+        return cls;                                                                           \
+    }                                                                                         \
+    static const ::mvc_detail::ViewRegistration HC_MVC_CONCAT(hcViewRegistration_, __LINE__)( \
+        std::string(root) + "." + viewName, [] { return ::MvcRegistry::makeView<Class>(); },  \
+        &Class::viewClass())
 #define HC_REGISTER_MODEL(path, Class)                                                          \
     static const ::mvc_detail::ModelRegistration HC_MVC_CONCAT(hcModelRegistration_, __LINE__)( \
         path, [] { return ::MvcRegistry::makeModel<Class>(); })

@@ -2,10 +2,6 @@
 
 #include <stdexcept>
 
-#include "app/HCGlobals.h"
-#include "app/conf/HCConfig.h"
-#include "app/manager/HCUIManager.h"
-#include "app/utils/HCUtilsView.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
@@ -17,14 +13,8 @@
 namespace {
 const char* const kCloseButton = "btnClose";
 
-HCUtilsMouse& mouse() {
-    if (!HC().HCUtilsMouse) throw std::runtime_error("ViewBase: HCUtilsMouse is not created");
-    return *HC().HCUtilsMouse;
-}
-
-HCUIManager& uiManager() {
-    if (!HC().HCUIManager) throw std::runtime_error("ViewBase: HCUIManager is not created");
-    return *HC().HCUIManager;
+MvcHost& host() {
+    return MvcHost::get();
 }
 }  // namespace
 
@@ -54,14 +44,14 @@ void ViewBase::ctor(const std::shared_ptr<AppBase>& app, const std::string& name
         updateSpriteFrames(true);
     }
     // Only the scene being entered listens for keys; popups and helper views do not.
-    if (HC().HCCurrentSceneName == name_) addBackKeyListener();
+    if (host().currentSceneName() == name_) addBackKeyListener();
 }
 
 void ViewBase::onCreate() {
     engine::NodePtr button = field(kCloseButton);
     if (!button && resourceNode_) button = resourceNode_->getChildByName(kCloseButton);
     if (!button) return;
-    mouse().addClick(button, self(), [](HCClickContext& context, const engine::NodePtr&) {
+    host().addClick(button, self(), [](HCClickContext& context, const engine::NodePtr&) {
         dynamic_cast<ViewBase&>(context).btnCloseHandler();
     });
 }
@@ -75,10 +65,10 @@ void ViewBase::createResoueceNode(const std::string& key) {
         resourceNode_->removeFromParent();
         resourceNode_.reset();
     }
-    const std::string* module = HCConfig::layoutModule(key);
+    const std::string* module = host().layoutModule(key);
     if (!module) {
         throw std::runtime_error("ViewBase:createResoueceNode() - no layout key \"" + key +
-                                 "\" in HCConfig.viewPath");
+                                 "\" in the application's layouts");
     }
     layout::Created created = layout::create(*module);
     // A view's layout does not play: its timeline is dropped.
@@ -105,13 +95,13 @@ void ViewBase::createResoueceBinding(const std::vector<ResourceBinding>& binding
             throw std::runtime_error("ViewBase:createResoueceBinding() - view \"" + name_ +
                                      "\" has no node \"" + entry.node + "\" to bind");
         }
-        HCUtilsMouse::Handler release;
+        MvcHost::ClickHandler release;
         if (entry.release) {
             release = [method = entry.release](HCClickContext& context, const engine::NodePtr& sender) {
                 method(dynamic_cast<ViewBase&>(context), sender);
             };
         }
-        mouse().addClick(node, self(), std::move(release));
+        host().addClick(node, self(), std::move(release));
     }
 }
 
@@ -134,7 +124,7 @@ std::shared_ptr<ViewBase> ViewBase::showWithScene(SceneTransition transition, do
     setVisible(true);
     engine::ScenePtr scene = physics ? engine::Scene::createWithPhysics() : engine::Scene::create();
     scene->setName(name_);
-    HC().HCMainScene = scene;
+    host().sceneShown(scene);
     scene->addChild(self());
 
     engine::Director& director = engine::Director::get();
@@ -150,15 +140,15 @@ std::shared_ptr<ViewBase> ViewBase::showWithScene(SceneTransition transition, do
 }
 
 engine::NodePtr ViewBase::showWithNode(const std::string& viewName, PopupMask mask) {
-    return uiManager().showNode(self(), viewName, mask);
+    return host().showNode(self(), viewName, mask);
 }
 
 engine::NodePtr ViewBase::showWithNode(const engine::NodePtr& node, PopupMask mask) {
-    return uiManager().showNode(self(), node, mask);
+    return host().showNode(self(), node, mask);
 }
 
 void ViewBase::removeWithNode(const std::string& popupName) {
-    uiManager().removeWithNode(popupName);
+    host().removeWithNode(popupName);
 }
 
 void ViewBase::onShow() {}
@@ -194,12 +184,12 @@ void ViewBase::updateSpriteFrames(bool add) {
     engine::SpriteFrameCache& cache = engine::SpriteFrameCache::instance();
     if (add) {
         for (const std::string& folder : groups.hongchuan)
-            HCUtilsView::addHCSpriteFrames(folder);
+            host().addImageFolder(folder);
         for (const std::string& sheet : groups.engine)
             cache.addSpriteFramesWithFile(sheet);
     } else {
         for (const std::string& folder : groups.hongchuan)
-            HCUtilsView::removeHCSpriteFrames(folder);
+            host().removeImageFolder(folder);
         for (const std::string& sheet : groups.engine)
             cache.removeSpriteFramesFromFile(sheet);
     }
@@ -234,18 +224,12 @@ void ViewBase::addBackKeyListener() {
 }
 
 void ViewBase::onBackKey() {
-    HCGlobals& g = HC();
-    if (g.HCCurrentNode) {
-        if (auto popup = std::dynamic_pointer_cast<ViewBase>(g.HCCurrentNode); popup && popup->takeBackKey())
-            return;
-        if (g.HCCurrentScene) g.HCCurrentScene->removeWithNode(g.HCCurrentNode->name());
-        return;
-    }
+    if (host().closeTopPopup()) return;
     std::optional<std::string> back = backView();
     if (!back) return;
     if (const ViewMethod* handler = class_->keyHandler()) {
         (*handler)(*this);
     } else {
-        uiManager().showScene(*back);
+        host().showScene(*back);
     }
 }

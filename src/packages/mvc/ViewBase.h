@@ -12,16 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/utils/HCUtilsMouse.h"
 #include "engine/core/Node.h"
+#include "packages/mvc/MvcHost.h"
 #include "packages/mvc/ViewClass.h"
 
 class AppBase;
 class ModelBase;
-
-enum class SceneTransition { None, Fade };
-// Popups lie over the shared mask unless pushed Unmasked (no screen does).
-enum class PopupMask { Masked, Unmasked };
 
 // One element of a scene view's popup stack.
 struct PopupStackEntry {
@@ -71,7 +67,7 @@ public:
     void setField(const std::string& name, const engine::NodePtr& node);
 
     // Shows this view as a new scene (replacing the running one, through a fade of `time` seconds when
-    // asked); keeps the scene in HCMainScene.
+    // asked); tells the host which engine scene shows it.
     std::shared_ptr<ViewBase> showWithScene(SceneTransition transition = SceneTransition::None,
                                             double time = 0, bool physics = false);
     // Pushes a popup onto this view as the current scene view.

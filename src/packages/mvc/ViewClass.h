@@ -74,16 +74,25 @@ struct ViewClassFields {
 
 class ViewClass {
 public:
-    ViewClass(std::string name, std::type_index type, const ViewClass* base, ViewClassFields own)
-        : name_(std::move(name)), type_(type), base_(base), own_(std::move(own)) {}
+    ViewClass(std::string name, std::type_index type, const ViewClass* base, ViewClassFields own,
+              std::string viewName = {})
+        : name_(std::move(name)),
+          type_(type),
+          base_(base),
+          own_(std::move(own)),
+          viewName_(std::move(viewName)) {}
 
-    // The descriptor of Self, derived from Base (ViewBase or another view class).
+    // The descriptor of Self, derived from Base (ViewBase or another view class); a class opened by name
+    // gives its view name ("login.HCLoginView"), which HC_VIEW registers it under.
     template <class Self, class Base>
-    static ViewClass declare(std::string name, ViewClassFields fields) {
-        return ViewClass(std::move(name), typeid(Self), &Base::viewClass(), std::move(fields));
+    static ViewClass declare(std::string name, ViewClassFields fields, std::string viewName = {}) {
+        return ViewClass(std::move(name), typeid(Self), &Base::viewClass(), std::move(fields),
+                         std::move(viewName));
     }
 
     const std::string& name() const { return name_; }
+    // The name the class is opened by; empty for a base class that never is.
+    const std::string& viewName() const { return viewName_; }
     std::type_index type() const { return type_; }
     // Null only for ViewBase's own descriptor.
     const ViewClass* base() const { return base_; }
@@ -99,6 +108,7 @@ private:
     std::type_index type_;
     const ViewClass* base_;
     ViewClassFields own_;
+    std::string viewName_;
 };
 
 // The descriptor an instance of V carries: V's own, or an empty one under V's nearest declaring ancestor.

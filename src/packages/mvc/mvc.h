@@ -1,24 +1,24 @@
 #pragma once
-// The view/model framework: the application, view and model bases and their registry.
+// The view/model framework: the application, view and model bases and their registry. It knows the
+// application that uses it only through MvcHost (layout keys, clicks, image folders, message callbacks,
+// popups and navigation), which the application installs once.
 //
-// A view declares its class fields once, in a static descriptor, and registers under its full module path:
+// A view is declared once, in its source file: class, base, root, view name and class fields. The
+// declaration defines its viewClass() and registers it under root + "." + view name:
 //
 //   class HCRoomListView : public ViewBase {
 //   public:
-//       static const ViewClass& viewClass() {
-//           static const ViewClass cls = ViewClass::declare<HCRoomListView, ViewBase>(
-//               "HCRoomListView", {.RESOURCE_FILENAME = "RoomList",
-//                                  .RESOURCE_PREFIX = "RoomList_",
-//                                  .RESOURCE_BINDING = std::vector<ResourceBinding>{
-//                                      "RoomList_Back", {"RoomList_Shop", &HCRoomListView::goShop}},
-//                                  .BACK_VIEW = "hall.HCHallView"});
-//           return cls;
-//       }
-//       void onCreate() override;                            // calls ViewBase::onCreate()
+//       static const ViewClass& viewClass();
+//       void onCreate() override;                              // calls ViewBase::onCreate()
 //       void touchUp(const engine::NodePtr& sender) override;  // bare bindings' releases
 //       void goShop();
 //   };
-//   HC_REGISTER_VIEW("app.modules.roomlist.HCRoomListView", HCRoomListView);
+//
+//   HC_VIEW(HCRoomListView, ViewBase, "app.modules", "roomlist.HCRoomListView",
+//           .RESOURCE_FILENAME = "RoomList", .RESOURCE_PREFIX = "RoomList_",
+//           .RESOURCE_BINDING = std::vector<ResourceBinding>{"RoomList_Back",
+//                                                            {"RoomList_Shop", &HCRoomListView::goShop}},
+//           .BACK_VIEW = "hall.HCHallView");
 //
 // Its model lists its handlers in NET_CALLBACK:
 //
@@ -26,11 +26,13 @@
 //   public:
 //       static const ModelClass& modelClass() {
 //           static const ModelClass cls =
-//               ModelClass::declare<HCRoomListModel, ModelBase>("HCRoomListModel", &HCRoomListModel::NET_CALLBACK);
+//               ModelClass::declare<HCRoomListModel, ModelBase>("HCRoomListModel",
+//               &HCRoomListModel::NET_CALLBACK);
 //           return cls;
 //       }
 //       std::vector<NetCallbackEntry> NET_CALLBACK() {
-//           return {on<HCRoomListModel>(LogonMsgDefine::CallReplyUserInfo_1_0, &HCRoomListModel::receiveUserInfo)};
+//           return {on<HCRoomListModel>(LogonMsgDefine::CallReplyUserInfo_1_0,
+//           &HCRoomListModel::receiveUserInfo)};
 //       }
 //       void receiveUserInfo(const NetMessage& message);
 //   };
@@ -41,5 +43,6 @@
 // collected from every class of the chain that declares one, the instance's own class first.
 #include "packages/mvc/AppBase.h"
 #include "packages/mvc/ModelBase.h"
+#include "packages/mvc/MvcHost.h"
 #include "packages/mvc/MvcRegistry.h"
 #include "packages/mvc/ViewBase.h"

@@ -1,8 +1,11 @@
 #include "app/modules/game/HCGame.h"
 
+#include "packages/mvc/MvcRegistry.h"
+
 #include <stdexcept>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
 #include "app/conf/Language.h"
 #include "app/manager/HCUIManager.h"
 #include "app/modules/game/HCGameModel.h"
@@ -10,24 +13,14 @@
 
 namespace {
 const char* const kRoomListView = "roomlist.HCRoomListView";
-
-template <class T>
-T& singleton(const std::shared_ptr<T>& held, const char* name) {
-    if (!held) throw std::runtime_error(std::string("HCGame: ") + name + " is not created");
-    return *held;
-}
 }  // namespace
 
-const ViewClass& HCGame::viewClass() {
-    static const ViewClass cls =
-        ViewClass::declare<HCGame, ViewBase>("HCGame", {.keyHandler = viewMethod(&HCGame::keyHandler)});
-    return cls;
-}
+HC_VIEW_CLASS(HCGame, ViewBase, .keyHandler = viewMethod(&HCGame::keyHandler));
 
 void HCGame::onCreate() {}
 
 void HCGame::keyHandler() {
-    const Language& texts = singleton(HC().Language, "Language");
+    const Language& texts = services().Language();
     PromptInfo info;
     info.title = texts.text("exitGameTitle");
     info.content = texts.text("exitGame");
@@ -35,11 +28,11 @@ void HCGame::keyHandler() {
     info.doneFun = [self](const std::any&) {
         if (auto game = self.lock()) game->leaveForRoomList();
     };
-    singleton(HC().HCPromptCtrl, "HCPromptCtrl").showTipAlert(info);
+    services().HCPromptCtrl().showTipAlert(info);
 }
 
 void HCGame::leaveForRoomList() {
     _isBack = true;
     HCGameModel::sendLogoutMsg();
-    singleton(HC().HCUIManager, "HCUIManager").showScene(kRoomListView);
+    services().HCUIManager().showScene(kRoomListView);
 }

@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/conf/HCConfig.h"
 #include "app/conf/HCTextTable.h"
 #include "app/games/shz/other/SHZGameNumber.h"
@@ -94,11 +96,9 @@ nlohmann::ordered_json loginBody(const RoomEntry& room, std::int64_t userId, con
 }
 
 void gameLogin(const RoomEntry& room) {
-    HCGlobals& g = HC();
-    if (!g.HCMsgManager) throw std::runtime_error("HCGameEntry: HCMsgManager is not created");
-    g.HCMsgManager->regMessage("GameMsgDefine", "proto.GameMsgDefine");
+    services().HCMsgManager().regMessage("GameMsgDefine", "proto.GameMsgDefine");
     CommonMsgDefine::LoginByUserIDRequest_151_0.proto =
-        loginBody(room, userIdOf(g.HCUserInfo), g.UUID, HCConfig::defaultPassWord());
+        loginBody(room, userIdOf(session().HCUserInfo), services().UUID, HCConfig::defaultPassWord());
 }
 
 void openTable(const RoomEntry& room) {
@@ -112,8 +112,7 @@ void openTable(const RoomEntry& room) {
         VUDALoad::startVUDA();
         return;
     }
-    if (!HC().HCUIManager) throw std::runtime_error("HCGameEntry: HCUIManager is not created");
-    HC().HCUIManager->showScene(table->scene);
+    services().HCUIManager().showScene(table->scene);
 }
 
 }  // namespace HCGameEntry

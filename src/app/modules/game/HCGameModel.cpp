@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/core/HCStateMachine.h"
 #include "app/manager/HCSocketManager.h"
 #include "app/modules/proto/CommonMsgDefine.h"
@@ -16,14 +18,13 @@
 namespace {
 
 HCSocketManager& sockets() {
-    if (!HC().HCSocketManager) throw std::runtime_error("HCGameModel: HCSocketManager is not created");
-    return *HC().HCSocketManager;
+    return services().HCSocketManager();
 }
 
 // The logon server's records carry the session's game ticket in Lottery; sent as PassWord, it (not the
 // default password) proves the player to the game server. A record without one leaves the preset as set.
 void putSessionTicket(std::optional<nlohmann::ordered_json>& preset) {
-    const nlohmann::ordered_json& user = HC().HCUserInfo;
+    const nlohmann::ordered_json& user = session().HCUserInfo;
     if (!preset || !preset->is_object() || !user.is_object()) return;
     const auto ticket = user.find("Lottery");
     if (ticket == user.end() || !ticket->is_number_integer() || ticket->get<std::int64_t>() == 0) return;
@@ -51,7 +52,7 @@ void HCGameModel::sendGameMsg(const MessageEntry& entry, const nlohmann::ordered
 }
 
 void HCGameModel::sendLoginMsg() {
-    const std::shared_ptr<HCStateMachine>& clock = HC().HCStateMachine;
+    const std::shared_ptr<HCStateMachine>& clock = services().installed.HCStateMachine;
     if (clock) {
         openLogin() = OpenLogin{clock, clock->runtime()};
     } else {
@@ -67,22 +68,17 @@ std::optional<std::int64_t> HCGameModel::playGameTime() {
     const std::optional<OpenLogin>& open = openLogin();
     if (!open) return std::nullopt;
     const std::shared_ptr<HCStateMachine> clock = open->clock.lock();
-    if (!clock || clock != HC().HCStateMachine) return std::nullopt;
+    if (!clock || clock != services().installed.HCStateMachine) return std::nullopt;
     return open->at;
 }
 
 void HCGameModel::sendLogoutMsg() {
-    HCGlobals& g = HC();
     if (const std::optional<std::int64_t> since = playGameTime()) {
-        const std::string key = g.HCCurrentGameName + "Time";
-        const std::int64_t played = std::max<std::int64_t>(0, g.HCStateMachine->runtime() - *since);
-        if (g.settings) {
-            const std::int64_t total =
-                HCUtilsCommon::addPlayTime(HCUtilsCommon::playTimeMs(g.settings->getString(key)), played);
-            g.settings->setString(key, std::to_string(total));
-        } else {
-            HC_LOG(Warn) << "HCGameModel: no device settings, " << played << " ms of " << key << " are lost";
-        }
+        const std::string key = session().HCCurrentGameName + "Time";
+        const std::int64_t played = std::max<std::int64_t>(0, services().HCStateMachine().runtime() - *since);
+        engine::KeyValueStore& settings = services().settings();
+        settings.setString(key, std::to_string(HCUtilsCommon::addPlayTime(
+                                    HCUtilsCommon::playTimeMs(settings.getString(key)), played)));
     }
     // Counted once: a second logout of the same login adds nothing.
     openLogin().reset();

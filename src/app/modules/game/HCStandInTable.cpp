@@ -1,6 +1,8 @@
 #include "app/modules/game/HCStandInTable.h"
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/modules/proto/CommonMsgDefine.h"
 #include "engine/nodes/LayerColor.h"
@@ -24,7 +26,7 @@ engine::ui::TextPtr addLine(HCStandInTable& table, const char* name, const std::
 void HCStandInTable::onCreate() {
     HCGame::onCreate();
     addChild(engine::LayerColor::create({18, 60, 40, 255}, HCScenePixWidth, HCScenePixHeight), -1);
-    addLine(*this, kTitle, gameTitle() + " " + HC().HCCurrentRoomName, 40, HCScenePixHeight / 2.0f + 40);
+    addLine(*this, kTitle, gameTitle() + " " + session().HCCurrentRoomName, 40, HCScenePixHeight / 2.0f + 40);
     addLine(*this, kStatus, "正在登录游戏服务器…", 24, HCScenePixHeight / 2.0f - 30);
 }
 
@@ -41,7 +43,7 @@ const ModelClass& HCStandInTableModel::modelClass() {
 }
 
 std::vector<NetCallbackEntry> HCStandInTableModel::NET_CALLBACK() {
-    if (HC().HCMsgManager) HC().HCMsgManager->regMessage("CommonMsgDefine", "proto.CommonMsgDefine");
+    services().HCMsgManager().regMessage("CommonMsgDefine", "proto.CommonMsgDefine");
     return {on<HCStandInTableModel>(CommonMsgDefine::LoginByUserIDRequest_151_0,
                                     &HCStandInTableModel::loginResult)};
 }

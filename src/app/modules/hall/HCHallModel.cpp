@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCSocketManager.h"
 #include "app/modules/game/HCGameEntry.h"
@@ -17,8 +19,7 @@
 namespace {
 
 HCSocketManager& sockets() {
-    if (!HC().HCSocketManager) throw std::runtime_error("HCHallModel: HCSocketManager is not created");
-    return *HC().HCSocketManager;
+    return services().HCSocketManager();
 }
 
 std::int64_t scoreOf(const nlohmann::ordered_json& record) {
@@ -36,9 +37,8 @@ const ModelClass& HCHallModel::modelClass() {
 }
 
 std::vector<NetCallbackEntry> HCHallModel::NET_CALLBACK() {
-    if (!HC().HCMsgManager) throw std::runtime_error("HCHallModel: HCMsgManager is not created");
-    HC().HCMsgManager->regMessage("GateMsgDefine", "proto.GateMsgDefine");
-    HC().HCMsgManager->regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
+    services().HCMsgManager().regMessage("GateMsgDefine", "proto.GateMsgDefine");
+    services().HCMsgManager().regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
     return {
         on<HCHallModel>(LogonMsgDefine::CallReplyUserRecharge_1_2, &HCHallModel::paySuccess),
         on<HCHallModel>(LogonMsgDefine::CallReplyUserSignInInfo_2_1, &HCHallModel::querySignInData),
@@ -85,28 +85,28 @@ void HCHallModel::querySignInData(const NetMessage& message) {
         if (auto view = getView()) view->showWithNode(LocalDataSystem::signInResourceKey);
         return;
     }
-    if (HC().settings) HC().settings->setString(LocalDataSystem::signInKey, "true");
+    services().settings().setString(LocalDataSystem::signInKey, "true");
 }
 
 void HCHallModel::gameServerListHandler(const NetMessage& message) {
     const nlohmann::ordered_json& reply = message.record();
     if (!reply.is_object() || !reply.contains("Options")) return;
-    HC().HCRoomList.addGameServerInfo(reply["Options"]);
+    session().HCRoomList.addGameServerInfo(reply["Options"]);
 }
 
 void HCHallModel::receiveNotication(const NetMessage& message) {
-    HC().HallNoticeArray.push_back(message.record());
+    session().HallNoticeArray.push_back(message.record());
     if (auto* view = hallView()) view->showNotice(message.record());
 }
 
 void HCHallModel::receiveUserInfo(const NetMessage& message) {
-    HC().HCUserInfo = message.record();
-    if (auto* view = hallView()) view->showScore(scoreOf(HC().HCUserInfo));
+    session().HCUserInfo = message.record();
+    if (auto* view = hallView()) view->showScore(scoreOf(session().HCUserInfo));
 }
 
 void HCHallModel::queryRedDot(const NetMessage& message) {
     const std::string signInKey =
-        HC().settings ? HC().settings->getString(LocalDataSystem::signInKey) : std::string();
+        services().settings().getString(LocalDataSystem::signInKey);
     if (auto* view = hallView()) view->showRedDots(HCHallRules::redDots(message.record(), signInKey));
 }
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/HCGlobals.h"
+#include "app/HCSession.h"
 #include "app/conf/Language.h"
 #include "app/core/HCRandom.h"
 #include "app/manager/HCUIManager.h"
@@ -11,6 +12,8 @@
 #include "app/modules/notice/HCWebApi.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
 #include "app/modules/public/LocalLanguage.h"
+#include "app/utils/HCUtilsAide.h"
+#include "app/utils/HCUtilsCommon.h"
 #include "app/utils/HCUtilsDataBase.h"
 #include "app/utils/HCUtilsMouse.h"
 #include "app/utils/HCUtilsSound.h"
@@ -47,16 +50,6 @@ const engine::Size kBannerWebSize{844, 392};
 // The game buttons in the order the light sweep visits them.
 const std::array<const char*, 4> kSweepButtons{"Hall_BRNN", "Hall_VUDA", "Hall_SHZ", "Hall_DZPK"};
 
-HCGlobals& g() {
-    return HC();
-}
-
-template <class T>
-T& singleton(const std::shared_ptr<T>& held, const char* name) {
-    if (!held) throw std::runtime_error(std::string("HCHallView: ") + name + " is not created");
-    return *held;
-}
-
 std::string textField(const nlohmann::ordered_json& record, const char* field) {
     if (!record.is_object()) return "";
     auto it = record.find(field);
@@ -71,14 +64,13 @@ std::int64_t numberField(const nlohmann::ordered_json& record, const char* field
 }
 
 const FeatureSwitchTable& switches() {
-    const nlohmann::ordered_json& user = g().HCUserInfo;
-    return singleton(g().HCUtilsAide, "HCUtilsAide")
-        .modeSwitch(user.is_object() && user.contains("ServerMask") ? user["ServerMask"]
-                                                                    : nlohmann::ordered_json());
+    const nlohmann::ordered_json& user = session().HCUserInfo;
+    return services().HCUtilsAide().modeSwitch(
+        user.is_object() && user.contains("ServerMask") ? user["ServerMask"] : nlohmann::ordered_json());
 }
 
 bool onWindows() {
-    return !g().HCHostBridge || g().HCHostBridge->platform() == "windows";
+    return services().platform().empty() || services().platform() == "windows";
 }
 
 }  // namespace
@@ -86,45 +78,46 @@ bool onWindows() {
 int HCHallView::times = 1;
 int HCHallView::showZhanYan = 1;
 
-const ViewClass& HCHallView::viewClass() {
-    static const ViewClass cls =
-        ViewClass::declare<HCHallView, ViewBase>(
-            "HCHallView", {.RESOURCE_FILENAME = "Hall",
-                           .RESOURCE_PREFIX = "Hall_",
-                           .RESOURCE_BINDING =
-                               std::vector<ResourceBinding>{
-                                   "Hall_BRNN",
-                                   "Hall_DZPK",
-                                   "Hall_SHZ",
-                                   "Hall_VUDA",
-                                   {"Hall_Task_Btn", &HCHallView::goTask},
-                                   "Hall_FreeGold",
-                                   {"Hall_RankList_Btn", &HCHallView::goRankList},
-                                   {"Hall_Set_Btn", &HCHallView::goSet},
-                                   {"Hall_KeFu_Btn", &HCHallView::goKefu},
-                                   {"Hall_ShopCity_Btn", &HCHallView::goShopping},
-                                   {kBandingPhone, &HCHallView::goBangdingPhone},
-                                   {"Hall_MyFootMarkOne_Btn", &HCHallView::goFootMarkGameOne},
-                                   {"Hall_MyFootMarkTwo_Btn", &HCHallView::goFootMarkGameTwo},
-                                   {"Hall_PayCenter", &HCHallView::goPayCenter},
-                                   {"Hall_notification_panel", &HCHallView::loudSpeakerEvent},
-                                   "Hall_click2",
-                                   "Hall_click3",
-                                   "Hall_click4",
-                                   "Hall_click5",
-                                   "Hall_click6",
-                                   "Hall_click7",
-                               },
-                           .RESOURCE_SPRITE_FRAME =
-                               [] {
-                                   return SpriteFrameLists{{kImageFolder}, {}};
-                               },
-                           .BACK_VIEW = "login.HCLoginView"});
-    return cls;
-}
+HC_VIEW(
+    HCHallView, ViewBase, "app.modules", "hall.HCHallView", .RESOURCE_FILENAME = "Hall",
+    .RESOURCE_PREFIX = "Hall_",
+    .RESOURCE_BINDING =
+        std::vector<ResourceBinding>{
+            "Hall_BRNN",
+            "Hall_DZPK",
+            "Hall_SHZ",
+            "Hall_VUDA",
+            {"Hall_Task_Btn", &HCHallView::goTask},
+            "Hall_FreeGold",
+            {"Hall_RankList_Btn", &HCHallView::goRankList},
+            {"Hall_Set_Btn", &HCHallView::goSet},
+            {"Hall_KeFu_Btn", &HCHallView::goKefu},
+            {"Hall_ShopCity_Btn", &HCHallView::goShopping},
+            {kBandingPhone, &HCHallView::goBangdingPhone},
+            {"Hall_MyFootMarkOne_Btn", &HCHallView::goFootMarkGameOne},
+            {"Hall_MyFootMarkTwo_Btn", &HCHallView::goFootMarkGameTwo},
+            {"Hall_PayCenter", &HCHallView::goPayCenter},
+            {"Hall_notification_panel", &HCHallView::loudSpeakerEvent},
+            "Hall_click2",
+            "Hall_click3",
+            "Hall_click4",
+            "Hall_click5",
+            "Hall_click6",
+            "Hall_click7",
+        },
+    .RESOURCE_SPRITE_FRAME =
+        [] {
+            return SpriteFrameLists{{kImageFolder}, {}};
+        },
+    .BACK_VIEW = "login.HCLoginView");
 
 HCHallModel* HCHallView::hallModel() const {
     return dynamic_cast<HCHallModel*>(getMod().get());
+}
+
+void HCHallView::phoneBound() {
+    LocalDataSystem::modifyUserInfo(*this);
+    if (engine::NodePtr bind = field(kBandingPhone)) bind->setVisible(false);
 }
 
 void HCHallView::onCreate() {
@@ -133,15 +126,15 @@ void HCHallView::onCreate() {
     isSignInShow();
     currentNoticeText = 0;
     initBanners();
-    g().HCSMWork = true;
-    // LocalDataSystem::userInfo() is HC().HCUserInfo itself: the services already share the record.
+    session().HCSMWork = true;
+    // LocalDataSystem::userInfo() is session().HCUserInfo itself: the services already share the record.
     playCreationAnimations();
     scheduleCountDown();
     initNoticeNode();
 }
 
 void HCHallView::initView() {
-    const nlohmann::ordered_json& user = g().HCUserInfo;
+    const nlohmann::ordered_json& user = session().HCUserInfo;
     if (engine::NodePtr holder = field("Hall_headNode")) {
         std::weak_ptr<HCHallView> self = std::static_pointer_cast<HCHallView>(shared_from_this());
         auto head = HCUtilsView::createClippingRound(
@@ -159,7 +152,7 @@ void HCHallView::initView() {
 }
 
 void HCHallView::setupFootprints() {
-    smailGoGameTable = singleton(g().HCUtilsCommon, "HCUtilsCommon").getTopTwoGame();
+    smailGoGameTable = services().HCUtilsCommon().getTopTwoGame();
     const HCHallRules::Footprints shown = HCHallRules::footprints(smailGoGameTable, switches());
     const std::array<const char*, 2> buttons{"Hall_MyFootMarkOne_Btn", "Hall_MyFootMarkTwo_Btn"};
     for (std::size_t i = 0; i < buttons.size(); ++i) {
@@ -182,9 +175,9 @@ std::string HCHallView::getTime(std::time_t seconds, int from, int to) {
 }
 
 void HCHallView::isSignInShow() {
-    engine::KeyValueStore& store = singleton(g().settings, "the device settings");
+    engine::KeyValueStore& store = services().settings();
     const std::time_t now = std::time(nullptr);
-    const std::string userId = textField(g().HCUserInfo, "UserID");
+    const std::string userId = textField(session().HCUserInfo, "UserID");
     const std::string storedUserId = store.getString(LocalDataSystem::userIDKey);
     store.setString(LocalDataSystem::userIDKey, userId);
     const HCHallRules::SignInCheck check =
@@ -200,7 +193,7 @@ void HCHallView::isSignInShow() {
 void HCHallView::initBanners() {
     auto pager = std::dynamic_pointer_cast<engine::ui::PageView>(field("Hall_PayCenter"));
     if (!pager) return;
-    HCDBTable rows = singleton(g().HCUtilsDataBase, "HCUtilsDataBase").banner();
+    HCDBTable rows = services().HCUtilsDataBase().banner();
     if (rows.empty())
         rows[1] = {{"id", 1}, {"img", "Hall/Source/Image/Hall_paycenter_sp.png"}, {"websrc", ""}};
     const engine::Size size{pager->contentSize().width - 5, pager->contentSize().height - 5};
@@ -217,7 +210,7 @@ void HCHallView::initBanners() {
 }
 
 void HCHallView::playCreationAnimations() {
-    HCUtilsView& animations = singleton(g().HCUtilsView, "HCUtilsView");
+    HCUtilsView& animations = services().HCUtilsView();
     animations.runAnimationFun(getResourceNode(), "ClAnim/cl_dating", kGuideCentre, 65, true, -1);
     if (engine::NodePtr shop = field("Hall_ShopCity_Btn"))
         animations.runAnimationFun(shop, "ClAnim/cl_dttb_shangcheng", {102, 44}, 24, true, 1);
@@ -245,7 +238,7 @@ void HCHallView::unScheduleCountDown() {
 }
 
 void HCHallView::countDown() {
-    HCUtilsView& animations = singleton(g().HCUtilsView, "HCUtilsView");
+    HCUtilsView& animations = services().HCUtilsView();
     if (times < 1 || times > 4) times = 1;
     if (engine::NodePtr button = field(kSweepButtons[static_cast<std::size_t>(times - 1)]))
         animations.runAnimationFun(button, "ClAnim/cl_dtan", kButtonCentre, 30, false, 1);
@@ -266,17 +259,16 @@ void HCHallView::initNoticeNode() {
         setField(list->name(), list);
     if (engine::NodePtr panel = noticeNode_->getChildByName("Hall_notice_panel")) {
         setField(panel->name(), panel);
-        singleton(g().HCUtilsMouse, "HCUtilsMouse")
-            .addClick(panel, std::static_pointer_cast<HCHallView>(shared_from_this()),
-                      [](HCClickContext& context, const engine::NodePtr&) {
-                          dynamic_cast<HCHallView&>(context).noticeExitEvent();
-                      });
+        services().HCUtilsMouse().addClick(panel, std::static_pointer_cast<HCHallView>(shared_from_this()),
+                                           [](HCClickContext& context, const engine::NodePtr&) {
+                                               dynamic_cast<HCHallView&>(context).noticeExitEvent();
+                                           });
     }
 }
 
 void HCHallView::onShow() {
     ViewBase::onShow();
-    singleton(g().HCUtilsSound, "HCUtilsSound").playBackGroundMusic(kMusic, true);
+    services().HCUtilsSound().playBackGroundMusic(kMusic, true);
     showSwitchedButtons();
     offerPhoneBinding();
 }
@@ -289,26 +281,25 @@ void HCHallView::showSwitchedButtons() {
 }
 
 void HCHallView::offerPhoneBinding() {
-    HCGlobals& state = g();
-    const bool guest = textField(state.HCUserInfo, "MobilePhone").empty();
+    const bool guest = textField(session().HCUserInfo, "MobilePhone").empty();
     if (engine::NodePtr bind = field(kBandingPhone)) bind->setVisible(guest);
-    if (!guest || !state.LogonJumpHall) return;
-    state.LogonJumpHall = false;
+    if (!guest || !session().LogonJumpHall) return;
+    session().LogonJumpHall = false;
     PromptInfo info;
     info.title = "提示";
-    info.content = singleton(state.Language, "Language").text("userBindingTip");
+    info.content = services().Language().text("userBindingTip");
     info.confirmValue = "绑定账号";
     info.enableCancel = true;
     std::weak_ptr<HCHallView> self = std::static_pointer_cast<HCHallView>(shared_from_this());
     info.doneFun = [self](const std::any&) {
         if (auto view = self.lock()) view->showPopup(kBindingPhoneView);
     };
-    singleton(state.HCPromptCtrl, "HCPromptCtrl").showTipAlert(info, PromptAlignment::Left);
+    services().HCPromptCtrl().showTipAlert(info, PromptAlignment::Left);
 }
 
 void HCHallView::onClose() {
     ViewBase::onClose();
-    if (g().HCUtilsSound) g().HCUtilsSound->stopSound(kMusic);
+    services().HCUtilsSound().stopSound(kMusic);
     unScheduleCountDown();
 }
 
@@ -316,7 +307,7 @@ void HCHallView::touchUp(const engine::NodePtr& node) {
     if (!node) return;
     const std::string& name = node->name();
     if (name == "Hall_BRNN") {
-        g().HCCurrentGameName = HCBRNN;
+        session().HCCurrentGameName = HCBRNN;
         goGame();
     } else if (name == "Hall_DZPK") {
         clickGame(HCDZ);
@@ -334,29 +325,28 @@ void HCHallView::touchUp(const engine::NodePtr& node) {
 }
 
 void HCHallView::clickGame(const std::string& gameKey) {
-    g().HCCurrentGameName = gameKey;
-    singleton(g().HCUIManager, "HCUIManager").showScene(kRoomListView);
+    session().HCCurrentGameName = gameKey;
+    services().HCUIManager().showScene(kRoomListView);
 }
 
 void HCHallView::goGame() {
-    HCGlobals& state = g();
     const HCGameEntry::DirectChoice choice = HCGameEntry::chooseDirectRoom(
-        state.HCRoomList, state.HCCurrentGameName, numberField(state.HCUserInfo, "Score"));
-    HCPromptCtrl& prompts = singleton(state.HCPromptCtrl, "HCPromptCtrl");
+        session().HCRoomList, session().HCCurrentGameName, numberField(session().HCUserInfo, "Score"));
+    HCPromptCtrl& prompts = services().HCPromptCtrl();
     switch (choice.kind) {
         case HCGameEntry::DirectChoice::Kind::NoRooms:
             prompts.showTipAlertWithInfo(LocalDataSystem::instance().localLanguage()->text("gameDidOpen"));
             return;
         case HCGameEntry::DirectChoice::Kind::TooFewCoins:
-            prompts.showTipAlertWithInfo(HCGameEntry::tooFewCoins(choice.room->MinEnterScoreLimit,
-                                                                  singleton(state.Language, "Language")));
+            prompts.showTipAlertWithInfo(
+                HCGameEntry::tooFewCoins(choice.room->MinEnterScoreLimit, services().Language()));
             return;
         case HCGameEntry::DirectChoice::Kind::Room:
             break;
     }
     const RoomEntry room = *choice.room;
-    state.HCBaseBet = room.BaseBet;
-    state.HCCurrentRoomName = HCGameEntry::levelName(room.Level, singleton(state.Language, "Language"));
+    session().HCBaseBet = room.BaseBet;
+    session().HCCurrentRoomName = HCGameEntry::levelName(room.Level, services().Language());
     if (HCHallModel* model = hallModel()) {
         model->gameLogin(room);
     } else {
@@ -369,14 +359,14 @@ void HCHallView::showQiPao(int kind) {
     engine::NodePtr bubble = field("Hall_qipao");
     if (!bubble || bubble->isVisible()) return;
     showZhanYan = 1;
-    const Language& texts = singleton(g().Language, "Language");
+    const Language& texts = services().Language();
     const nlohmann::ordered_json& lines = texts[kind == 1 ? "speakMsg2" : "speakMsg1"];
     std::string line;
     if (lines.is_array() && !lines.empty()) {
         const int pick = HCRandom::between(0, static_cast<int>(lines.size()) - 1);
         line = lines[static_cast<std::size_t>(pick)].get<std::string>();
     }
-    HCUtilsView& animations = singleton(g().HCUtilsView, "HCUtilsView");
+    HCUtilsView& animations = services().HCUtilsView();
     engine::NodePtr root = getResourceNode();
     if (kind == 1) {
         animations.runAnimationFun(root, "ClAnim/cl_dtmv_lianhong", kGuideCentre, 15, false, 1);
@@ -408,14 +398,14 @@ void HCHallView::goKefu() {
     showPopup("customer.CustomerService");
 }
 void HCHallView::goShopping() {
-    singleton(g().HCUIManager, "HCUIManager").showScene("shop.HCShopView");
+    services().HCUIManager().showScene("shop.HCShopView");
 }
 void HCHallView::goBangdingPhone() {
     showPopup(kBindingPhoneView);
 }
 
 void HCHallView::goFootMarkGame(std::size_t which) {
-    g().HCCurrentGameName = smailGoGameTable[which].name;
+    session().HCCurrentGameName = smailGoGameTable[which].name;
     goGame();
 }
 void HCHallView::goFootMarkGameOne() {
@@ -429,11 +419,11 @@ void HCHallView::goPayCenter() {
     if (onWindows()) return;
     auto pager = std::dynamic_pointer_cast<engine::ui::PageView>(field("Hall_PayCenter"));
     if (!pager) return;
-    const HCDBTable& rows = singleton(g().HCUtilsDataBase, "HCUtilsDataBase").banner();
+    const HCDBTable& rows = services().HCUtilsDataBase().banner();
     auto row = rows.find(static_cast<std::int64_t>(pager->currentPageIndex()) + 1);
     if (row == rows.end()) return;
-    const std::optional<std::string> url =
-        HCHallRules::bannerUrl(textField(row->second, "websrc"), g().spreadid, HCWebApi::baseAddress());
+    const std::optional<std::string> url = HCHallRules::bannerUrl(
+        textField(row->second, "websrc"), services().spreadid, HCWebApi::baseAddress());
     if (!url) return;
     auto web = engine::ui::WebView::create();
     web->setContentSize(kBannerWebSize);
@@ -494,7 +484,7 @@ void HCHallView::initNoticeListView() {
     engine::NodePtr row = field("Hall_notice_list_item");
     if (!list || !row) return;
     nlohmann::ordered_json data = nlohmann::ordered_json::array();
-    for (const nlohmann::ordered_json& notice : g().HallNoticeArray)
+    for (const nlohmann::ordered_json& notice : session().HallNoticeArray)
         data.push_back(notice);
     HCUtilsView::initListView(
         list, data, row, [](const engine::NodePtr& item, const nlohmann::ordered_json& notice, int) {
@@ -507,5 +497,3 @@ void HCHallView::initNoticeListView() {
             if (kind && type == -2) kind->setString("【本地】");
         });
 }
-
-HC_REGISTER_VIEW("app.modules.hall.HCHallView", HCHallView);

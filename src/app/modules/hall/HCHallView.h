@@ -9,9 +9,10 @@
 
 #include "app/modules/hall/HCHallModel.h"
 #include "app/utils/HCUtilsCommon.h"
+#include "app/modules/login/HCBindingPhoneModel.h"
 #include "packages/mvc/ViewBase.h"
 
-class HCHallView : public ViewBase, public HCHallModelView {
+class HCHallView : public ViewBase, public HCHallModelView, public HCPhoneBoundListener {
 public:
     static constexpr const char* kBindingPhoneView = "login.HCBindingPhoneView";
     static constexpr const char* kRoomListView = "roomlist.HCRoomListView";
@@ -25,6 +26,8 @@ public:
     static const ViewClass& viewClass();
 
     void onCreate() override;
+    // After a binding: the player card shows the record again; the binding is no longer offered.
+    void phoneBound() override;
     void onShow() override;
     void onClose() override;
 

@@ -1,18 +1,13 @@
 #include "app/modules/load/HCLoadView.h"
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
 #include "app/manager/HCUIManager.h"
 #include "packages/mvc/MvcRegistry.h"
 
-const ViewClass& HCLoadView::viewClass() {
-    static const ViewClass cls = ViewClass::declare<HCLoadView, ViewBase>(
-        "HCLoadView", {.RESOURCE_FILENAME = "Load", .RESOURCE_PREFIX = "Load_"});
-    return cls;
-}
+HC_VIEW(HCLoadView, ViewBase, "app.modules", "load.HCLoadView", .RESOURCE_FILENAME = "Load",
+        .RESOURCE_PREFIX = "Load_");
 
 void HCLoadView::onShow() {
-    if (HC().HCUIManager)
-        HC().HCUIManager->showScene("login.HCLoginView", SceneTransition::Fade, kFadeSeconds);
+    services().HCUIManager().showScene("login.HCLoginView", SceneTransition::Fade, kFadeSeconds);
 }
-
-HC_REGISTER_VIEW("app.modules.load.HCLoadView", HCLoadView);

@@ -1,7 +1,10 @@
 #include "app/modules/login/HCAccountLoginView.h"
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/conf/Language.h"
+#include "app/manager/HCUIManager.h"
 #include "app/modules/login/HCLoginModel.h"
 #include "app/modules/login/HCLoginView.h"
 #include "app/utils/HCUtilsCommon.h"
@@ -19,7 +22,7 @@ namespace {
 const engine::Size kBoxSize{280, 26};
 
 std::string text(const char* key) {
-    return HC().Language ? HC().Language->text(key) : std::string();
+    return services().Language().text(key);
 }
 
 void setTip(const engine::NodePtr& node, const std::string& tip) {
@@ -28,14 +31,9 @@ void setTip(const engine::NodePtr& node, const std::string& tip) {
 
 }  // namespace
 
-const ViewClass& HCAccountLogin::viewClass() {
-    static const ViewClass cls = ViewClass::declare<HCAccountLogin, ViewBase>(
-        "HCAccountLogin",
-        {.RESOURCE_FILENAME = "AccountLogin",
-         .RESOURCE_PREFIX = "Login_",
-         .RESOURCE_BINDING = std::vector<ResourceBinding>{"Login_FindPwdBtn", "Login_AccountLoginBtn"}});
-    return cls;
-}
+HC_VIEW(HCAccountLogin, ViewBase, "app.modules", "login.HCAccountLoginView",
+        .RESOURCE_FILENAME = "AccountLogin", .RESOURCE_PREFIX = "Login_",
+        .RESOURCE_BINDING = std::vector<ResourceBinding>{"Login_FindPwdBtn", "Login_AccountLoginBtn"});
 
 void HCAccountLogin::onCreate() {
     ViewBase::onCreate();
@@ -68,19 +66,17 @@ void HCAccountLogin::touchUp(const engine::NodePtr& node) {
 }
 
 void HCAccountLogin::gotoFindPassWord() {
-    auto loginView = std::dynamic_pointer_cast<HCLoginView>(HC().HCLoginView.lock());
+    auto loginView = std::dynamic_pointer_cast<HCLoginView>(services().HCUIManager().HCLoginView.lock());
     if (!loginView) return;
-    loginView->removeWithNode(kViewName);
+    loginView->removeWithNode(viewClass().viewName());
     engine::NodePtr popup = loginView->showWithNode(kFindPassWordView);
     loginView->FindPwdView = std::dynamic_pointer_cast<ViewBase>(popup);
 }
 
 bool HCAccountLogin::confirm() {
-    HCGlobals& g = HC();
     const std::string phone = EditBoxPhone ? EditBoxPhone->text() : std::string();
     // The desktop's stand-in device id, kept before any check.
-    if (g.HCHostBridge && g.HCHostBridge->platform() == "windows" && g.settings)
-        g.settings->setString("account", phone);
+    if (services().HCHostBridge().platform() == "windows") services().settings().setString("account", phone);
 
     if (!HCUtilsCommon::isPhoneNum(phone)) {
         setTip(field("Login_TextAccountTip"), text("accountError"));
@@ -95,16 +91,14 @@ bool HCAccountLogin::confirm() {
     }
     setTip(field("Login_TextPwdTip"), "");
 
-    auto loginView = std::dynamic_pointer_cast<HCLoginView>(g.HCLoginView.lock());
+    auto loginView = std::dynamic_pointer_cast<HCLoginView>(services().HCUIManager().HCLoginView.lock());
     auto model = loginView ? std::dynamic_pointer_cast<HCLoginModel>(loginView->getMod()) : nullptr;
     if (!model) {
         HC_LOG(Warn) << "HCAccountLogin: no login scene model to log in with";
         return false;
     }
-    if (g.HCUtilsEffect) g.HCUtilsEffect->waitLoad();
-    g.HCLoginSendMsgType = HCLoginModel::LoginByAccount;
+    services().HCUtilsEffect().waitLoad();
+    session().HCLoginSendMsgType = HCLoginModel::LoginByAccount;
     model->login(loginView->ipText(), phone, password, "");
     return true;
 }
-
-HC_REGISTER_VIEW("app.modules.login.HCAccountLoginView", HCAccountLogin);

@@ -11,7 +11,6 @@ class EditBox;
 
 class HCAccountLogin : public ViewBase {
 public:
-    static constexpr const char* kViewName = "login.HCAccountLoginView";
     static constexpr const char* kFindPassWordView = "login.HCFindPassWordView";
     static constexpr float kBoxFontSize = 20;
     static constexpr int kPhoneMaxLength = 11;

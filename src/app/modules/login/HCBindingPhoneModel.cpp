@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCSocketManager.h"
 #include "app/manager/HCUIManager.h"
@@ -15,12 +16,8 @@
 
 namespace {
 
-const char* const kBindButton = "Hall_BandingPhone_Btn";
-
 HCSocketManager& sockets() {
-    if (!HC().HCSocketManager)
-        throw std::runtime_error("HCBindingPhoneModel: HCSocketManager is not created");
-    return *HC().HCSocketManager;
+    return services().HCSocketManager();
 }
 
 std::int64_t integerField(const nlohmann::ordered_json& record, const char* name) {
@@ -36,11 +33,6 @@ void creditBonus(std::int64_t bindScore) {
     user["Score"] = integerField(user, "Score") + bindScore;
 }
 
-void refreshHall(ViewBase& hall) {
-    LocalDataSystem::modifyUserInfo(hall);
-    if (engine::NodePtr bind = hall.field(kBindButton)) bind->setVisible(false);
-}
-
 }  // namespace
 
 const ModelClass& HCBindingPhoneModel::modelClass() {
@@ -50,7 +42,7 @@ const ModelClass& HCBindingPhoneModel::modelClass() {
 }
 
 std::vector<NetCallbackEntry> HCBindingPhoneModel::NET_CALLBACK() {
-    if (HC().HCMsgManager) HC().HCMsgManager->regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
+    services().HCMsgManager().regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
     return {
         on<HCBindingPhoneModel>(LogonMsgDefine::RequestBindMobile_1_5, &HCBindingPhoneModel::bindSuccess)};
 }
@@ -74,7 +66,6 @@ std::string HCBindingPhoneModel::bindResultText(int errorCode, std::int64_t bind
 }
 
 void HCBindingPhoneModel::bindSuccess(const NetMessage& message) {
-    HCGlobals& g = HC();
     const nlohmann::ordered_json& reply = message.record();
     const int code = static_cast<int>(integerField(reply, "ErrorCode"));
     const std::int64_t bindScore = integerField(reply, "BindScore");
@@ -85,23 +76,19 @@ void HCBindingPhoneModel::bindSuccess(const NetMessage& message) {
     if (code == 0) {
         std::shared_ptr<ViewBase> hall =
             popup ? std::dynamic_pointer_cast<ViewBase>(popup->parent()) : nullptr;
-        if (!hall) hall = g.HCCurrentScene;
-        if (popup) {
-            popup->unScheduleCountDown();
-            if (hall) hall->removeWithNode(HCBindingPhone::kViewName);
-        }
+        if (!hall) hall = services().HCUIManager().HCCurrentScene();
+        if (popup) popup->phoneBound();
         creditBonus(bindScore);
-        if (hall) refreshHall(*hall);
-        if (g.HCPromptCtrl) g.HCPromptCtrl->showTipAward();
+        if (auto* listener = dynamic_cast<HCPhoneBoundListener*>(hall.get())) listener->phoneBound();
+        services().HCPromptCtrl().showTipAward();
     }
 
-    if (!g.HCPromptCtrl) return;
     PromptInfo info;
     info.title = "提示";
     info.confirmValue = "确认";
     info.enableCancel = true;
     info.content = bindResultText(code, bindScore);
-    g.HCPromptCtrl->showTipAlert(info);
+    services().HCPromptCtrl().showTipAlert(info);
 }
 
 HC_REGISTER_MODEL("app.modules.login.HCBindingPhoneModel", HCBindingPhoneModel);

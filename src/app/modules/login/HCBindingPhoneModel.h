@@ -1,12 +1,22 @@
 #pragma once
 // The phone binding popup's model: sends the code request and the binding on the hall's logon
-// connection, and on the server's answer credits the bonus, refreshes the hall and tells the player.
+// connection, and on the server's answer credits the bonus to the player record, tells the popup and the
+// hall (HCPhoneBoundListener) and then the player.
 // It listens from the popup's creation until its close.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "packages/mvc/ModelBase.h"
+
+// What the binding model tells the popup and the scene under it once the server has bound the number:
+// the popup stops its countdown and closes; the hall shows the credited coins and stops offering the
+// binding. Each keeps its nodes to itself.
+class HCPhoneBoundListener {
+public:
+    virtual ~HCPhoneBoundListener() = default;
+    virtual void phoneBound() = 0;
+};
 
 class HCBindingPhoneModel : public ModelBase {
 public:

@@ -4,14 +4,10 @@
 #include "engine/base/Log.h"
 #include "packages/mvc/MvcRegistry.h"
 
-const ViewClass& HCBindingPhone::viewClass() {
-    static const ViewClass cls = ViewClass::declare<HCBindingPhone, ViewBase>(
-        "HCBindingPhone", {.RESOURCE_FILENAME = "BindingPhone",
-                           .RESOURCE_PREFIX = "Login_",
-                           .RESOURCE_BINDING = std::vector<ResourceBinding>{
-                               "Login_getcaptcha", "Login_yonghuxuzhi", "Login_queding", "Login_choosebtn"}});
-    return cls;
-}
+HC_VIEW(HCBindingPhone, ViewBase, "app.modules", "login.HCBindingPhoneView",
+        .RESOURCE_FILENAME = "BindingPhone", .RESOURCE_PREFIX = "Login_",
+        .RESOURCE_BINDING = std::vector<ResourceBinding>{"Login_getcaptcha", "Login_yonghuxuzhi",
+                                                         "Login_queding", "Login_choosebtn"});
 
 void HCBindingPhone::onCreate() {
     ViewBase::onCreate();
@@ -63,9 +59,12 @@ void HCBindingPhone::unScheduleCountDown() {
     if (form_) form_->countDown().unScheduleCountDown();
 }
 
+void HCBindingPhone::phoneBound() {
+    unScheduleCountDown();
+    removeWithNode(viewClass().viewName());
+}
+
 void HCBindingPhone::onClose() {
     ViewBase::onClose();
     unScheduleCountDown();
 }
-
-HC_REGISTER_VIEW("app.modules.login.HCBindingPhoneView", HCBindingPhone);

@@ -3,15 +3,12 @@
 // binding go out through its own model on the connection the login left open for the hall.
 #include <memory>
 
+#include "app/modules/login/HCBindingPhoneModel.h"
 #include "app/modules/login/HCFindPassWordForm.h"
 #include "packages/mvc/ViewBase.h"
 
-class HCBindingPhoneModel;
-
-class HCBindingPhone : public ViewBase {
+class HCBindingPhone : public ViewBase, public HCPhoneBoundListener {
 public:
-    static constexpr const char* kViewName = "login.HCBindingPhoneView";
-
     static const ViewClass& viewClass();
 
     void onCreate() override;
@@ -19,6 +16,8 @@ public:
     void touchUp(const engine::NodePtr& node) override;
     void scheduleCountDown();
     void unScheduleCountDown();
+    // The countdown stops and the popup closes.
+    void phoneBound() override;
     // The model stops listening, then the countdown is reset.
     void onClose() override;
 

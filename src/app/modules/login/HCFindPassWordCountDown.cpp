@@ -1,6 +1,7 @@
 #include "app/modules/login/HCFindPassWordCountDown.h"
 
 #include "app/HCGlobals.h"
+#include "app/HCSession.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -38,7 +39,7 @@ void HCFindPassWordCountDown::scheduleCountDown() {
     if (!button) return;
     if (auto other = std::static_pointer_cast<State>(runningCountDown().lock()); other && other != state_) {
         stop(*other);
-        HC().HCCaptchatDown = kSeconds;
+        session().HCCaptchatDown = kSeconds;
     }
     runningCountDown() = state_;
     state_->running = true;
@@ -53,18 +54,17 @@ void HCFindPassWordCountDown::scheduleCountDown() {
 }
 
 void HCFindPassWordCountDown::tick(const std::shared_ptr<State>& state) {
-    HCGlobals& g = HC();
     auto button = state->button.lock();
     auto label = state->label.lock();
-    if (g.HCCaptchatDown <= 0) {
-        g.HCCaptchatDown = kSeconds;
+    if (session().HCCaptchatDown <= 0) {
+        session().HCCaptchatDown = kSeconds;
         stop(*state);
         if (runningCountDown().lock() == state) runningCountDown().reset();
         return;
     }
     if (button) button->setEnabled(false);
-    --g.HCCaptchatDown;
-    if (label) label->setString(resendText(g.HCCaptchatDown));
+    --session().HCCaptchatDown;
+    if (label) label->setString(resendText(session().HCCaptchatDown));
 }
 
 void HCFindPassWordCountDown::stop(State& state) {
@@ -80,7 +80,7 @@ void HCFindPassWordCountDown::unScheduleCountDown() {
     const auto running = runningCountDown().lock();
     // A popup closing after another one has started counting leaves that count alone.
     if (!running || running == state_) {
-        HC().HCCaptchatDown = kSeconds;
+        session().HCCaptchatDown = kSeconds;
         runningCountDown().reset();
     }
     stop(*state_);

@@ -1,6 +1,7 @@
 #include "app/modules/login/HCFindPassWordForm.h"
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
 #include "app/conf/Language.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
 #include "app/utils/HCUtilsCommon.h"
@@ -16,7 +17,7 @@ namespace {
 const engine::Size kBoxSize{280, 26};
 
 std::string language(const char* key) {
-    return HC().Language ? HC().Language->text(key) : std::string();
+    return services().Language().text(key);
 }
 
 }  // namespace
@@ -98,13 +99,12 @@ void HCFindPassWordForm::toggleAgreement() {
 }
 
 void HCFindPassWordForm::showUserNotice() {
-    if (!HC().HCPromptCtrl) return;
     PromptInfo info;
     info.title = "用户须知";
     info.content = language("userInstruction");
     info.confirmValue = "确认";
     info.enableCancel = true;
-    HC().HCPromptCtrl->showTipAlert(info);
+    services().HCPromptCtrl().showTipAlert(info);
 }
 
 void HCFindPassWordForm::touchUp(const std::shared_ptr<engine::Node>& node,

@@ -42,6 +42,9 @@ public:
     std::optional<std::string> phoneForCaptcha();
     // The confirm's checks; the first refused entry shows its tip and stops them.
     std::optional<Entries> confirmEntries();
+    // Tips under the phone number and the code (a server's refusal).
+    void showPhoneTip(const std::string& text) { setTip(phoneTip_, text); }
+    void showCaptchaTip(const std::string& text) { setTip(captchaTip_, text); }
     // The tick and the confirm's enabled state change together.
     void toggleAgreement();
     bool agreed() const;

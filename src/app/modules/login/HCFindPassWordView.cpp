@@ -1,19 +1,18 @@
 #include "app/modules/login/HCFindPassWordView.h"
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
+#include "app/HCSession.h"
+#include "app/manager/HCUIManager.h"
 #include "app/modules/login/HCLoginView.h"
 #include "engine/base/Log.h"
 #include "engine/ui/EditBox.h"
 #include "packages/mvc/MvcRegistry.h"
 
-const ViewClass& HCFindPassWord::viewClass() {
-    static const ViewClass cls = ViewClass::declare<HCFindPassWord, ViewBase>(
-        "HCFindPassWord", {.RESOURCE_FILENAME = "FindPassWord",
-                           .RESOURCE_PREFIX = "Login_",
-                           .RESOURCE_BINDING = std::vector<ResourceBinding>{
-                               "Login_getcaptcha", "Login_yonghuxuzhi", "Login_queding", "Login_choosebtn"}});
-    return cls;
-}
+HC_VIEW(HCFindPassWord, ViewBase, "app.modules", "login.HCFindPassWordView",
+        .RESOURCE_FILENAME = "FindPassWord", .RESOURCE_PREFIX = "Login_",
+        .RESOURCE_BINDING = std::vector<ResourceBinding>{"Login_getcaptcha", "Login_yonghuxuzhi",
+                                                         "Login_queding", "Login_choosebtn"});
 
 void HCFindPassWord::onCreate() {
     ViewBase::onCreate();
@@ -25,7 +24,7 @@ void HCFindPassWord::initView() {
 }
 
 std::shared_ptr<HCLoginView> HCFindPassWord::loginView() {
-    return std::dynamic_pointer_cast<HCLoginView>(HC().HCLoginView.lock());
+    return std::dynamic_pointer_cast<HCLoginView>(services().HCUIManager().HCLoginView.lock());
 }
 
 std::shared_ptr<HCLoginModel> HCFindPassWord::loginModel() {
@@ -45,7 +44,7 @@ void HCFindPassWord::requestCaptcha() {
     if (!phone) return;
     // On a connection of its own: the model drops it when the server answers the request.
     if (auto model = loginModel()) {
-        HC().HCLoginSendMsgType = HCLoginModel::VerifyCode;
+        session().HCLoginSendMsgType = HCLoginModel::VerifyCode;
         model->login(loginView()->ipText(), *phone, "", "");
     } else {
         HC_LOG(Warn) << "HCFindPassWord: no login scene model to ask for a code";
@@ -61,7 +60,7 @@ void HCFindPassWord::confirm() {
         HC_LOG(Warn) << "HCFindPassWord: no login scene model to send the recovery with";
         return;
     }
-    HC().HCLoginSendMsgType = HCLoginModel::FindPass;
+    session().HCLoginSendMsgType = HCLoginModel::FindPass;
     model->login(loginView()->ipText(), entries->phone, entries->password, entries->captcha);
 }
 
@@ -73,9 +72,21 @@ void HCFindPassWord::unScheduleCountDown() {
     if (form_) form_->countDown().unScheduleCountDown();
 }
 
+void HCFindPassWord::passwordFound() {
+    unScheduleCountDown();
+    if (parent()) removeWithNode(viewClass().viewName());
+}
+
+void HCFindPassWord::showTip(Tip tip, const std::string& text) {
+    if (!form_) return;
+    if (tip == Tip::Phone) {
+        form_->showPhoneTip(text);
+    } else {
+        form_->showCaptchaTip(text);
+    }
+}
+
 void HCFindPassWord::onClose() {
     ViewBase::onClose();
     unScheduleCountDown();
 }
-
-HC_REGISTER_VIEW("app.modules.login.HCFindPassWordView", HCFindPassWord);

@@ -1,8 +1,8 @@
 #pragma once
 // The password recovery popup over the login scene: asks for an SMS code on a logon connection of its
 // own, then sends the phone number, the code and the new password. It has no model: both requests go
-// through the login scene's model, whose recovery handler writes the tips here, resets the countdown and
-// closes the popup, finding it through the login view's FindPwdView.
+// through the login scene's model, which tells it the answer (a tip to show, or the password found)
+// through HCFindPassWordPage, finding it through the login view's FindPwdView.
 #include <memory>
 
 #include "app/modules/login/HCFindPassWordForm.h"
@@ -11,10 +11,8 @@
 
 class HCLoginView;
 
-class HCFindPassWord : public ViewBase, public HCSmsCountDown {
+class HCFindPassWord : public ViewBase, public HCFindPassWordPage {
 public:
-    static constexpr const char* kViewName = "login.HCFindPassWordView";
-
     static const ViewClass& viewClass();
 
     void onCreate() override;
@@ -22,7 +20,9 @@ public:
     void initView();
     void touchUp(const engine::NodePtr& node) override;
     void scheduleCountDown();
-    void unScheduleCountDown() override;
+    void unScheduleCountDown();
+    void passwordFound() override;
+    void showTip(Tip tip, const std::string& text) override;
     void onClose() override;
 
     HCFindPassWordForm& form() { return *form_; }

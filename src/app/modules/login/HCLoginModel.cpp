@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/conf/HCConfig.h"
 #include "app/conf/Language.h"
 #include "app/core/HCRandom.h"
@@ -18,40 +20,34 @@
 #include "app/utils/HCUtilsEffect.h"
 #include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
-#include "engine/ui/Text.h"
 #include "host/HostServices.h"
 #include "packages/mvc/MvcRegistry.h"
 
 namespace {
 
-const char* const kFindPassWordView = "login.HCFindPassWordView";
-
 host::HostServices& bridge() {
-    if (!HC().HCHostBridge) throw std::runtime_error("HCLoginModel: the host provides no bridge");
-    return *HC().HCHostBridge;
+    return services().HCHostBridge();
 }
 
 HCSocketManager& sockets() {
-    if (!HC().HCSocketManager) throw std::runtime_error("HCLoginModel: HCSocketManager is not created");
-    return *HC().HCSocketManager;
+    return services().HCSocketManager();
 }
 
 bool onWindows() {
-    return HC().HCHostBridge && HC().HCHostBridge->platform() == "windows";
+    return services().HCHostBridge().platform() == "windows";
 }
 
 void closeSpinner() {
-    if (HC().HCUtilsEffect) HC().HCUtilsEffect->waitClose();
+    services().HCUtilsEffect().waitClose();
 }
 
 void showTip(const std::string& text) {
-    if (!HC().HCPromptCtrl) return;
     PromptInfo info;
     info.title = "提示";
     info.confirmValue = "确认";
     info.enableCancel = true;
     info.content = text;
-    HC().HCPromptCtrl->showTipAlert(info);
+    services().HCPromptCtrl().showTipAlert(info);
 }
 
 // The player's id as the host wants it: the digits of the number, or the text the record holds.
@@ -71,13 +67,8 @@ int errorCodeOf(const NetMessage& message) {
     return code != record.end() && code->is_number_integer() ? code->get<int>() : 0;
 }
 
-void setTipText(ViewBase& popup, const char* node, const std::string& text) {
-    if (auto tip = std::dynamic_pointer_cast<engine::ui::Text>(popup.field(node))) tip->setString(text);
-}
-
 const Language& language() {
-    if (!HC().Language) throw std::runtime_error("HCLoginModel: Language is not created");
-    return *HC().Language;
+    return services().Language();
 }
 
 }  // namespace
@@ -89,10 +80,8 @@ const ModelClass& HCLoginModel::modelClass() {
 }
 
 std::vector<NetCallbackEntry> HCLoginModel::NET_CALLBACK() {
-    if (HC().HCMsgManager) {
-        HC().HCMsgManager->regMessage("CommonMsgDefine", "proto.CommonMsgDefine");
-        HC().HCMsgManager->regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
-    }
+    services().HCMsgManager().regMessage("CommonMsgDefine", "proto.CommonMsgDefine");
+    services().HCMsgManager().regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
     return {on<HCLoginModel>(HostServerReady_1000_2, &HCLoginModel::serverReadly),
             on<HCLoginModel>(CommonMsgDefine::RequestFastRegister_0_0, &HCLoginModel::loginSuccess),
             on<HCLoginModel>(CommonMsgDefine::RequestLoginByAccount_0_2, &HCLoginModel::loginSuccess),
@@ -107,16 +96,16 @@ void HCLoginModel::onCreate() {
 
 void HCLoginModel::login(const std::string& ip, const std::string& phoneNumber, const std::string& password,
                          const std::string& smsCode) {
-    phoneNum = phoneNumber;
-    pwd = password;
-    captcha = smsCode;
+    HCSession& kept = session();
+    kept.phoneNum = phoneNumber;
+    kept.pwd = password;
+    kept.captcha = smsCode;
     auto view = std::dynamic_pointer_cast<HCLoginView>(getView());
     const std::string address = view && view->ipFieldOnScreen() ? ip : std::string();
     bridge().connectProxyServer(address, kConnectMode);
 }
 
 nlohmann::ordered_json HCLoginModel::requestBody(int sendType) {
-    const HCGlobals& g = HC();
     switch (sendType) {
         case FastRegister:
             return {{"Gender", 2},
@@ -124,35 +113,36 @@ nlohmann::ordered_json HCLoginModel::requestBody(int sendType) {
                     {"LoginPass", HCConfig::defaultPassWord()},
                     {"NickName", ""},
                     {"ThirdSpreaderID", 9},
-                    {"SpreaderID", g.spreadid},
-                    {"MachineID", g.UUID},
+                    {"SpreaderID", services().spreadid},
+                    {"MachineID", services().UUID},
                     {"FaceID", HCRandom::between(1, 3)},
-                    {"Account", g.UUID}};
+                    {"Account", services().UUID}};
         case LoginByAccount:
-            return {{"MobilePhone", phoneNum}, {"LoginPass", pwd}};
+            return {{"MobilePhone", session().phoneNum}, {"LoginPass", session().pwd}};
         case VerifyCode:
-            return {{"Type", 1}, {"MobilePhone", phoneNum}};
+            return {{"Type", 1}, {"MobilePhone", session().phoneNum}};
         case FindPass:
-            return {{"MobilePhone", phoneNum}, {"VerifyCode", captcha}, {"NewPass", pwd}};
+            return {{"MobilePhone", session().phoneNum},
+                    {"VerifyCode", session().captcha},
+                    {"NewPass", session().pwd}};
         default:
             return nullptr;
     }
 }
 
 void HCLoginModel::serverReadly() {
-    HCGlobals& g = HC();
     // Desktop builds without a device id take the number last typed in the account popup.
-    if (onWindows() && g.UUID.empty() && g.settings) {
-        g.UUID = g.settings->getString("account");
+    if (onWindows() && services().UUID.empty()) {
+        services().UUID = services().settings().getString("account");
         uuidFromAccount_ = true;
     }
-    const int type = g.HCLoginSendMsgType;
+    const int type = session().HCLoginSendMsgType;
     const nlohmann::ordered_json body = requestBody(type);
     switch (type) {
         case FastRegister:
             sockets().sendMessage(CommonMsgDefine::RequestFastRegister_0_0, body);
             if (uuidFromAccount_) {
-                g.UUID.clear();
+                services().UUID.clear();
                 uuidFromAccount_ = false;
             }
             break;
@@ -186,27 +176,25 @@ std::string HCLoginModel::loginErrorText(int errorCode) {
 }
 
 void HCLoginModel::loginSuccess(const NetMessage& message) {
-    HCGlobals& g = HC();
     closeSpinner();
     // A refused reply replaces the record and the switches too.
-    g.HCUserInfo = message.record();
-    if (g.HCUtilsAide) {
-        g.HCUtilsAide->resetSwitch();
-        const nlohmann::ordered_json mask =
-            g.HCUserInfo.is_object() ? g.HCUserInfo.value("ServerMask", nlohmann::ordered_json()) : nullptr;
-        g.HCUtilsAide->modeSwitch(mask);
-    }
+    session().HCUserInfo = message.record();
+    services().HCUtilsAide().resetSwitch();
+    const nlohmann::ordered_json mask =
+        session().HCUserInfo.is_object() ? session().HCUserInfo.value("ServerMask", nlohmann::ordered_json())
+                                         : nullptr;
+    services().HCUtilsAide().modeSwitch(mask);
 
     const int code = errorCodeOf(message);
     if (code == 0) {
-        if (g.HCLoginSendMsgType == FastRegister) {
-            if (g.settings) g.settings->setString("YouKeLogin", g.UUID);
-        } else if (g.HCLoginSendMsgType == LoginByAccount) {
-            if (g.settings) g.settings->setString("Account", phoneNum);
-            if (g.protectedSettings) g.protectedSettings->setString("AccountPwd", pwd);
+        if (session().HCLoginSendMsgType == FastRegister) {
+            services().settings().setString("YouKeLogin", services().UUID);
+        } else if (session().HCLoginSendMsgType == LoginByAccount) {
+            services().settings().setString("Account", session().phoneNum);
+            services().protectedSettings().setString("AccountPwd", session().pwd);
         }
-        bridge().automaticSingle(g.spreadid, userIdText(g.HCUserInfo));
-        if (g.HCUIManager) g.HCUIManager->showScene("hall.HCHallView");
+        bridge().automaticSingle(services().spreadid, userIdText(session().HCUserInfo));
+        services().HCUIManager().showScene("hall.HCHallView");
         return;
     }
     const std::string text = loginErrorText(code);
@@ -214,27 +202,23 @@ void HCLoginModel::loginSuccess(const NetMessage& message) {
 }
 
 void HCLoginModel::findSuccess(const NetMessage& message) {
-    HCGlobals& g = HC();
-    auto loginView = std::dynamic_pointer_cast<HCLoginView>(g.HCLoginView.lock());
-    std::shared_ptr<ViewBase> popup = loginView ? loginView->FindPwdView.lock() : nullptr;
+    auto loginView = std::dynamic_pointer_cast<HCLoginView>(services().HCUIManager().HCLoginView.lock());
+    std::shared_ptr<ViewBase> open = loginView ? loginView->FindPwdView.lock() : nullptr;
+    auto* popup = dynamic_cast<HCFindPassWordPage*>(open.get());
     switch (errorCodeOf(message)) {
         case 0:
-            if (popup) {
-                if (auto* countDown = dynamic_cast<HCSmsCountDown*>(popup.get()))
-                    countDown->unScheduleCountDown();
-                if (popup->parent() && g.HCUIManager) g.HCUIManager->removeWithNode(kFindPassWordView);
-            }
-            g.HCLoginSendMsgType = LoginByAccount;
+            if (popup) popup->passwordFound();
+            session().HCLoginSendMsgType = LoginByAccount;
             sockets().sendMessage(CommonMsgDefine::RequestLoginByAccount_0_2, requestBody(LoginByAccount));
             break;
         case 1:
-            if (popup) setTipText(*popup, "Login_captchatip", language().text("captchatError1"));
+            if (popup) popup->showTip(HCFindPassWordPage::Tip::Captcha, language().text("captchatError1"));
             break;
         case 2:
-            if (popup) setTipText(*popup, "Login_captchatip", language().text("captchatError2"));
+            if (popup) popup->showTip(HCFindPassWordPage::Tip::Captcha, language().text("captchatError2"));
             break;
         case 3:
-            if (popup) setTipText(*popup, "Login_phonenumtip", language().text("phoneNoBinding"));
+            if (popup) popup->showTip(HCFindPassWordPage::Tip::Phone, language().text("phoneNoBinding"));
             break;
         case 4:
             showTip("未知原因 找回密码失败");

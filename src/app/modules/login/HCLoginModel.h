@@ -10,11 +10,17 @@
 
 #include "packages/mvc/ModelBase.h"
 
-// What the login model asks of the password recovery popup besides its tip texts.
-class HCSmsCountDown {
+// What the login model tells the password recovery popup about the server's answer; the popup keeps
+// its nodes to itself.
+class HCFindPassWordPage {
 public:
-    virtual ~HCSmsCountDown() = default;
-    virtual void unScheduleCountDown() = 0;
+    enum class Tip { Phone, Captcha };
+
+    virtual ~HCFindPassWordPage() = default;
+    // The new password is set: the countdown stops and the popup closes.
+    virtual void passwordFound() = 0;
+    // A refusal, shown under the phone number or the code.
+    virtual void showTip(Tip tip, const std::string& text) = 0;
 };
 
 class HCLoginModel : public ModelBase {
@@ -28,8 +34,8 @@ public:
     // Listens, then drops the logon connection: every visit of the login scene starts unconnected.
     void onCreate() override;
 
-    // Keeps the texts for the request and asks the host to connect; the request follows its ready
-    // message. The caller sets HCLoginSendMsgType first. The address counts only while the scene's test
+    // Keeps the texts for the request in the session and asks the host to connect; the request follows its
+    // ready message. The caller sets HCLoginSendMsgType first. The address counts only while the scene's test
     // address field stands on screen (x >= 1 and y >= 1 within its parent).
     void login(const std::string& ip, const std::string& phoneNumber, const std::string& password,
                const std::string& smsCode);
@@ -44,11 +50,6 @@ public:
     static nlohmann::ordered_json requestBody(int sendType);
     // The alert text of a refused login's code 1 to 9; "" for any other code.
     static std::string loginErrorText(int errorCode);
-
-    // Kept on the class, shared by every instance, from one login call to the next.
-    static inline std::string phoneNum;
-    static inline std::string pwd;
-    static inline std::string captcha;
 
     // Seconds the host may take to connect.
     static constexpr int kConnectMode = 5;

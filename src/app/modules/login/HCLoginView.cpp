@@ -5,8 +5,11 @@
 #include <sstream>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/conf/Language.h"
 #include "app/core/HCRandom.h"
+#include "app/manager/HCUIManager.h"
 #include "app/modules/login/HCLoginModel.h"
 #include "app/utils/HCUtilsEffect.h"
 #include "app/utils/HCUtilsSound.h"
@@ -47,20 +50,15 @@ void setShown(const engine::NodePtr& node, bool visible) {
 }
 
 void waitLoad() {
-    if (HC().HCUtilsEffect) HC().HCUtilsEffect->waitLoad();
+    services().HCUtilsEffect().waitLoad();
 }
 
 }  // namespace
 
-const ViewClass& HCLoginView::viewClass() {
-    static const ViewClass cls = ViewClass::declare<HCLoginView, ViewBase>(
-        "HCLoginView",
-        {.RESOURCE_FILENAME = "Login",
-         .RESOURCE_PREFIX = "Login_",
-         .RESOURCE_BINDING = std::vector<ResourceBinding>{
-             {"Login_GongGaoBtn", &HCLoginView::gotoNotice}, "Login_BtnFastLogin", "Login_BtnAccountLogin"}});
-    return cls;
-}
+HC_VIEW(HCLoginView, ViewBase, "app.modules", "login.HCLoginView", .RESOURCE_FILENAME = "Login",
+        .RESOURCE_PREFIX = "Login_",
+        .RESOURCE_BINDING = std::vector<ResourceBinding>{
+            {"Login_GongGaoBtn", &HCLoginView::gotoNotice}, "Login_BtnFastLogin", "Login_BtnAccountLogin"});
 
 std::shared_ptr<HCLoginModel> HCLoginView::model() const {
     return std::dynamic_pointer_cast<HCLoginModel>(getMod());
@@ -68,55 +66,51 @@ std::shared_ptr<HCLoginModel> HCLoginView::model() const {
 
 void HCLoginView::onCreate() {
     ViewBase::onCreate();
-    HCGlobals& g = HC();
-    g.HCLoginView = std::static_pointer_cast<ViewBase>(shared_from_this());
-    g.hooks.loadProcess = [](ViewBase& view, double percent) {
+    // Back at the login nobody is signed in any more.
+    session().logout();
+    services().HCUIManager().HCLoginView = std::static_pointer_cast<ViewBase>(shared_from_this());
+    services().hooks.loadProcess = [](ViewBase& view, double percent) {
         if (auto* login = dynamic_cast<HCLoginView*>(&view)) login->loadProcess(percent);
     };
 
-    if (g.settings && g.settings->has(kIpKey)) {
+    if (services().settings().has(kIpKey)) {
         if (auto field = std::dynamic_pointer_cast<engine::ui::TextField>(this->field(kIpField)))
-            field->setString(g.settings->getString(kIpKey));
+            field->setString(services().settings().getString(kIpKey));
     }
 
-    g.LogonJumpHall = true;
+    session().LogonJumpHall = true;
     setShown(field(kPanelLogin), false);
     setShown(field(kPanelLoad), true);
-    g.HCIsJumpHell = true;
-    g.HCSMWork = false;
+    session().HCIsJumpHell = true;
+    session().HCSMWork = false;
 
-    if (g.HCHostBridge && g.HCHostBridge->platform() == "android") initBackEvent();
+    if (services().HCHostBridge().platform() == "android") initBackEvent();
 
     // Behind every node of the layout.
-    if (g.HCUtilsView) {
-        g.HCUtilsView->runAnimationFun(getResourceNode(), kAnimation, kScreenCentre, kAnimationLastFrame,
-                                       true, -1);
-    }
+    services().HCUtilsView().runAnimationFun(getResourceNode(), kAnimation, kScreenCentre,
+                                             kAnimationLastFrame, true, -1);
 }
 
 void HCLoginView::onShow() {
     ViewBase::onShow();
-    HCGlobals& g = HC();
     // A login that succeeded during the entry fade has already named the hall the current scene: this
     // view shows only on its way out, and its spinner would cover the hall.
-    if (g.HCCurrentSceneName != getName()) return;
-    if (g.HCHostBridge) g.HCHostBridge->requestIP();
-    if (!g.HCFirstInGame) {
+    if (services().HCUIManager().HCCurrentSceneName != getName()) return;
+    services().HCHostBridge().requestIP();
+    if (!session().HCFirstInGame) {
         waitLoad();
         showLoginPanel();
     }
     HCRandom::seed(static_cast<std::uint32_t>(std::time(nullptr)));
-    if (g.Language) {
-        setText(field("Login_Tips"),
-                g.Language->text("tips" + std::to_string(HCRandom::between(1, kTipCount))));
-    }
-    setText(field("Login_Ver"), g.version);
-    if (g.HCUtilsSound) g.HCUtilsSound->playBackGroundMusic(kBackgroundMusic, true);
+    setText(field("Login_Tips"),
+            services().Language().text("tips" + std::to_string(HCRandom::between(1, kTipCount))));
+    setText(field("Login_Ver"), services().version);
+    services().HCUtilsSound().playBackGroundMusic(kBackgroundMusic, true);
 }
 
 void HCLoginView::onClose() {
     ViewBase::onClose();
-    if (HC().HCUtilsSound) HC().HCUtilsSound->stopSound(kBackgroundMusic);
+    services().HCUtilsSound().stopSound(kBackgroundMusic);
 }
 
 void HCLoginView::showLoginPanel() {
@@ -125,30 +119,27 @@ void HCLoginView::showLoginPanel() {
 }
 
 void HCLoginView::loadProcess(double percent) {
-    HCGlobals& g = HC();
     if (percent <= 100) {
-        if (!g.HCFirstInGame) return;
+        if (!session().HCFirstInGame) return;
         setText(field("Login_Text"), percentText(percent) + "%");
         if (auto bar = std::dynamic_pointer_cast<engine::ui::LoadingBar>(field("Login_LoadingBar")))
             bar->setPercent(static_cast<float>(percent));
         return;
     }
-    if (g.HCUtilsEffect) g.HCUtilsEffect->waitClose();
-    if (!g.HCFirstInGame) return;
+    services().HCUtilsEffect().waitClose();
+    if (!session().HCFirstInGame) return;
     showLoginPanel();
-    g.HCFirstInGame = false;
+    session().HCFirstInGame = false;
     aoutLogin();
 }
 
 void HCLoginView::aoutLogin() {
-    HCGlobals& g = HC();
-    const std::string account = g.settings ? g.settings->getString("Account") : std::string();
-    const std::string password =
-        g.protectedSettings ? g.protectedSettings->getString("AccountPwd") : std::string();
+    const std::string account = services().settings().getString("Account");
+    const std::string password = services().protectedSettings().getString("AccountPwd");
     if (!account.empty() && !password.empty()) {
         HC_LOG(Info) << "HCLoginView: automatic login with the stored account";
         startLogin(HCLoginModel::LoginByAccount, account, password);
-    } else if (g.settings && !g.settings->getString("YouKeLogin").empty()) {
+    } else if (!services().settings().getString("YouKeLogin").empty()) {
         HC_LOG(Info) << "HCLoginView: automatic guest login";
         startLogin(HCLoginModel::FastRegister, "", "");
     }
@@ -156,7 +147,7 @@ void HCLoginView::aoutLogin() {
 
 void HCLoginView::startLogin(int sendType, const std::string& phoneNumber, const std::string& password) {
     waitLoad();
-    HC().HCLoginSendMsgType = sendType;
+    session().HCLoginSendMsgType = sendType;
     if (auto m = model()) m->login(ipText(), phoneNumber, password, "");
 }
 
@@ -165,7 +156,7 @@ void HCLoginView::touchUp(const engine::NodePtr& node) {
     const std::string& name = node->name();
     if (name == "Login_BtnFastLogin") {
         startLogin(HCLoginModel::FastRegister, "", "");
-        if (HC().settings) HC().settings->setString(kIpKey, ipText());
+        services().settings().setString(kIpKey, ipText());
     } else if (name == "Login_BtnAccountLogin") {
         engine::NodePtr popup = showWithNode("login.HCAccountLoginView");
         AccountLogonView = std::dynamic_pointer_cast<ViewBase>(popup);
@@ -179,8 +170,7 @@ void HCLoginView::gotoNotice() {
 void HCLoginView::initBackEvent() {
     auto listener = engine::KeyListener::create();
     listener->onPressed = [](engine::KeyCode) {
-        if (host::HostServices* host = HC().HCHostBridge)
-            host->callStaticMethod("AppActivity", "exitGame", {});
+        services().HCHostBridge().callStaticMethod("AppActivity", "exitGame", {});
     };
     addKeyListener(listener);
 }
@@ -196,5 +186,3 @@ bool HCLoginView::ipFieldOnScreen() const {
     const engine::Vec2 position = node->position();
     return position.x >= 1 && position.y >= 1;
 }
-
-HC_REGISTER_VIEW("app.modules.login.HCLoginView", HCLoginView);

@@ -1,6 +1,7 @@
 #include "app/modules/notice/Notice.h"
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
 #include "app/modules/notice/HCWebApi.h"
 #include "engine/base/Log.h"
 #include "engine/ui/WebView.h"
@@ -11,11 +12,8 @@ namespace {
 const engine::Size kWebViewSize{881, 426};
 }  // namespace
 
-const ViewClass& Notice::viewClass() {
-    static const ViewClass cls = ViewClass::declare<Notice, ViewBase>(
-        "Notice", {.RESOURCE_FILENAME = "Notice", .RESOURCE_PREFIX = "notice_"});
-    return cls;
-}
+HC_VIEW(Notice, ViewBase, "app.modules", "notice.Notice", .RESOURCE_FILENAME = "Notice",
+        .RESOURCE_PREFIX = "notice_");
 
 void Notice::onCreate() {
     ViewBase::onCreate();
@@ -28,7 +26,7 @@ std::string Notice::noticeUrl() {
 
 void Notice::showNoticeWithUrl() {
     // The client leaves out web pages on Windows.
-    if (HC().HCHostBridge && HC().HCHostBridge->platform() == "windows") return;
+    if (services().HCHostBridge().platform() == "windows") return;
     std::weak_ptr<Notice> self = std::static_pointer_cast<Notice>(shared_from_this());
     // Bound to this popup: the call is dropped with it.
     scheduleOnce(
@@ -62,5 +60,3 @@ void Notice::addWebView() {
     webView_ = view;
     HC_LOG(Info) << "Notice: showing " << view->url();
 }
-
-HC_REGISTER_VIEW("app.modules.notice.Notice", Notice);

@@ -13,7 +13,6 @@ class WebView;
 
 class Notice : public ViewBase {
 public:
-    static constexpr const char* kViewName = "notice.Notice";
     static constexpr const char* kNoticePath = "/index.php/Api/Notice/";
     static constexpr double kDelaySeconds = 1.5;
     static constexpr const char* kTimerKey = "showNotice";

@@ -4,6 +4,8 @@
 
 #include "app/HCApp.h"
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
+#include "app/manager/HCUIManager.h"
 #include "app/modules/prompt/modules/HCPromptCharityAlert.h"
 #include "app/modules/prompt/modules/HCPromptConfirmAlert.h"
 #include "app/modules/prompt/modules/HCPromptLoadAlert.h"
@@ -13,8 +15,8 @@
 #include "engine/base/Log.h"
 
 std::shared_ptr<ViewBase> HCPromptCtrl::hostScene(const std::string& kind) {
-    std::shared_ptr<ViewBase> scene = HC().HCCurrentScene;
-    if (!scene || !HC().HCApp) {
+    std::shared_ptr<ViewBase> scene = services().HCUIManager().HCCurrentScene();
+    if (!scene) {
         HC_LOG(Warn) << "HCPromptCtrl: no current scene to show the " << kind << " on";
         return nullptr;
     }
@@ -34,7 +36,7 @@ template <class View>
 std::shared_ptr<View> HCPromptCtrl::addOverlay(const std::string& kind, const std::string& viewName) {
     std::shared_ptr<ViewBase> scene = hostScene(kind);
     if (!scene) return nullptr;
-    auto view = std::dynamic_pointer_cast<View>(HC().HCApp->createView(viewName));
+    auto view = std::dynamic_pointer_cast<View>(services().HCApp().createView(viewName));
     if (!view) throw std::runtime_error("HCPromptCtrl: " + viewName + " is not a " + kind);
     scene->addChild(view, kOverlayZ);
     return view;
@@ -42,7 +44,7 @@ std::shared_ptr<View> HCPromptCtrl::addOverlay(const std::string& kind, const st
 
 void HCPromptCtrl::showTipAlert(const PromptInfo& info, Alignment alignment) {
     shown_.push_back({"TipAlert", info});
-    if (auto view = pushMasked<HCPromptTipAlert>("TipAlert", HCPromptTipAlert::kViewName))
+    if (auto view = pushMasked<HCPromptTipAlert>("TipAlert", HCPromptTipAlert::viewClass().viewName()))
         view->showWithInfo(info, alignment);
 }
 
@@ -54,19 +56,21 @@ void HCPromptCtrl::showTipAlertWithInfo(const std::string& text) {
 
 void HCPromptCtrl::showConfirmAlert(const PromptInfo& info) {
     shown_.push_back({"ConfirmAlert", info});
-    if (auto view = pushMasked<HCPromptConfirmAlert>("ConfirmAlert", HCPromptConfirmAlert::kViewName))
+    if (auto view =
+            pushMasked<HCPromptConfirmAlert>("ConfirmAlert", HCPromptConfirmAlert::viewClass().viewName()))
         view->showWithInfo(info);
 }
 
 void HCPromptCtrl::showCharityAlert(const PromptInfo& info) {
     shown_.push_back({"CharityAlert", info});
-    if (auto view = pushMasked<HCPromptCharityAlert>("CharityAlert", HCPromptCharityAlert::kViewName))
+    if (auto view =
+            pushMasked<HCPromptCharityAlert>("CharityAlert", HCPromptCharityAlert::viewClass().viewName()))
         view->showWithInfo(info);
 }
 
 void HCPromptCtrl::showLoadAlert(const PromptInfo& info) {
     shown_.push_back({"LoadAlert", info});
-    if (auto view = pushMasked<HCPromptLoadAlert>("LoadAlert", HCPromptLoadAlert::kViewName)) {
+    if (auto view = pushMasked<HCPromptLoadAlert>("LoadAlert", HCPromptLoadAlert::viewClass().viewName())) {
         loadAlert_ = view;
         view->showWithInfo(info);
     }
@@ -78,7 +82,7 @@ void HCPromptCtrl::finishLoadAlert() {
 
 void HCPromptCtrl::showTipToast(const PromptInfo& info) {
     shown_.push_back({"TipToast", info});
-    if (auto view = addOverlay<HCPromptTipToast>("TipToast", HCPromptTipToast::kViewName))
+    if (auto view = addOverlay<HCPromptTipToast>("TipToast", HCPromptTipToast::viewClass().viewName()))
         view->showWithInfo(info);
 }
 
@@ -91,6 +95,6 @@ void HCPromptCtrl::showTipToastWithInfo(const std::string& text, std::optional<d
 
 void HCPromptCtrl::showTipAward(const PromptInfo& info) {
     shown_.push_back({"TipAward", info});
-    if (auto view = addOverlay<HCPromptTipAward>("TipAward", HCPromptTipAward::kViewName))
+    if (auto view = addOverlay<HCPromptTipAward>("TipAward", HCPromptTipAward::viewClass().viewName()))
         view->showWithInfo(info);
 }

@@ -1,4 +1,6 @@
 #include "app/modules/public/LocalDataSystem.h"
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 
 #include "app/modules/public/LocalLanguage.h"
 #include "app/utils/HCUtilsAide.h"
@@ -71,7 +73,7 @@ LocalDataSystem& LocalDataSystem::instance() {
     static std::weak_ptr<HCUtilsDataBase> readFrom;
     static bool readFromTables = false;
 
-    const std::shared_ptr<HCUtilsDataBase>& tables = HC().HCUtilsDataBase;
+    const std::shared_ptr<HCUtilsDataBase>& tables = services().installed.HCUtilsDataBase;
     const bool stale = readFromTables ? readFrom.lock() != tables : tables != nullptr;
     if (!shared || stale) {
         const HCUtilsDataBase nothing(
@@ -88,7 +90,7 @@ LocalDataSystem& LocalDataSystem::instance() {
 }
 
 nlohmann::ordered_json& LocalDataSystem::userInfo() {
-    return HC().HCUserInfo;
+    return session().HCUserInfo;
 }
 
 void LocalDataSystem::modifyUserInfo(ViewBase& hallView) {

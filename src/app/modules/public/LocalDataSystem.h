@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/HCGlobals.h"
+#include "app/HCSession.h"
 #include "app/utils/HCUtilsDataBase.h"
 
 class LocalLanguage;
@@ -49,7 +50,7 @@ public:
     // table of its own; a client started afresh (new data tables) gets a fresh one.
     static LocalDataSystem& instance();
 
-    // The logged-in player's record: the very object HC().HCUserInfo holds, so whoever replaces or
+    // The logged-in player's record: the very object session().HCUserInfo holds, so whoever replaces or
     // changes it through either name is seen through the other. Null until a login.
     static nlohmann::ordered_json& userInfo();
     // Refreshes the hall's player card from the player record: Hall_Score_Text (amount text of Score),

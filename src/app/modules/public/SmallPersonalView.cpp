@@ -55,15 +55,12 @@ std::shared_ptr<engine::Sprite> spriteByName(const std::string& name) {
 
 }  // namespace
 
-const ViewClass& SmallPersonalView::viewClass() {
-    static const ViewClass cls = ViewClass::declare<SmallPersonalView, ViewBase>(
-        "SmallPersonalView",
-        {.RESOURCE_FILENAME = "SmallPersonal", .RESOURCE_PREFIX = "Small_", .RESOURCE_SPRITE_FRAME = [] {
-             return SpriteFrameLists{
-                 {"Modules/Public/Source/Image", "Modules/Service/PersonalData/Source/Image"}, {}};
-         }});
-    return cls;
-}
+HC_VIEW(
+    SmallPersonalView, ViewBase, "app.modules", "public.SmallPersonalView",
+    .RESOURCE_FILENAME = "SmallPersonal", .RESOURCE_PREFIX = "Small_", .RESOURCE_SPRITE_FRAME = [] {
+        return SpriteFrameLists{{"Modules/Public/Source/Image", "Modules/Service/PersonalData/Source/Image"},
+                                {}};
+    });
 
 void SmallPersonalView::forAssignment(const nlohmann::ordered_json& record) {
     nlohmann::ordered_json merged = nlohmann::ordered_json::object();
@@ -103,5 +100,3 @@ void SmallPersonalView::showAvatar(const std::string& face) {
     halo_->setPosition(centre);
     root->addChild(halo_, kHaloZ);
 }
-
-HC_REGISTER_VIEW("app.modules.public.SmallPersonalView", SmallPersonalView);

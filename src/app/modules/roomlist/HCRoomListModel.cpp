@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCSocketManager.h"
 #include "app/modules/game/HCGameEntry.h"
@@ -18,8 +20,7 @@ const ModelClass& HCRoomListModel::modelClass() {
 }
 
 std::vector<NetCallbackEntry> HCRoomListModel::NET_CALLBACK() {
-    if (!HC().HCMsgManager) throw std::runtime_error("HCRoomListModel: HCMsgManager is not created");
-    HC().HCMsgManager->regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
+    services().HCMsgManager().regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
     return {
         on<HCRoomListModel>(LogonMsgDefine::CallReplyUserRecharge_1_2, &HCRoomListModel::paySuccess),
         on<HCRoomListModel>(LogonMsgDefine::CallReplyUserInfo_1_0, &HCRoomListModel::receiveUserInfo),
@@ -28,12 +29,9 @@ std::vector<NetCallbackEntry> HCRoomListModel::NET_CALLBACK() {
 
 void HCRoomListModel::onCreate() {
     ModelBase::onCreate();
-    HCGlobals& g = HC();
-    if (!g.HCMsgManager || !g.HCSocketManager)
-        throw std::runtime_error("HCRoomListModel: the client is not started");
     // The table of the game just left must not answer the next game's pairs.
-    g.HCMsgManager->cleanGameProto();
-    g.HCSocketManager->sendMessage(LogonMsgDefine::CallReplyUserInfo_1_0);
+    services().HCMsgManager().cleanGameProto();
+    services().HCSocketManager().sendMessage(LogonMsgDefine::CallReplyUserInfo_1_0);
 }
 
 void HCRoomListModel::gameLogin(const RoomEntry& room) {
@@ -50,8 +48,8 @@ void HCRoomListModel::paySuccess(const NetMessage& message) {
 }
 
 void HCRoomListModel::receiveUserInfo(const NetMessage& message) {
-    HC().HCUserInfo = message.record();
-    const nlohmann::ordered_json& user = HC().HCUserInfo;
+    session().HCUserInfo = message.record();
+    const nlohmann::ordered_json& user = session().HCUserInfo;
     const auto score = user.is_object() ? user.find("Score") : user.end();
     if (auto* view = listView())
         view->showScore(score != user.end() && score->is_number_integer() ? score->get<std::int64_t>() : 0);

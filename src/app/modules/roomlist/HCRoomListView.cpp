@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/conf/Language.h"
 #include "app/manager/HCUIManager.h"
 #include "app/modules/game/HCGameEntry.h"
@@ -28,12 +30,6 @@ constexpr int kMainTextTag = 31;
 constexpr int kBlindsTag = 141;
 constexpr int kCardAnimationZ = 10;
 
-template <class T>
-T& singleton(const std::shared_ptr<T>& held, const char* name) {
-    if (!held) throw std::runtime_error(std::string("HCRoomListView: ") + name + " is not created");
-    return *held;
-}
-
 std::string textField(const nlohmann::ordered_json& record, const char* field) {
     if (!record.is_object()) return "";
     auto it = record.find(field);
@@ -42,7 +38,7 @@ std::string textField(const nlohmann::ordered_json& record, const char* field) {
 }
 
 std::int64_t coins() {
-    const nlohmann::ordered_json& user = HC().HCUserInfo;
+    const nlohmann::ordered_json& user = session().HCUserInfo;
     if (!user.is_object()) return 0;
     auto it = user.find("Score");
     return it != user.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
@@ -58,20 +54,16 @@ std::array<std::weak_ptr<engine::Node>, 4> HCRoomListView::cellArray;
 int HCRoomListView::times = 1;
 std::weak_ptr<HCRoomListView> HCRoomListView::sweepHost_;
 
-const ViewClass& HCRoomListView::viewClass() {
-    static const ViewClass cls = ViewClass::declare<HCRoomListView, ViewBase>(
-        "HCRoomListView",
-        {.RESOURCE_FILENAME = "RoomList",
-         .RESOURCE_PREFIX = "RoomList_",
-         .RESOURCE_BINDING = std::vector<ResourceBinding>{"RoomList_ScoreAdd", "RoomList_BtnBack",
-                                                          "RoomList_SoundEffectBtn", "RoomList_HelpBtn"},
-         .RESOURCE_SPRITE_FRAME =
-             [] {
-                 return SpriteFrameLists{{kImageFolder}, {}};
-             },
-         .BACK_VIEW = "hall.HCHallView"});
-    return cls;
-}
+HC_VIEW(
+    HCRoomListView, ViewBase, "app.modules", "roomlist.HCRoomListView", .RESOURCE_FILENAME = "RoomList",
+    .RESOURCE_PREFIX = "RoomList_",
+    .RESOURCE_BINDING = std::vector<ResourceBinding>{"RoomList_ScoreAdd", "RoomList_BtnBack",
+                                                     "RoomList_SoundEffectBtn", "RoomList_HelpBtn"},
+    .RESOURCE_SPRITE_FRAME =
+        [] {
+            return SpriteFrameLists{{kImageFolder}, {}};
+        },
+    .BACK_VIEW = "hall.HCHallView");
 
 HCRoomListModel* HCRoomListView::listModel() const {
     return dynamic_cast<HCRoomListModel*>(getMod().get());
@@ -79,18 +71,17 @@ HCRoomListModel* HCRoomListView::listModel() const {
 
 void HCRoomListView::onCreate() {
     ViewBase::onCreate();
-    const nlohmann::ordered_json& user = HC().HCUserInfo;
+    const nlohmann::ordered_json& user = session().HCUserInfo;
     showScore(coins());
     setText(field("RoomList_NickNameText"), textField(user, "NickName"));
     if (engine::NodePtr holder = field("RoomList_headImageNode"))
         HCUtilsView::createClippingRound(holder, {0, 0}, "Public_touxiangsucai1_" + textField(user, "FaceID"),
                                          0.75f, 1, [] {});
-    gameKey_ = HC().HCCurrentGameName;
+    gameKey_ = session().HCCurrentGameName;
     look_ = HCRoomListRules::lookOf(gameKey_);
     if (look_) {
-        singleton(HC().HCUtilsView, "HCUtilsView")
-            .runAnimationFun(getResourceNode(), look_->background, {568, 320}, look_->backgroundLastFrame,
-                             true, -1);
+        services().HCUtilsView().runAnimationFun(getResourceNode(), look_->background, {568, 320},
+                                                 look_->backgroundLastFrame, true, -1);
     }
     initTableView();
     resetSoundEffectBtn();
@@ -106,7 +97,7 @@ void HCRoomListView::initTableView() {
     // The cards never scroll, and each stands whole even where it reaches below the list.
     table->setContentScroll(false);
     table->setClippingEnabled(false);
-    const HCRoomTable& rooms = HC().HCRoomList;
+    const HCRoomTable& rooms = session().HCRoomList;
     const std::size_t count =
         look_ ? static_cast<std::size_t>(HCRoomListRules::cardCount(rooms, gameKey_)) : 0;
     const engine::Size cell = look_ ? look_->cellSize : engine::Size{};
@@ -135,7 +126,7 @@ std::shared_ptr<engine::ui::TableViewCell> HCRoomListView::buildCell(std::size_t
     card->setPosition(look_->roomListItemPos);
     if (auto picture = std::dynamic_pointer_cast<engine::ui::ImageView>(card->getChildByTag(kPictureTag)))
         picture->loadTexture(HCRoomListRules::cardImage(*look_, level));
-    if (const RoomEntry* room = HC().HCRoomList.room(gameKey_, level)) {
+    if (const RoomEntry* room = session().HCRoomList.room(gameKey_, level)) {
         const HCRoomListRules::CardTexts texts = HCRoomListRules::cardTexts(*room);
         setText(card->getChildByTag(kMainTextTag), texts.main);
         if (texts.blinds) setText(card->getChildByTag(kBlindsTag), *texts.blinds);
@@ -144,7 +135,7 @@ std::shared_ptr<engine::ui::TableViewCell> HCRoomListView::buildCell(std::size_t
     }
     cell->addChild(card, 0);
 
-    HCUtilsView& animations = singleton(HC().HCUtilsView, "HCUtilsView");
+    HCUtilsView& animations = services().HCUtilsView();
     if (!look_->cardAnimation.empty() && (!look_->cardAnimationOnFourthOnly || level == 4))
         animations.runAnimationFun(cell, look_->cardAnimation, look_->roomListItemPos, 0, true,
                                    kCardAnimationZ);
@@ -173,47 +164,46 @@ void HCRoomListView::sweepStep() {
     if (times < 1 || times > 4) times = 1;
     engine::NodePtr cell = cellArray[static_cast<std::size_t>(times - 1)].lock();
     if (cell && look_ && !look_->sweep.empty()) {
-        singleton(HC().HCUtilsView, "HCUtilsView")
-            .runAnimationFun(cell, look_->sweep, look_->sweepPos, look_->sweepLastFrame, false, 1);
+        services().HCUtilsView().runAnimationFun(cell, look_->sweep, look_->sweepPos, look_->sweepLastFrame,
+                                                 false, 1);
     }
     times = times % 4 + 1;
 }
 
 void HCRoomListView::loginGame(int level) {
-    HCGlobals& g = HC();
-    const Language& language = singleton(g.Language, "Language");
+    const Language& language = services().Language();
     const std::string levelName = HCGameEntry::levelName(level, language);
-    g.HCCurrentRoomName = levelName;
-    const RoomEntry* found = g.HCRoomList.room(gameKey_, level);
+    session().HCCurrentRoomName = levelName;
+    const RoomEntry* found = session().HCRoomList.room(gameKey_, level);
     if (!found) {
         setText(field("RoomList_Desc"), levelName + language.text("noserver"));
     } else {
         const RoomEntry room = *found;
-        g.HCBaseBet = room.BaseBet;
+        session().HCBaseBet = room.BaseBet;
         if (HCRoomListModel* model = listModel()) {
             model->gameLogin(room);
         } else {
             HCGameEntry::gameLogin(room);
         }
         if (auto refusal = HCGameEntry::entryRefusal(gameKey_, room, coins(), language)) {
-            singleton(g.HCPromptCtrl, "HCPromptCtrl").showTipAlertWithInfo(*refusal);
+            services().HCPromptCtrl().showTipAlertWithInfo(*refusal);
         } else {
             HCGameEntry::openTable(room);
         }
     }
-    HC().HCIsJumpHell = false;
+    session().HCIsJumpHell = false;
 }
 
 void HCRoomListView::resetSoundEffectBtn() {
-    engine::KeyValueStore& store = singleton(HC().settings, "the device settings");
+    engine::KeyValueStore& store = services().settings();
     soundOn_ = !(store.getBool("isMusicOff") && store.getBool("isEffectOff"));
     if (auto button = std::dynamic_pointer_cast<engine::ui::Button>(field("RoomList_SoundEffectBtn")))
         button->loadTextureNormal(soundOn_ ? kSoundOn : kSoundOff);
 }
 
 void HCRoomListView::toggleSound() {
-    engine::KeyValueStore& store = singleton(HC().settings, "the device settings");
-    HCUtilsSound& sound = singleton(HC().HCUtilsSound, "HCUtilsSound");
+    engine::KeyValueStore& store = services().settings();
+    HCUtilsSound& sound = services().HCUtilsSound();
     soundOn_ = !soundOn_;
     store.setBool("isEffectOff", !soundOn_);
     store.setBool("isMusicOff", !soundOn_);
@@ -230,7 +220,7 @@ void HCRoomListView::touchUp(const engine::NodePtr& node) {
     if (!node) return;
     const std::string& name = node->name();
     if (name == "RoomList_BtnBack") {
-        singleton(HC().HCUIManager, "HCUIManager").showScene("hall.HCHallView");
+        services().HCUIManager().showScene("hall.HCHallView");
     } else if (name == "RoomList_SoundEffectBtn") {
         toggleSound();
     } else if (name == "RoomList_HelpBtn") {
@@ -242,17 +232,15 @@ void HCRoomListView::touchUp(const engine::NodePtr& node) {
 
 void HCRoomListView::onShow() {
     ViewBase::onShow();
-    singleton(HC().HCUtilsSound, "HCUtilsSound").playBackGroundMusic(kMusic, true);
+    services().HCUtilsSound().playBackGroundMusic(kMusic, true);
 }
 
 void HCRoomListView::onClose() {
     ViewBase::onClose();
-    if (HC().HCUtilsSound) HC().HCUtilsSound->stopSound(kMusic);
+    services().HCUtilsSound().stopSound(kMusic);
     unScheduleCountDown();
 }
 
 void HCRoomListView::showScore(std::int64_t score) {
     setText(field("RoomList_Score_Text"), HCUtilsAide::numberToKW(score));
 }
-
-HC_REGISTER_VIEW("app.modules.roomlist.HCRoomListView", HCRoomListView);

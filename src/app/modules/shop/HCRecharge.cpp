@@ -3,7 +3,10 @@
 #include <string>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/core/HCProtectedCall.h"
+#include "app/manager/HCUIManager.h"
 #include "app/modules/shop/HCPurchaseSuccessScore.h"
 #include "packages/mvc/ViewBase.h"
 
@@ -19,9 +22,8 @@ std::int64_t wholeNumber(const nlohmann::ordered_json& record, const char* field
 }  // namespace
 
 std::int64_t paySuccess(const nlohmann::ordered_json& push) {
-    HCGlobals& g = HC();
     const std::int64_t credited = wholeNumber(push, "Score");
-    if (const std::shared_ptr<ViewBase>& scene = g.HCCurrentScene) {
+    if (const std::shared_ptr<ViewBase>& scene = services().HCUIManager().HCCurrentScene()) {
         HCProtectedCall([&] {
             scene->removeWithNode("shop.HCShopView");
             engine::NodePtr popup = scene->showWithNode(HCPurchaseSuccessScore::kViewName);
@@ -29,9 +31,9 @@ std::int64_t paySuccess(const nlohmann::ordered_json& push) {
                 success->setScore(std::to_string(credited));
         });
     }
-    if (!g.HCUserInfo.is_object()) g.HCUserInfo = nlohmann::ordered_json::object();
-    const std::int64_t total = wholeNumber(g.HCUserInfo, "Score") + credited;
-    g.HCUserInfo["Score"] = total;
+    if (!session().HCUserInfo.is_object()) session().HCUserInfo = nlohmann::ordered_json::object();
+    const std::int64_t total = wholeNumber(session().HCUserInfo, "Score") + credited;
+    session().HCUserInfo["Score"] = total;
     return total;
 }
 

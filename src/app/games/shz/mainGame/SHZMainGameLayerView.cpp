@@ -2,11 +2,7 @@
 
 #include "packages/mvc/MvcRegistry.h"
 
-const ViewClass& SHZMainGameLayerView::viewClass() {
-    static const ViewClass cls = ViewClass::declare<SHZMainGameLayerView, HCStandInTable>(
-        "SHZMainGameLayerView", {.BACK_VIEW = "roomlist.HCRoomListView"});
-    return cls;
-}
+HC_VIEW(SHZMainGameLayerView, HCStandInTable, "app.games", "shz.mainGame.SHZMainGameLayerView",
+        .BACK_VIEW = "roomlist.HCRoomListView");
 
-HC_REGISTER_VIEW("app.games.shz.mainGame.SHZMainGameLayerView", SHZMainGameLayerView);
 HC_REGISTER_MODEL("app.games.shz.mainGame.SHZMainGameLayerModel", SHZMainGameLayerModel);

@@ -2,11 +2,7 @@
 
 #include "packages/mvc/MvcRegistry.h"
 
-const ViewClass& VUDAClassicView::viewClass() {
-    static const ViewClass cls = ViewClass::declare<VUDAClassicView, HCStandInTable>(
-        "VUDAClassicView", {.BACK_VIEW = "roomlist.HCRoomListView"});
-    return cls;
-}
+HC_VIEW(VUDAClassicView, HCStandInTable, "app.games", "vuda.types.VUDAClassicView",
+        .BACK_VIEW = "roomlist.HCRoomListView");
 
-HC_REGISTER_VIEW("app.games.vuda.types.VUDAClassicView", VUDAClassicView);
 HC_REGISTER_MODEL("app.games.vuda.types.VUDAClassicModel", VUDAClassicModel);

@@ -5,20 +5,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
-class HCPromptCharityAlert : public HCPromptMaskedView {
+class HCPromptCharityAlert : public HCPromptAlertView {
 public:
-    static constexpr const char* kViewName = "prompt.modules.HCPromptCharityAlert";
-
     static const ViewClass& viewClass();
     static PromptInfo defaults();
 
     void onCreate() override;
     void showWithInfo(const PromptInfo& given);
-    void onClickDone();
-    void onClickBack();
-
-    engine::ui::TextPtr textTitle;
-    engine::ui::TextPtr textContent;
-    engine::ui::ButtonPtr buttonDone;
-    engine::ui::ButtonPtr buttonBack;
 };

@@ -3,16 +3,11 @@
 #include "app/modules/prompt/HCPromptCtrl.h"
 #include "packages/mvc/MvcRegistry.h"
 
-const ViewClass& HCPromptConfirmAlert::viewClass() {
-    static const ViewClass cls = ViewClass::declare<HCPromptConfirmAlert, ViewBase>(
-        "HCPromptConfirmAlert",
-        {.RESOURCE_FILENAME = "Prompt_ConfirmAlert",
-         .RESOURCE_PREFIX = "Prompt_ConfirmAlert_",
-         .RESOURCE_BINDING = std::vector<ResourceBinding>{
-             {"Prompt_ConfirmAlert_Button_Done", &HCPromptConfirmAlert::onClickDone},
-             {"Prompt_ConfirmAlert_Button_Back", &HCPromptConfirmAlert::onClickBack}}});
-    return cls;
-}
+HC_VIEW(HCPromptConfirmAlert, ViewBase, "app.modules", "prompt.modules.HCPromptConfirmAlert",
+        .RESOURCE_FILENAME = "Prompt_ConfirmAlert", .RESOURCE_PREFIX = "Prompt_ConfirmAlert_",
+        .RESOURCE_BINDING = std::vector<ResourceBinding>{
+            {"Prompt_ConfirmAlert_Button_Done", &HCPromptAlertView::onClickDone},
+            {"Prompt_ConfirmAlert_Button_Back", &HCPromptAlertView::onClickBack}});
 
 PromptInfo HCPromptConfirmAlert::defaults() {
     PromptInfo d;
@@ -27,10 +22,7 @@ void HCPromptConfirmAlert::onCreate() {
     HCPromptMaskedView::onCreate();
     // The popup stack gives it its own z order when it is pushed.
     setLocalZOrder(HCPromptCtrl::kOverlayZ);
-    textTitle = nodeField<engine::ui::Text>("Prompt_ConfirmAlert_Text_Title");
-    textContent = nodeField<engine::ui::Text>("Prompt_ConfirmAlert_Text_Content");
-    buttonDone = nodeField<engine::ui::Button>("Prompt_ConfirmAlert_Button_Done");
-    buttonBack = nodeField<engine::ui::Button>("Prompt_ConfirmAlert_Button_Back");
+    findAlertNodes("Prompt_ConfirmAlert_");
 }
 
 void HCPromptConfirmAlert::showWithInfo(const PromptInfo& given) {
@@ -40,17 +32,3 @@ void HCPromptConfirmAlert::showWithInfo(const PromptInfo& given) {
     buttonDone->setTitleText(info.confirmValue.value_or(""));
     buttonBack->setTitleText(info.backValue.value_or(""));
 }
-
-void HCPromptConfirmAlert::onClickDone() {
-    const PromptInfo asked = info;
-    _doClose();
-    if (asked.doneFun) asked.doneFun(asked.doneFunParam);
-}
-
-void HCPromptConfirmAlert::onClickBack() {
-    const PromptInfo asked = info;
-    _doClose();
-    if (asked.backFun) asked.backFun(asked.backFunParam);
-}
-
-HC_REGISTER_VIEW("app.modules.prompt.modules.HCPromptConfirmAlert", HCPromptConfirmAlert);

@@ -5,20 +5,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
-class HCPromptConfirmAlert : public HCPromptMaskedView {
+class HCPromptConfirmAlert : public HCPromptAlertView {
 public:
-    static constexpr const char* kViewName = "prompt.modules.HCPromptConfirmAlert";
+    HCPromptConfirmAlert() : HCPromptAlertView(BackOrder::CloseThenCall) {}
 
     static const ViewClass& viewClass();
     static PromptInfo defaults();
 
     void onCreate() override;
     void showWithInfo(const PromptInfo& given);
-    void onClickDone();
-    void onClickBack();
-
-    engine::ui::TextPtr textTitle;
-    engine::ui::TextPtr textContent;
-    engine::ui::ButtonPtr buttonDone;
-    engine::ui::ButtonPtr buttonBack;
 };

@@ -1,18 +1,16 @@
 #include "app/modules/prompt/modules/HCPromptLoadAlert.h"
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
+#include "app/manager/HCUIManager.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
 #include "app/utils/HCUtilsCoroutine.h"
 #include "packages/mvc/MvcRegistry.h"
 
-const ViewClass& HCPromptLoadAlert::viewClass() {
-    static const ViewClass cls = ViewClass::declare<HCPromptLoadAlert, ViewBase>(
-        "HCPromptLoadAlert", {.RESOURCE_FILENAME = "Prompt_LoadAlert",
-                              .RESOURCE_PREFIX = "Prompt_LoadAlert_",
-                              .RESOURCE_BINDING = std::vector<ResourceBinding>{
-                                  {"Prompt_LoadAlert_Button_Back", &HCPromptLoadAlert::onClickBack}}});
-    return cls;
-}
+HC_VIEW(HCPromptLoadAlert, ViewBase, "app.modules", "prompt.modules.HCPromptLoadAlert",
+        .RESOURCE_FILENAME = "Prompt_LoadAlert", .RESOURCE_PREFIX = "Prompt_LoadAlert_",
+        .RESOURCE_BINDING = std::vector<ResourceBinding>{
+            {"Prompt_LoadAlert_Button_Back", &HCPromptLoadAlert::onClickBack}});
 
 PromptInfo HCPromptLoadAlert::defaults() {
     PromptInfo d;
@@ -34,9 +32,9 @@ void HCPromptLoadAlert::showWithInfo(const PromptInfo& given) {
     textContent->setString(info.content.value_or(""));
     const bool cancel = info.enableCancel.value_or(false);
     buttonBack->setVisible(cancel);
-    if (cancel || !HC().HCUtilsCoroutine) return;
+    if (cancel) return;
 
-    HCUtilsCoroutine& co = *HC().HCUtilsCoroutine;
+    HCUtilsCoroutine& co = services().HCUtilsCoroutine();
     co.stopByKey(kAutoFinishKey);
     std::weak_ptr<HCPromptLoadAlert> self = std::static_pointer_cast<HCPromptLoadAlert>(shared_from_this());
     co.waitByKey(kAutoFinishKey, info.timeout.value_or(10), [self](const std::any&) {
@@ -68,7 +66,7 @@ void HCPromptLoadAlert::_doClose() {
 }
 
 bool HCPromptLoadAlert::isOpen() const {
-    const auto& scene = HC().HCCurrentScene;
+    const auto& scene = services().HCUIManager().HCCurrentScene();
     if (!scene) return false;
     for (const PopupStackEntry& entry : scene->nodeArray) {
         if (entry.popup.lock().get() == this) return true;
@@ -85,7 +83,5 @@ void HCPromptLoadAlert::onClose() {
 void HCPromptLoadAlert::stopTimeout() {
     if (timeoutOwner_.lock().get() != this) return;
     timeoutOwner_.reset();
-    if (HC().HCUtilsCoroutine) HC().HCUtilsCoroutine->stopByKey(kAutoFinishKey);
+    services().HCUtilsCoroutine().stopByKey(kAutoFinishKey);
 }
-
-HC_REGISTER_VIEW("app.modules.prompt.modules.HCPromptLoadAlert", HCPromptLoadAlert);

@@ -10,7 +10,6 @@
 
 class HCPromptLoadAlert : public HCPromptMaskedView {
 public:
-    static constexpr const char* kViewName = "prompt.modules.HCPromptLoadAlert";
     static constexpr const char* kAutoFinishKey = "PromptLoadAlert_AutoFinish";
 
     static const ViewClass& viewClass();

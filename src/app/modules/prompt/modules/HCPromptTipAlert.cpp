@@ -16,15 +16,11 @@ engine::TextHAlign hAlignOf(PromptAlignment alignment) {
 }
 }  // namespace
 
-const ViewClass& HCPromptTipAlert::viewClass() {
-    static const ViewClass cls = ViewClass::declare<HCPromptTipAlert, ViewBase>(
-        "HCPromptTipAlert", {.RESOURCE_FILENAME = "Prompt_TipAlert",
-                             .RESOURCE_PREFIX = "Prompt_TipAlert_",
-                             .RESOURCE_BINDING = std::vector<ResourceBinding>{
-                                 {"Prompt_TipAlert_Button_Done", &HCPromptTipAlert::onClickDone},
-                                 {"Prompt_TipAlert_Button_Back", &HCPromptTipAlert::onClickBack}}});
-    return cls;
-}
+HC_VIEW(HCPromptTipAlert, ViewBase, "app.modules", "prompt.modules.HCPromptTipAlert",
+        .RESOURCE_FILENAME = "Prompt_TipAlert", .RESOURCE_PREFIX = "Prompt_TipAlert_",
+        .RESOURCE_BINDING = std::vector<ResourceBinding>{
+            {"Prompt_TipAlert_Button_Done", &HCPromptAlertView::onClickDone},
+            {"Prompt_TipAlert_Button_Back", &HCPromptAlertView::onClickBack}});
 
 PromptInfo HCPromptTipAlert::defaults() {
     PromptInfo d;
@@ -37,10 +33,7 @@ PromptInfo HCPromptTipAlert::defaults() {
 
 void HCPromptTipAlert::onCreate() {
     HCPromptMaskedView::onCreate();
-    textTitle = nodeField<engine::ui::Text>("Prompt_TipAlert_Text_Title");
-    textContent = nodeField<engine::ui::Text>("Prompt_TipAlert_Text_Content");
-    buttonDone = nodeField<engine::ui::Button>("Prompt_TipAlert_Button_Done");
-    buttonBack = nodeField<engine::ui::Button>("Prompt_TipAlert_Button_Back");
+    findAlertNodes("Prompt_TipAlert_");
 }
 
 void HCPromptTipAlert::showWithInfo(const PromptInfo& given, PromptAlignment alignment) {
@@ -53,23 +46,8 @@ void HCPromptTipAlert::showWithInfo(const PromptInfo& given, PromptAlignment ali
     buttonBack->setVisible(info.enableCancel.value_or(false));
 }
 
-void HCPromptTipAlert::onClickDone() {
-    const PromptInfo asked = info;
-    _doClose();
-    if (asked.doneFun) asked.doneFun(asked.doneFunParam);
-}
-
-void HCPromptTipAlert::onClickBack() {
-    // A failing backFun leaves the alert open: the close comes after it.
-    const PromptInfo asked = info;
-    if (asked.backFun) asked.backFun(asked.backFunParam);
-    _doClose();
-}
-
 bool HCPromptTipAlert::takeBackKey() {
     if (!info.backKeyActs.value_or(false)) return false;
     onClickBack();
     return true;
 }
-
-HC_REGISTER_VIEW("app.modules.prompt.modules.HCPromptTipAlert", HCPromptTipAlert);

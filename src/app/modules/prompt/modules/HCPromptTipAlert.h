@@ -6,22 +6,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
-class HCPromptTipAlert : public HCPromptMaskedView {
+class HCPromptTipAlert : public HCPromptAlertView {
 public:
-    static constexpr const char* kViewName = "prompt.modules.HCPromptTipAlert";
-
     static const ViewClass& viewClass();
     static PromptInfo defaults();
 
     void onCreate() override;
     void showWithInfo(const PromptInfo& given, PromptAlignment alignment = PromptAlignment::Center);
-    void onClickDone();
-    void onClickBack();
     // With backKeyActs, the back key is the Back button.
     bool takeBackKey() override;
-
-    engine::ui::TextPtr textTitle;
-    engine::ui::TextPtr textContent;
-    engine::ui::ButtonPtr buttonDone;
-    engine::ui::ButtonPtr buttonBack;
 };

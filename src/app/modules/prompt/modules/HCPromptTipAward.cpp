@@ -1,6 +1,7 @@
 #include "app/modules/prompt/modules/HCPromptTipAward.h"
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
 #include "app/utils/HCUtilsSound.h"
 #include "engine/actions/CompositeActions.h"
@@ -8,11 +9,8 @@
 #include "engine/actions/IntervalActions.h"
 #include "packages/mvc/MvcRegistry.h"
 
-const ViewClass& HCPromptTipAward::viewClass() {
-    static const ViewClass cls = ViewClass::declare<HCPromptTipAward, ViewBase>(
-        "HCPromptTipAward", {.RESOURCE_FILENAME = "Prompt_TipAward", .RESOURCE_PREFIX = "Prompt_TipAward_"});
-    return cls;
-}
+HC_VIEW(HCPromptTipAward, ViewBase, "app.modules", "prompt.modules.HCPromptTipAward",
+        .RESOURCE_FILENAME = "Prompt_TipAward", .RESOURCE_PREFIX = "Prompt_TipAward_");
 
 PromptInfo HCPromptTipAward::defaults() {
     PromptInfo d;
@@ -39,7 +37,7 @@ void HCPromptTipAward::onCreate() {
 
 void HCPromptTipAward::showWithInfo(const PromptInfo& given) {
     info = given.mergedOver(defaults());
-    if (HC().HCUtilsSound) HC().HCUtilsSound->playSound(kSound);
+    services().HCUtilsSound().playSound(kSound);
 
     std::weak_ptr<HCPromptTipAward> self = std::static_pointer_cast<HCPromptTipAward>(shared_from_this());
     const engine::NodePtr root = getResourceNode();
@@ -62,5 +60,3 @@ void HCPromptTipAward::showWithInfo(const PromptInfo& given) {
 void HCPromptTipAward::hideInfo() {
     nodeInfo->setVisible(false);
 }
-
-HC_REGISTER_VIEW("app.modules.prompt.modules.HCPromptTipAward", HCPromptTipAward);

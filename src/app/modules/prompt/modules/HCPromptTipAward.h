@@ -11,7 +11,6 @@
 
 class HCPromptTipAward : public HCPromptOverlayView {
 public:
-    static constexpr const char* kViewName = "prompt.modules.HCPromptTipAward";
     static constexpr const char* kSound = "Hall/Source/Sound/gold";
     static constexpr const char* kCoinsSuffix = "金币";
     static constexpr double infoDuration = 3;

@@ -7,11 +7,8 @@
 #include "engine/actions/IntervalActions.h"
 #include "packages/mvc/MvcRegistry.h"
 
-const ViewClass& HCPromptTipToast::viewClass() {
-    static const ViewClass cls = ViewClass::declare<HCPromptTipToast, ViewBase>(
-        "HCPromptTipToast", {.RESOURCE_FILENAME = "Prompt_TipToast", .RESOURCE_PREFIX = "Prompt_TipToast_"});
-    return cls;
-}
+HC_VIEW(HCPromptTipToast, ViewBase, "app.modules", "prompt.modules.HCPromptTipToast",
+        .RESOURCE_FILENAME = "Prompt_TipToast", .RESOURCE_PREFIX = "Prompt_TipToast_");
 
 PromptInfo HCPromptTipToast::defaults() {
     PromptInfo d;
@@ -48,5 +45,3 @@ void HCPromptTipToast::onViewDone() {
     if (asked.doneFun) HCProtectedCall([&] { asked.doneFun(asked.doneFunParam); });
     _doClose();
 }
-
-HC_REGISTER_VIEW("app.modules.prompt.modules.HCPromptTipToast", HCPromptTipToast);

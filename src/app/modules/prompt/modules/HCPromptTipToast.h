@@ -6,8 +6,6 @@
 
 class HCPromptTipToast : public HCPromptOverlayView {
 public:
-    static constexpr const char* kViewName = "prompt.modules.HCPromptTipToast";
-
     static const ViewClass& viewClass();
     static PromptInfo defaults();
 

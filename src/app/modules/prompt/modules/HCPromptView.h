@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "app/modules/prompt/PromptInfo.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "packages/mvc/ViewBase.h"
 
 class HCPromptView : public ViewBase {
@@ -32,6 +34,29 @@ protected:
 class HCPromptMaskedView : public HCPromptView {
 public:
     void _doClose() override { removeWithNode(getName()); }
+};
+
+// An alert with a title, a message, a Done button and a Back button (the tip, confirm and charity
+// alerts): Done closes and then calls doneFun; Back calls backFun and closes, in the order the alert asks.
+class HCPromptAlertView : public HCPromptMaskedView {
+public:
+    enum class BackOrder { CallThenClose, CloseThenCall };
+
+    void onClickDone();
+    void onClickBack();
+
+    engine::ui::TextPtr textTitle;
+    engine::ui::TextPtr textContent;
+    engine::ui::ButtonPtr buttonDone;
+    engine::ui::ButtonPtr buttonBack;
+
+protected:
+    explicit HCPromptAlertView(BackOrder backOrder = BackOrder::CallThenClose) : backOrder_(backOrder) {}
+    // The four nodes, named prefix + "Text_Title", "Text_Content", "Button_Done", "Button_Back".
+    void findAlertNodes(const std::string& prefix);
+
+private:
+    BackOrder backOrder_;
 };
 
 // A toast or an award above everything: it goes at once, its pending delays with it.

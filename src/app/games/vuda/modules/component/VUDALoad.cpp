@@ -3,19 +3,15 @@
 #include <stdexcept>
 
 #include "app/HCGlobals.h"
+#include "app/HCServices.h"
 #include "app/manager/HCUIManager.h"
 #include "app/utils/HCUtilsCoroutine.h"
 #include "app/utils/HCUtilsEffect.h"
 
 void VUDALoad::startVUDA() {
-    HCGlobals& g = HC();
-    if (!g.HCUtilsEffect || !g.HCUtilsCoroutine || !g.HCUIManager)
-        throw std::runtime_error("VUDALoad: the client is not started");
-    g.HCUtilsEffect->waitLoad();
-    g.HCUtilsCoroutine->waitByKey(kLoadKey, kLoadSeconds, [](const std::any&) {
-        HCGlobals& now = HC();
-        if (now.HCUIManager)
-            now.HCUIManager->showScene(kTableView, SceneTransition::None, std::nullopt, true);
-        if (now.HCUtilsEffect) now.HCUtilsEffect->waitClose();
+    services().HCUtilsEffect().waitLoad();
+    services().HCUtilsCoroutine().waitByKey(kLoadKey, kLoadSeconds, [](const std::any&) {
+        services().HCUIManager().showScene(kTableView, SceneTransition::None, std::nullopt, true);
+        services().HCUtilsEffect().waitClose();
     });
 }

@@ -1,4 +1,4 @@
-#include "app/modules/proto/MessageEntry.h"
+#include "app/core/MessageEntry.h"
 
 #include <algorithm>
 

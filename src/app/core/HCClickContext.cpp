@@ -1,0 +1,5 @@
+#include "app/core/HCClickContext.h"
+
+void HCClickContext::touchUp(const engine::NodePtr&) {}
+void HCClickContext::touchDown(const engine::NodePtr&) {}
+void HCClickContext::touchMove(const engine::NodePtr&) {}
