@@ -8,6 +8,8 @@
 #include <cctype>
 #include <chrono>
 #include <exception>
+#include <cstdio>
+#include <random>
 
 #include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
@@ -259,6 +261,19 @@ std::string DesktopHost::platform() const {
 
 // ---- what the platform classes hand over ----
 
+namespace {
+
+// One id per purchase, so the payment server credits a retried request once and two purchases twice.
+std::string newOrderId() {
+    static std::mt19937_64 generator{std::random_device{}()};
+    char id[48];
+    std::snprintf(id, sizeof id, "desktop-%016llx%016llx", static_cast<unsigned long long>(generator()),
+                  static_cast<unsigned long long>(generator()));
+    return id;
+}
+
+}  // namespace
+
 void DesktopHost::pay(const PaymentOrder& order) {
     if (config_.paymentUrl.empty()) {
         HC_LOG(Info) << "payment of " << order.amount << " for user " << order.userId
@@ -268,7 +283,7 @@ void DesktopHost::pay(const PaymentOrder& order) {
     if (!network_->http) network_->http = std::make_unique<engine::HttpClient>(network_->answers, 1);
     std::string form = "userid=" + formEncode(order.userId) + "&amount=" + formEncode(order.amount) +
                        "&kind=" + formEncode(order.kind) + "&channel=" + formEncode(order.channel) +
-                       "&methods=" + formEncode(order.methods);
+                       "&methods=" + formEncode(order.methods) + "&order=" + newOrderId();
     network_->http->post(
         config_.paymentUrl, form,
         [amount = order.amount, userId = order.userId](const engine::HttpResponse& response) {

@@ -105,6 +105,18 @@ TEST_F(StandInLoop, GuestLogsInAndAPaymentPushesTheCoins) {
     EXPECT_TRUE(client.events.empty());
 }
 
+// Each purchase carries its own order id: the server credits a retry once, but two purchases twice.
+TEST_F(StandInLoop, TwoPurchasesOfOneAmountCreditTwice) {
+    auto player = guestLogin(servers::defaultPasswordSetting());
+    ASSERT_EQ(player["ErrorCode"], 0);
+    const std::string userId = std::to_string(player["UserID"].get<std::int64_t>());
+    for (std::size_t purchase = 1; purchase <= 2; ++purchase) {
+        desktop->clPay("普通充值", "30", userId, "spread_id=20002", "1,2,3,4,5,6");
+        ASSERT_TRUE(pump([&] { return client.count(1, 2) == purchase; })) << "purchase " << purchase;
+        EXPECT_GT(codec.decode("logon.message.ReplyUserRecharge", last(1, 2)->data)["Score"].get<std::int64_t>(), 0);
+    }
+}
+
 // The password setting as an operator sets it for the client and the servers alike.
 class StandInLoopWithPasswordSetting : public StandInLoop {
 protected:
