@@ -78,6 +78,23 @@ TEST_F(Registry, CleanGameProtoDropsOneGameTableAndForgetsOnlyItsMainCommandFile
     EXPECT_EQ(fetches(kGameServerMessagePB), 2u);  // again after its mark was forgotten
 }
 
+TEST_F(Registry, APairIsResolvedAgainWheneverTheRegisteredTablesChange) {
+    EXPECT_EQ(world.registry().getProtoFromCommand(150, 1), nullptr);  // no table holds it yet
+    world.registry().regMessage("BRNNMsgDefine", "proto.BRNNMsgDefine");
+    EXPECT_EQ(world.registry().getProtoFromCommand(150, 1), &brnnPush);
+    world.registry().regMessage("TexasMsgDefine", "proto.TexasMsgDefine");  // replaces the bull table
+    EXPECT_EQ(world.registry().getProtoFromCommand(150, 1), &texasPush);
+
+    Listener listener;
+    listener.listen(texasPush);
+    world.host.inject(150, 1, "common.message.OperateError", {{"ErrorCode", 7}});
+    ASSERT_EQ(listener.got.size(), 1u);
+    EXPECT_EQ(listener.got[0].record(), (nlohmann::ordered_json{{"ErrorCode", 7}})) << "decoded as the new reply";
+
+    world.registry().cleanGameProto();
+    EXPECT_EQ(world.registry().getProtoFromCommand(150, 1), nullptr);
+}
+
 TEST(RegistryGlobals, ANameAlreadyPublishedIsNotRegisteredAgainWhateverTableIsBehindIt) {
     ClientWorld world;
     world.registry().setGlobal("CommonMsgDefine", &LogonMsgDefine::table());

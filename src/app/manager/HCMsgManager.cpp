@@ -54,6 +54,7 @@ void HCMsgManager::regMessage(const std::string& name, MessageTable& table) {
     }
     globals_[name] = &table;
     proto_[name] = &table;
+    forgetResolutions();
 }
 
 void HCMsgManager::cleanGameProto() {
@@ -73,6 +74,7 @@ void HCMsgManager::dropTable(const std::string& name) {
     }
     globals_.erase(name);
     proto_.erase(found);
+    forgetResolutions();
 }
 
 MessageTable* HCMsgManager::global(const std::string& name) const {
@@ -88,22 +90,30 @@ void HCMsgManager::setGlobal(const std::string& name, MessageTable* table) {
     }
 }
 
-const MessageEntry* HCMsgManager::getProtoFromCommand(int mainCmd, int subCmd) {
-    const MessageEntry* entry = nullptr;
-    const std::pair<int, int> pair{mainCmd, subCmd};
-    for (const auto& [name, table] : proto_) {
-        auto& memo = memo_[name];
-        if (auto remembered = memo.find(pair); remembered != memo.end()) {
-            entry = remembered->second;
-        } else if ((entry = table->find(mainCmd, subCmd))) {
-            memo.emplace(pair, entry);
-        }
-        if (entry) break;
+HCMsgManager::Resolution HCMsgManager::resolve(int mainCmd, int subCmd) {
+    host::Codec* codec = services().installed.codec;
+    if (codec != resolvedWith_) {
+        forgetResolutions();
+        resolvedWith_ = codec;
     }
-    if (!entry) return nullptr;
-    if (!entry->filePath.empty()) loadDescriptor(entry->filePath);
-    if (entry->callback && !entry->callback->filePath.empty()) loadDescriptor(entry->callback->filePath);
-    return entry;
+    const std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(mainCmd)) << 32 |
+                              static_cast<std::uint32_t>(subCmd);
+    if (auto known = resolved_.find(key); known != resolved_.end()) return known->second;
+
+    Resolution found;
+    for (const auto& [name, table] : proto_) {
+        if ((found.entry = table->find(mainCmd, subCmd))) break;
+    }
+    if (const MessageEntry* entry = found.entry) {
+        // Throws before anything is kept, so a file that failed is fetched again next time.
+        if (!entry->filePath.empty()) loadDescriptor(entry->filePath);
+        if (entry->callback && !entry->callback->filePath.empty()) loadDescriptor(entry->callback->filePath);
+        if (codec && !entry->package.empty()) found.body = codec->findType(entry->package);
+        if (codec && entry->callback && !entry->callback->package.empty())
+            found.reply = codec->findType(entry->callback->package);
+    }
+    resolved_.emplace(key, found);
+    return found;
 }
 
 void HCMsgManager::loadDescriptor(const std::string& filePath) {

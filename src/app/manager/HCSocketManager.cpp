@@ -98,13 +98,15 @@ void HCSocketManager::sendMessage(const MessageEntry& entry, const nlohmann::ord
         return;
     }
     const nlohmann::ordered_json& body = entry.proto ? *entry.proto : given;
-    const MessageEntry* found = services().HCMsgManager().getProtoFromCommand(mainCmd, subCmd);
+    const HCMsgManager::Resolution resolved = services().HCMsgManager().resolve(mainCmd, subCmd);
+    const MessageEntry* found = resolved.entry;
     if (!found) {
         throw std::runtime_error("no registered message table holds (" + std::to_string(mainCmd) + ", " +
                                  std::to_string(subCmd) + ")");
     }
     if (found->package.empty()) throw std::runtime_error(found->name + " takes no body");
-    const std::string bytes = services().codec().encode(found->package, body);
+    const std::string bytes = resolved.body ? services().codec().encode(*resolved.body, body)
+                                            : services().codec().encode(found->package, body);
     hostBridge().hostSendMessage(mainCmd, subCmd, bytes, bytes.size());
     if (body.is_object()) {
         HC_LOG(Debug) << "send " << found->name << " " << showProtoMsg(body);
@@ -113,7 +115,8 @@ void HCSocketManager::sendMessage(const MessageEntry& entry, const nlohmann::ord
 
 void HCSocketManager::recvMessage(int, int mainCmd, int subCmd, const std::string& data, std::size_t length) {
     HC_LOG(Debug) << mainCmd << '\t' << subCmd;
-    const MessageEntry* entry = services().HCMsgManager().getProtoFromCommand(mainCmd, subCmd);
+    const HCMsgManager::Resolution resolved = services().HCMsgManager().resolve(mainCmd, subCmd);
+    const MessageEntry* entry = resolved.entry;
     CallbackList* list = listOf(mainCmd, subCmd);
 
     if (!entry) {
@@ -133,9 +136,9 @@ void HCSocketManager::recvMessage(int, int mainCmd, int subCmd, const std::strin
 
     nlohmann::ordered_json body;
     try {
-        body = length < data.size()
-                   ? services().codec().decode(entry->callback->package, data.substr(0, length))
-                   : services().codec().decode(entry->callback->package, data);
+        const std::string_view bytes = std::string_view(data).substr(0, length);
+        body = resolved.reply ? services().codec().decode(*resolved.reply, bytes)
+                              : services().codec().decode(entry->callback->package, std::string(bytes));
     } catch (const std::exception& error) {
         HC_LOG(Error) << "cannot decode (" << mainCmd << ", " << subCmd << ") as " << entry->callback->package
                       << ": " << error.what();
