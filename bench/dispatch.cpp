@@ -1,19 +1,14 @@
-// Decoding a user-info push and dispatching it to three callbacks, against the bare dynamic parse of
-// the same bytes; prints the ratio of the two.
-#include <benchmark/benchmark.h>
-#include <google/protobuf/descriptor.h>
-#include <google/protobuf/descriptor.pb.h>
-#include <google/protobuf/dynamic_message.h>
-
-#include <cstdio>
+// A user-info push arriving from the host, decoded and handed to every callback listening for its pair,
+// by the number of callbacks; beside the generated classes parsing the same bytes and calling as many
+// plain functions. Also a pair no table holds, which is dropped after its lookup.
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
+#include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "PerUnit.h"
 #include "app/HCGlobals.h"
 #include "app/HCServices.h"
 #include "app/HCSession.h"
@@ -24,18 +19,15 @@
 #include "engine/base/Log.h"
 #include "host/Codec.h"
 #include "host/TestHost.h"
+#include "logon_server_message.pb.h"
 
 namespace {
+
+using benchsupport::nanosOf;
 
 // The benchmark binary sits in <build>/bench; the descriptor files in <build>/package/proto.
 std::filesystem::path packageDir() {
     return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "package";
-}
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 const nlohmann::ordered_json kUserInfo = {{"ErrorCode", 0},
@@ -57,15 +49,15 @@ struct ScoreReader {
     void receiveUserInfo(const NetMessage& message) { total += message->value("Score", std::int64_t{0}); }
 };
 
-// A client with its messaging singletons on a test host, three models listening for (1, 0).
+// A client with its messaging singletons on a test host and `handlers` models listening for (1, 0).
 struct Client {
     host::TestHost host;
     host::Codec codec;
     HCUtilsGlobal entry;
-    ScoreReader readers[3];
+    std::vector<ScoreReader> readers;
     std::string bytes;
 
-    Client() {
+    explicit Client(std::size_t handlers) : readers(handlers) {
         HCServices::shutdown();
         HCSession::reset();
         host.setPackageRoots({packageDir()});
@@ -90,90 +82,68 @@ struct Client {
     }
 };
 
-void BM_DecodeAndDispatch(benchmark::State& state) {
-    Client client;
-    for (auto _ : state) {
-        client.entry.recvNetMessage(1, 1, 0, client.bytes, client.bytes.size());
-    }
-    if (client.readers[2].total == 0) state.SkipWithError("the callbacks were not reached");
-    state.counters["callbacks"] = 3;
+constexpr int kRepeat = 64;  // messages per timed batch
+
+// Per message, with state.range(0) callbacks.
+void DispatchByHandlers(benchmark::State& state) {
+    const auto handlers = static_cast<std::size_t>(state.range(0));
+    Client client(handlers);
+    std::int64_t total = 0;
+    std::vector<std::function<void(const logon::message::ReplyUserInfo&)>> plain(
+        handlers, [&total](const logon::message::ReplyUserInfo& m) { total += m.score(); });
+    benchsupport::perUnit(
+        state, kRepeat,
+        [&] {
+            return nanosOf([&] {
+                for (int i = 0; i < kRepeat; ++i)
+                    client.entry.recvNetMessage(1, 1, 0, client.bytes, client.bytes.size());
+            });
+        },
+        [&] {
+            return nanosOf([&] {
+                for (int i = 0; i < kRepeat; ++i) {
+                    logon::message::ReplyUserInfo message;
+                    message.ParseFromString(client.bytes);
+                    for (const auto& fn : plain)
+                        fn(message);
+                }
+            });
+        });
+    if (handlers > 0 && client.readers.back().total == 0) state.SkipWithError("the callbacks were not reached");
+    benchmark::DoNotOptimize(total);
 }
-BENCHMARK(BM_DecodeAndDispatch);
+BENCHMARK(DispatchByHandlers)->RangeMultiplier(10)->Range(1, 1000)->UseManualTime();
 
-void BM_BareDynamicParse(benchmark::State& state) {
-    google::protobuf::FileDescriptorSet set;
-    if (!set.ParseFromString(readFile(packageDir() / "proto/logon_server_message.pb"))) {
-        state.SkipWithError("descriptor file unreadable");
-        return;
-    }
-    google::protobuf::DescriptorPool pool;
-    for (const auto& file : set.file())
-        pool.BuildFile(file);
-    const auto* type = pool.FindMessageTypeByName("logon.message.ReplyUserInfo");
-    google::protobuf::DynamicMessageFactory factory(&pool);
-    std::unique_ptr<google::protobuf::Message> message(factory.GetPrototype(type)->New());
-    host::Codec codec;
-    codec.registerFile(readFile(packageDir() / "proto/logon_server_message.pb"));
-    const std::string bytes = codec.encode("logon.message.ReplyUserInfo", kUserInfo);
-    for (auto _ : state) {
-        message->ParseFromString(bytes);
-        benchmark::DoNotOptimize(message.get());
-    }
+// A pair no registered table holds and nobody listens to: found missing once, then dropped at once.
+void DispatchUnknownPair(benchmark::State& state) {
+    Client client(1);
+    const std::string empty;
+    std::unordered_map<std::uint64_t, int> none;
+    int found = 0;
+    benchsupport::perUnit(
+        state, kRepeat,
+        [&] {
+            return nanosOf([&] {
+                for (int i = 0; i < kRepeat; ++i)
+                    client.entry.recvNetMessage(1, 42, 42 + i % 4, empty, 0);
+            });
+        },
+        [&] {
+            return nanosOf([&] {
+                for (int i = 0; i < kRepeat; ++i)
+                    found += static_cast<int>(none.count(42ULL << 32 | static_cast<unsigned>(42 + i % 4)));
+            });
+        });
+    benchmark::DoNotOptimize(found);
 }
-BENCHMARK(BM_BareDynamicParse);
-
-// The codec's share of the dispatch: the same bytes decoded to a record, nothing else.
-void BM_CodecDecode(benchmark::State& state) {
-    host::Codec codec;
-    codec.registerFile(readFile(packageDir() / "proto/logon_server_message.pb"));
-    const std::string bytes = codec.encode("logon.message.ReplyUserInfo", kUserInfo);
-    for (auto _ : state) {
-        auto record = codec.decode("logon.message.ReplyUserInfo", bytes);
-        benchmark::DoNotOptimize(record);
-    }
-}
-BENCHMARK(BM_CodecDecode);
-
-// Keeps each benchmark's time per iteration for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.iterations > 0 && !run.error_occurred)
-                nanos_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatio() const {
-        const double dispatch = time("BM_DecodeAndDispatch");
-        const double bare = time("BM_BareDynamicParse");
-        const double decode = time("BM_CodecDecode");
-        if (dispatch > 0 && bare > 0) {
-            std::printf("decode and dispatch to three callbacks / bare dynamic parse = %.2fx\n",
-                        dispatch / bare);
-        }
-        if (dispatch > 0 && decode > 0) {
-            std::printf("decode and dispatch to three callbacks / codec decode alone = %.2fx\n",
-                        dispatch / decode);
-        }
-    }
-
-private:
-    double time(const std::string& name) const {
-        auto found = nanos_.find(name);
-        return found == nanos_.end() ? 0 : found->second;
-    }
-    std::map<std::string, double> nanos_;
-};
+BENCHMARK(DispatchUnknownPair)->UseManualTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::Log::setLevel(engine::LogLevel::Warn);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio();
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

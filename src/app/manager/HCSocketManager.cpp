@@ -170,13 +170,21 @@ void HCSocketManager::showOperateError(const nlohmann::ordered_json& body) {
 
 void HCSocketManager::dispatch(const CallbackList& list, const NetMessage& message) {
     // Walks by registration order rather than position, so a callback registered during the dispatch is
-    // called after the earlier ones and one removed before its turn is skipped.
+    // called after the earlier ones and one removed before its turn is skipped. Positions move only when
+    // a list changes, so the place is looked up again only then.
     std::uint64_t lastCalled = 0;
+    std::size_t next = 0;
+    std::uint64_t seen = listChanges_;
     while (true) {
-        auto next = std::upper_bound(list.begin(), list.end(), lastCalled,
-                                     [](std::uint64_t order, const auto& r) { return order < r->order; });
-        if (next == list.end()) return;
-        const std::shared_ptr<Registration> registration = *next;  // survives its own removal
+        if (seen != listChanges_) {
+            seen = listChanges_;
+            next = static_cast<std::size_t>(
+                std::upper_bound(list.begin(), list.end(), lastCalled,
+                                 [](std::uint64_t order, const auto& r) { return order < r->order; }) -
+                list.begin());
+        }
+        if (next >= list.size()) return;
+        const std::shared_ptr<Registration> registration = list[next++];  // survives its own removal
         lastCalled = registration->order;
         HCProtectedCall([&] { registration->func(registration->params, message); });
     }
@@ -197,6 +205,7 @@ void HCSocketManager::addNetCallback(const MessageEntry& entry, NetHandler func,
     registration->func = std::move(func);
     registration->params = std::move(params);
     callbacks_[mainCmd][subCmd].push_back(std::move(registration));
+    ++listChanges_;
 }
 
 void HCSocketManager::removeNetCallback(const MessageEntry& entry, const HCCallbackKey& func) {
@@ -205,7 +214,10 @@ void HCSocketManager::removeNetCallback(const MessageEntry& entry, const HCCallb
     if (!list) return;
     auto found =
         std::find_if(list->begin(), list->end(), [&func](const auto& r) { return r->func.key() == func; });
-    if (found != list->end()) list->erase(found);
+    if (found != list->end()) {
+        list->erase(found);
+        ++listChanges_;
+    }
 }
 
 std::size_t HCSocketManager::callbackCount(int mainCmd, int subCmd) const {

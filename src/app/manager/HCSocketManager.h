@@ -58,4 +58,5 @@ private:
     // main -> sub -> callbacks in registration order; a list once made stays, even empty.
     std::map<int, std::map<int, CallbackList>> callbacks_;
     std::uint64_t registrations_ = 0;
+    std::uint64_t listChanges_ = 0;  // additions and removals, so a dispatch knows its place still holds
 };
