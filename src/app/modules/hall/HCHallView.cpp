@@ -9,9 +9,11 @@
 #include "app/core/HCRandom.h"
 #include "app/manager/HCUIManager.h"
 #include "app/modules/game/HCGameEntry.h"
+#include "app/modules/login/HCBindingPhoneView.h"
 #include "app/modules/notice/HCWebApi.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
 #include "app/modules/public/LocalLanguage.h"
+#include "app/modules/roomlist/HCRoomListView.h"
 #include "app/utils/HCUtilsAide.h"
 #include "app/utils/HCUtilsCommon.h"
 #include "app/utils/HCUtilsDataBase.h"
@@ -292,7 +294,7 @@ void HCHallView::offerPhoneBinding() {
     info.enableCancel = true;
     std::weak_ptr<HCHallView> self = std::static_pointer_cast<HCHallView>(shared_from_this());
     info.doneFun = [self](const std::any&) {
-        if (auto view = self.lock()) view->showPopup(kBindingPhoneView);
+        if (auto view = self.lock()) view->showPopup(HCBindingPhone::viewClass().viewName());
     };
     services().HCPromptCtrl().showTipAlert(info, PromptAlignment::Left);
 }
@@ -326,7 +328,7 @@ void HCHallView::touchUp(const engine::NodePtr& node) {
 
 void HCHallView::clickGame(const std::string& gameKey) {
     session().HCCurrentGameName = gameKey;
-    services().HCUIManager().showScene(kRoomListView);
+    services().HCUIManager().showScene(HCRoomListView::viewClass().viewName());
 }
 
 void HCHallView::goGame() {
@@ -401,7 +403,7 @@ void HCHallView::goShopping() {
     services().HCUIManager().showScene("shop.HCShopView");
 }
 void HCHallView::goBangdingPhone() {
-    showPopup(kBindingPhoneView);
+    showPopup(HCBindingPhone::viewClass().viewName());
 }
 
 void HCHallView::goFootMarkGame(std::size_t which) {

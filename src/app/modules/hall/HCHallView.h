@@ -8,14 +8,12 @@
 #include <string>
 
 #include "app/modules/hall/HCHallModel.h"
-#include "app/utils/HCUtilsCommon.h"
 #include "app/modules/login/HCBindingPhoneModel.h"
+#include "app/utils/HCUtilsCommon.h"
 #include "packages/mvc/ViewBase.h"
 
 class HCHallView : public ViewBase, public HCHallModelView, public HCPhoneBoundListener {
 public:
-    static constexpr const char* kBindingPhoneView = "login.HCBindingPhoneView";
-    static constexpr const char* kRoomListView = "roomlist.HCRoomListView";
     static constexpr const char* kMusic = "Hall/Source/Sound/background";
     static constexpr const char* kCountDownKey = "Hall_CountDown";
     static constexpr double kCountDownSeconds = 2;
