@@ -63,10 +63,12 @@ namespace {
 
 int liveRenderers = 0;
 
-// What a texture keeps of its upload to one renderer, with mirrored copies made for the software blitter.
+// What a texture keeps of its upload to one renderer, with the copies the software path draws from:
+// mirrored (bit 1 in x, bit 2 in y) and with its alpha made opaque (bit 4).
+constexpr int kMirrorX = 1, kMirrorY = 2, kOpaque = 4;
 struct SdlTextureData : TextureBackendData {
     SDL_Texture* texture = nullptr;
-    SDL_Texture* mirrored[3] = {nullptr, nullptr, nullptr};  // x, y, both
+    SDL_Texture* mirrored[7] = {};  // by variant - 1
     std::uint64_t version = 0;
     std::weak_ptr<SDL_Renderer*> owner;
     void dropMirrors() {
@@ -112,6 +114,16 @@ SDL_BlendFactor factor(std::uint32_t gl) {
 
 bool isFixedMode(BlendFunc f) {
     return f == BlendFunc{770, 771} || f == BlendFunc{1, 771} || f == BlendFunc{770, 1};
+}
+
+// (1, 1) adds the picture's colour whatever its alpha: in software that is SDL's additive mode over a copy
+// of the picture whose alpha is opaque, drawn at full alpha.
+bool isSum(BlendFunc f) {
+    return f == BlendFunc{1, 1};
+}
+
+bool nativeInSoftware(BlendFunc f) {
+    return isFixedMode(f) || isSum(f);
 }
 
 // Our textures are not premultiplied, so (1, 771) is drawn as plain alpha blending and (770, 1) is SDL's
@@ -583,7 +595,7 @@ void SdlRenderer::finish() {
     SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);
 }
 
-SDL_Texture* SdlRenderer::upload(const Texture* texture, int mirror) {
+SDL_Texture* SdlRenderer::upload(const Texture* texture, int variant) {
     if (!texture || texture->pixelsWide() <= 0 || texture->pixelsHigh() <= 0) return nullptr;
     auto* data = static_cast<SdlTextureData*>(texture->backendData.get());
     const bool mine = data && data->owner.lock() == alive_;
@@ -615,18 +627,19 @@ SDL_Texture* SdlRenderer::upload(const Texture* texture, int mirror) {
             texture->backendData = std::move(fresh);
         }
     }
-    if (mirror == 0) return data->texture;
-    SDL_Texture*& flipped = data->mirrored[mirror - 1];
+    if (variant == 0) return data->texture;
+    SDL_Texture*& flipped = data->mirrored[variant - 1];
     if (!flipped) {
         const Image& pixels = texture->pixels();
         const int w = pixels.width(), h = pixels.height();
         std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
         for (int y = 0; y < h; ++y) {
-            const int sy = (mirror & 2) ? h - 1 - y : y;
+            const int sy = (variant & kMirrorY) ? h - 1 - y : y;
             for (int x = 0; x < w; ++x) {
-                const int sx = (mirror & 1) ? w - 1 - x : x;
-                std::memcpy(&out[(static_cast<std::size_t>(y) * w + x) * 4],
-                            pixels.data() + (static_cast<std::size_t>(sy) * w + sx) * 4, 4);
+                const int sx = (variant & kMirrorX) ? w - 1 - x : x;
+                std::uint8_t* to = &out[(static_cast<std::size_t>(y) * w + x) * 4];
+                std::memcpy(to, pixels.data() + (static_cast<std::size_t>(sy) * w + sx) * 4, 4);
+                if (variant & kOpaque) to[3] = 255;
             }
         }
         flipped = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
@@ -694,7 +707,7 @@ void SdlRenderer::submit(const SDL_Vertex* vertices, int count, const int* indic
         record(vertices, count, indices, indexCount, texture, uprightQuad);
         return;
     }
-    if (!accelerated_ && !isFixedMode(blend)) {
+    if (!accelerated_ && !nativeInSoftware(blend)) {
         flush();
         composeOnCpu(vertices, count, indices, indexCount, texture, blend);
         return;
@@ -744,7 +757,7 @@ bool SdlRenderer::copyUpright(const TexturedQuad& quad) {
     // software than its triangle rasteriser; turned or skewed ones keep the general path.
     const auto& c = quad.corners;
     const auto& uv = quad.uvs;
-    if (!isUpright(c) || !isFixedMode(quad.blend)) return false;
+    if (!isUpright(c) || !nativeInSoftware(quad.blend)) return false;
     const bool uvUpright =
         uv[0].x == uv[3].x && uv[1].x == uv[2].x && uv[0].y == uv[1].y && uv[3].y == uv[2].y;
     if (quad.texture && !uvUpright) return false;
@@ -756,16 +769,18 @@ bool SdlRenderer::copyUpright(const TexturedQuad& quad) {
     const SDL_Rect dst = coveredPixels(left, y0, right, y1);
     if (dst.w <= 0 || dst.h <= 0) return true;
     const SDL_BlendMode mode = blendMode(quad.blend, false);
+    const bool sum = isSum(quad.blend);
+    const std::uint8_t alpha = sum ? 255 : quad.color.a;
     if (!quad.texture) {
         flush();
-        SDL_SetRenderDrawColor(renderer_, quad.color.r, quad.color.g, quad.color.b, quad.color.a);
+        SDL_SetRenderDrawColor(renderer_, quad.color.r, quad.color.g, quad.color.b, alpha);
         SDL_SetRenderDrawBlendMode(renderer_, mode);
         SDL_RenderFillRect(renderer_, &dst);
         return true;
     }
     const bool mirroredX = (uv[0].x > uv[1].x) != (c[1].x < c[0].x);
     const bool mirroredY = (uv[3].y > uv[0].y) != (c[3].y < c[0].y);
-    const int mirror = (mirroredX ? 1 : 0) | (mirroredY ? 2 : 0);
+    const int mirror = (mirroredX ? kMirrorX : 0) | (mirroredY ? kMirrorY : 0) | (sum ? kOpaque : 0);
     SDL_Texture* texture = upload(quad.texture, mirror);
     if (!texture) return true;
     const float tw = static_cast<float>(quad.texture->pixelsWide()),
@@ -781,7 +796,7 @@ bool SdlRenderer::copyUpright(const TexturedQuad& quad) {
     if (src.w <= 0 || src.h <= 0) return true;
     flush();
     SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
-    SDL_SetTextureAlphaMod(texture, quad.color.a);
+    SDL_SetTextureAlphaMod(texture, alpha);
     SDL_SetTextureBlendMode(texture, mode);
     SDL_RenderCopy(renderer_, texture, &src, &dst);
     return true;
@@ -793,12 +808,14 @@ void SdlRenderer::drawQuad(const TexturedQuad& quad) {
         stencilDepth_ > 0 && stencils_[stencilDepth_ - 1].mode == StencilLayer::Mode::Recording;
     const bool solid = recording && stencils_[stencilDepth_ - 1].solid;
     if (!recording && !accelerated_ && copyUpright(quad)) return;
-    SDL_Texture* texture = solid ? nullptr : upload(quad.texture);
+    const bool sum = !accelerated_ && !solid && isSum(quad.blend);
+    SDL_Texture* texture = solid ? nullptr : upload(quad.texture, sum ? kOpaque : 0);
     if (quad.texture && !texture && !solid) return;
     const Target& t = top();
     SDL_Vertex v[4];
     const SDL_Color color = solid ? SDL_Color{255, 255, 255, 255}
-                                  : SDL_Color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
+                                  : SDL_Color{quad.color.r, quad.color.g, quad.color.b,
+                                              sum ? std::uint8_t{255} : quad.color.a};
     for (std::size_t i = 0; i < 4; ++i) {
         v[i].position = {quad.corners[i].x * t.scaleX, static_cast<float>(t.height) - quad.corners[i].y * t.scaleY};
         v[i].color = color;
@@ -845,7 +862,8 @@ void SdlRenderer::drawTriangles(std::span<const Vertex> vertices, const Texture*
     const bool recording =
         stencilDepth_ > 0 && stencils_[stencilDepth_ - 1].mode == StencilLayer::Mode::Recording;
     const bool solid = recording && stencils_[stencilDepth_ - 1].solid;
-    SDL_Texture* sdlTexture = solid ? nullptr : upload(texture);
+    const bool sum = !accelerated_ && !solid && isSum(blend);
+    SDL_Texture* sdlTexture = solid ? nullptr : upload(texture, sum ? kOpaque : 0);
     if (texture && !sdlTexture && !solid) return;
     const Target& t = top();
     converted_.resize(static_cast<std::size_t>(count));
@@ -854,7 +872,7 @@ void SdlRenderer::drawTriangles(std::span<const Vertex> vertices, const Texture*
         SDL_Vertex& out = converted_[i];
         out.position = {in.position.x * t.scaleX, static_cast<float>(t.height) - in.position.y * t.scaleY};
         out.color = solid ? SDL_Color{255, 255, 255, 255}
-                          : SDL_Color{in.color.r, in.color.g, in.color.b, in.color.a};
+                          : SDL_Color{in.color.r, in.color.g, in.color.b, sum ? std::uint8_t{255} : in.color.a};
         out.tex_coord = {in.uv.x, in.uv.y};
     }
     const bool rectangle = recording && isRectangle(converted_.data(), count);

@@ -86,7 +86,8 @@ private:
     void applyTarget();
     void applyClip();
     void presentPending();
-    SDL_Texture* upload(const Texture* texture, int mirror = 0);
+    // `variant`: a mirrored or opaque copy for the software path (kMirrorX | kMirrorY | kOpaque).
+    SDL_Texture* upload(const Texture* texture, int variant = 0);
     const SDL_Rect* currentClip() const;
     bool clippedAway() const;
 
