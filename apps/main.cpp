@@ -117,7 +117,11 @@ int main(int argc, char** argv) {
         servers::ServerConfig config;
         config.dataDir = options.dataDir / "servers";
         // A headless run moves faster than the wall: the stand-ins keep its time.
-        if (headless) config.clock = clock.serverClock();
+        if (headless) {
+            config.clock = clock.serverClock();
+            // and deal the same rounds on every run, so a scenario sees the same table each time.
+            config.gameSeed = 1;
+        }
         standIns.emplace(std::move(config));
         if (!standIns->start()) return 1;
     }

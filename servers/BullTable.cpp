@@ -31,10 +31,19 @@ bool BullTable::StoreWallet::add(std::int64_t userId, std::int64_t delta) {
     return true;
 }
 
+namespace {
+
+bull::BullSettings seeded(bull::BullSettings settings, std::uint64_t seed) {
+    if (settings.seed == 0) settings.seed = seed;
+    return settings;
+}
+
+}  // namespace
+
 BullTable::BullTable(GameServices& services, bull::BullSettings settings)
     : services_(services),
       wallet_(services.store),
-      game_(settings, wallet_,
+      game_(seeded(settings, services.seed), wallet_,
             [this](std::int64_t userId, MessagePair pair, const std::string& body) {
                 send(userId, pair, body);
             }),

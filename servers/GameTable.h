@@ -49,6 +49,7 @@ struct GameServices {
     const RoomTable& rooms;
     asio::io_context& io;
     Clock clock = systemClock();
+    std::uint64_t seed = 0;  // the games' dealing; 0: a seed of their own
 };
 
 using GameFactory = std::function<std::shared_ptr<GameTable>(GameServices&)>;

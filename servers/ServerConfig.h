@@ -20,7 +20,7 @@ std::string defaultPasswordSetting();
 // Wrong passwords slow further tries down, per account and per address, then lock them out for a
 // while. Counted on the servers' clock.
 struct PasswordThrottle {
-    int freeFailures = 3;  // wrong passwords before any delay
+    int freeFailures = 3;                // wrong passwords before any delay
     std::chrono::seconds firstDelay{1};  // doubles with each further wrong password
     int lockoutFailures = 10;
     std::chrono::seconds lockout = std::chrono::minutes(15);
@@ -49,7 +49,7 @@ struct ServerConfig {
     std::chrono::seconds codeLifetime = std::chrono::minutes(5);
     // The password every client sends at guest registration; it proves nothing else. Never logged.
     std::string defaultPassword = defaultPasswordSetting();
-    std::filesystem::path priceTableFile;  // empty: the built-in price table
+    std::filesystem::path priceTableFile;   // empty: the built-in price table
     std::size_t maxFrameBytes = 64 * 1024;  // nothing a client sends comes near it
     int maxFramesPerSecond = 200;
     ConnectionLimits connection;  // idle timeouts, frame deadline, write queue (its frame fields unused)
@@ -65,6 +65,8 @@ struct ServerConfig {
     // Test switches: a request on one of these pairs is answered with the code given, whatever the facts.
     std::map<MessagePair, int> forcedResults;
     Clock clock = systemClock();
+    // The games' randomness (deals, bots): a run given a seed deals the same every time; 0 seeds afresh.
+    std::uint64_t gameSeed = 0;
 };
 
 }  // namespace servers

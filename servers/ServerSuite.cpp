@@ -89,7 +89,8 @@ ServerPorts ServerSuite::start() {
     if (d.started) throw std::logic_error("a ServerSuite starts once; make a new one to restart");
     d.started = true;
     d.context.store.open();
-    GameServices services{d.context.store, d.context.rooms, d.io, d.context.config.clock};
+    GameServices services{d.context.store, d.context.rooms, d.io, d.context.config.clock,
+                          d.context.config.gameSeed};
     // The bull rooms have their stand-in table unless a test brings its own.
     const int bull = RoomTable::gameTypeIdOf("brnn");
     if (std::none_of(d.gameFactories.begin(), d.gameFactories.end(),

@@ -5,6 +5,7 @@
 
 #include "app/HCServices.h"
 #include "app/HCSession.h"
+#include "app/games/brnn/BRNNConfig.h"
 #include "app/games/shz/other/SHZGameNumber.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCUIManager.h"
@@ -141,9 +142,9 @@ TEST_F(HallTest, TheBullButtonPresetsTheGameLoginThatTheTableSendsWithoutLogging
     EXPECT_FALSE(log.contains(HCConfig::defaultPassWord()));
     EXPECT_NE(services().HCMsgManager().global("GameMsgDefine"), nullptr);
 
-    host.inject(151, 0, "common.message.ReplyPlayerDetailInfo", {{"ErrorCode", 0}});
+    host.inject(151, 0, "common.message.ReplyPlayerDetailInfo", {{"ErrorCode", 0}, {"Score", 5000}});
     host.advanceFrames(1);
-    EXPECT_EQ(text(*services().HCUIManager().HCCurrentScene(), HCStandInTable::kStatus), "已进入房间");
+    EXPECT_EQ(BRNNConfig::instance().state.owner_score, 5000) << "the table took the game server's answer";
 }
 
 TEST_F(HallTest, TheFishingTableOpensASecondAfterTheSpinner) {
@@ -233,7 +234,9 @@ TEST_F(HallTest, AnUnsignedDayOpensTheSignInPopupWhichReadsTheSameReply) {
     enterHall();
     logonReply(2, 1, "logon.message.ReplyUserSignInInfo", {{"Counts", 2}, {"IsSigned", false}});
     MvcRegistry::removeModel("app.modules.service.HCSignInNodeModel");
-    EXPECT_EQ(services().HCUIManager().HCCurrentNode() ? services().HCUIManager().HCCurrentNode()->name() : "", "service.HCSignInNodeView");
+    EXPECT_EQ(
+        services().HCUIManager().HCCurrentNode() ? services().HCUIManager().HCCurrentNode()->name() : "",
+        "service.HCSignInNodeView");
     ASSERT_EQ(signInRepliesSeen.size(), 1u);
     EXPECT_EQ(signInRepliesSeen[0]["Counts"], 2);
     EXPECT_TRUE(LocalDataSystem::instance().isAtou);

@@ -293,6 +293,17 @@ void table() {
     save(coin(42), dir + "brnn_score_smail.png");
     save(coin(40), dir + "brnn_score.png");
 
+    // The glow behind the chosen chip button.
+    const std::string glowDir = "Games/BRNN/anim/bairenchang/brctouxiangjiangchitx/";
+    Image glow(150, 86);
+    for (int y = 0; y < 86; ++y) {
+        for (int x = 0; x < 150; ++x) {
+            const float d = roundRectDistance(x + 0.5f, y + 0.5f, 8, 8, 134, 70, 18);
+            if (d < 8) glow.set(x, y, withAlpha({255, 230, 120, 255}, d < 0 ? 0.55f : 0.55f * (1 - d / 8)));
+        }
+    }
+    save(glow, glowDir + "brcangx.png");
+
     Image clear(8, 8);
     save(clear, "Games/BRNN/anim/bairenchang/transparent.png");
     Image area(46, 46, {255, 255, 255, 255});

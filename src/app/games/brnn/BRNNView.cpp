@@ -1,24 +1,697 @@
 #include "app/games/brnn/BRNNView.h"
 
-#include "app/HCGlobals.h"
+#include <algorithm>
+
 #include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/conf/Language.h"
+#include "app/games/brnn/BRNNCards.h"
+#include "app/games/brnn/custom/BRNNCardSprite.h"
+#include "app/games/brnn/custom/BRNNCowSprite.h"
+#include "app/games/brnn/proto/BRNNMsgDefine.h"
+#include "app/manager/HCSocketManager.h"
 #include "app/manager/HCUIManager.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
+#include "app/modules/public/SmallPersonalView.h"
+#include "app/utils/HCUtilsAide.h"
+#include "app/utils/HCUtilsEffect.h"
+#include "app/utils/HCUtilsSound.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/text/BitmapLabel.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
 #include "packages/mvc/MvcRegistry.h"
 
-HC_VIEW(BRNNView, HCStandInTable, "app.games", "brnn.BRNNView", .BACK_VIEW = "hall.HCHallView",
-        .keyHandler = viewMethod(&BRNNView::keyHandler));
+namespace {
 
-void BRNNView::keyHandler() {
-    PromptInfo info;
-    info.title = services().Language().text("exitGameTitle");
-    info.content = services().Language().text("exitGame");
-    info.doneFun = [](const std::any&) {
-        HCGameModel::sendLogoutMsg();
-        services().HCUIManager().showScene("hall.HCHallView");
-    };
-    services().HCPromptCtrl().showTipAlert(info);
+using Json = nlohmann::ordered_json;
+
+const char* const kMusic = "BRNN/audio/brnn_background";
+const char* const kChipDir = "Games/BRNN/brnnGame/";
+constexpr int kChipLabelTag = 9;
+constexpr int kGlowTag = 2000;
+constexpr float kChipY = 40.2f;
+constexpr float kCardWidth = 160;  // the card base picture's width
+constexpr float kCardScale = 0.36f;
+
+const std::array<const char*, 4> kAreas{"brnn_Image_tian", "brnn_Image_di", "brnn_Image_xuan",
+                                        "brnn_Image_huang"};
+const std::array<const char*, 4> kPlates{"brnn_Image_my_tian_bg", "brnn_Image_my_di_bg",
+                                         "brnn_Image_my_xuan_bg", "brnn_Image_my_huang_bg"};
+const std::array<const char*, 4> kMyTexts{"brnn_Text_my_tian", "brnn_Text_my_di", "brnn_Text_my_xuan",
+                                          "brnn_Text_my_huang"};
+const std::array<const char*, 4> kTableTexts{"brnn_Text_other_tian", "brnn_Text_other_di",
+                                             "brnn_Text_other_xuan", "brnn_Text_other_huang"};
+const std::array<const char*, 6> kSeats{"brnn_Button_user_left1",  "brnn_Button_user_left2",
+                                        "brnn_Button_user_left3",  "brnn_Button_user_right1",
+                                        "brnn_Button_user_right2", "brnn_Button_user_right3"};
+const std::array<const char*, 5> kChips{"brnn_Button_one", "brnn_Button_two", "brnn_Button_three",
+                                        "brnn_Button_four", "brnn_Button_five"};
+
+std::weak_ptr<BRNNView>& currentView() {
+    static std::weak_ptr<BRNNView> view;
+    return view;
 }
 
-HC_REGISTER_MODEL("app.games.brnn.BRNNModel", BRNNModel);
+std::int64_t integer(const Json& record, const char* key, std::int64_t fallback = 0) {
+    if (!record.is_object()) return fallback;
+    const auto it = record.find(key);
+    return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : fallback;
+}
+
+std::string text(const Json& record, const char* key) {
+    if (!record.is_object()) return {};
+    const auto it = record.find(key);
+    return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+const Json& member(const Json& record, const char* key) {
+    static const Json none;
+    if (!record.is_object()) return none;
+    const auto it = record.find(key);
+    return it == record.end() ? none : *it;
+}
+
+// The chips an amount shows as.
+int scoreToCoinNumber(std::int64_t amount) {
+    if (amount >= 100000) return 4;
+    if (amount >= 10000) return 3;
+    if (amount >= 1000) return 2;
+    if (amount >= 100) return 1;
+    return 0;
+}
+
+engine::Scheduler& scheduler() {
+    return engine::Director::get().scheduler();
+}
+
+void stopTimer(std::optional<engine::TimerId>& id) {
+    if (id) scheduler().unschedule(*id);
+    id.reset();
+}
+
+}  // namespace
+
+HC_VIEW(
+    BRNNView, HCGame, "app.games", "brnn.BRNNView", .RESOURCE_FILENAME = "BRNN", .RESOURCE_PREFIX = "brnn_",
+    .RESOURCE_BINDING =
+        std::vector<ResourceBinding>{
+            "brnn_btn_back",
+            {"brnn_Image_my_head", &BRNNView::showUserInfo},
+            {"brnn_Image_tian", &BRNNView::areaImageClick},
+            {"brnn_Image_di", &BRNNView::areaImageClick},
+            {"brnn_Image_xuan", &BRNNView::areaImageClick},
+            {"brnn_Image_huang", &BRNNView::areaImageClick},
+            {"brnn_btn_chongzhi", &BRNNView::rechargeEvent},
+            {"brnn_btn_zoushi", &BRNNView::requestGameRecord},
+            {"brnn_btn_shangzhuang", &BRNNView::bankerListEvent},
+            {"brnn_btn_wuzuo", &BRNNView::standPlayerListEvent},
+            {"brnn_reward_btn", &BRNNView::rewardPoolEvent},
+            {"brnn_shop_btn", &BRNNView::showShopEvent},
+            {"brnn_Button_user_left1", &BRNNView::applyForSitEvent},
+            {"brnn_Button_user_left2", &BRNNView::applyForSitEvent},
+            {"brnn_Button_user_left3", &BRNNView::applyForSitEvent},
+            {"brnn_Button_user_right1", &BRNNView::applyForSitEvent},
+            {"brnn_Button_user_right2", &BRNNView::applyForSitEvent},
+            {"brnn_Button_user_right3", &BRNNView::applyForSitEvent},
+            {"brnn_Image_zj_head", &BRNNView::bankerInfoEvent},
+        },
+    .RESOURCE_SPRITE_FRAME =
+        [] {
+            return SpriteFrameLists{
+                {"Games/BRNN/brnnGame/", "Games/BRNN/anim/bairenchang/brctouxiangjiangchitx/"}, {}};
+        },
+    .BACK_VIEW = "hall.HCHallView", .keyHandler = viewMethod(&BRNNView::keyHandler));
+
+std::shared_ptr<BRNNView> BRNNView::current() {
+    return currentView().lock();
+}
+
+std::shared_ptr<BRNNModel> BRNNView::model() const {
+    return std::dynamic_pointer_cast<BRNNModel>(getMod());
+}
+
+engine::NodePtr BRNNView::cardNode() const {
+    return field("brnn_card_node");
+}
+
+// ---- the visit -----------------------------------------------------------------------------------
+
+void BRNNView::onCreate() {
+    BRNNConfig& config = BRNNConfig::instance();
+    config.publish();
+    currentView() = std::static_pointer_cast<BRNNView>(shared_from_this());
+    HCGame::onCreate();
+    config.state.CurrentStandPlayerCount = 0;
+    initFour();
+    initJettonScore();
+    config.state.noOperationTimes = BRNNConfig::noOperationSeconds;
+    exitScheduler();
+    if (auto m = model()) m->sendLoginMsg();
+    enabledAllArea(false);
+}
+
+void BRNNView::onShow() {
+    HCGame::onShow();
+    // A scene entered without a transition is shown before it becomes the current scene, which hosts
+    // the spinner: it opens at the next frame, and only while no snapshot has come in this visit.
+    std::weak_ptr<BRNNView> self = std::static_pointer_cast<BRNNView>(shared_from_this());
+    scheduleOnce(
+        [self](double) {
+            auto view = self.lock();
+            if (!view || services().HCUIManager().HCCurrentScene() != view) return;
+            auto m = view->model();
+            if (m && !m->snapshotSeen) services().HCUtilsEffect().waitLoad();
+        },
+        0, "brnn_openingSpinner");
+    services().HCUtilsSound().playBackGroundMusic(kMusic, true);
+}
+
+void BRNNView::onClose() {
+    BRNNConfig& config = BRNNConfig::instance();
+    // The table's coins go back to the player only from a visit the game server let in.
+    auto m = model();
+    if (m && m->loggedIn && session().HCUserInfo.is_object())
+        session().HCUserInfo["Score"] = config.state.owner_score;
+    HCGame::onClose();
+    if (!clipNode.expired()) {
+        if (auto flash = field("brnn_flash_btn_node")) flash->removeAllChildren();
+    }
+    if (current().get() == this) currentView().reset();
+    clipNode.reset();
+    stopCountDown();
+    stopTimer(clearCardFuncId);
+    if (auto cards = cardNode()) cards->removeAllChildren();
+    stopSchedulerWhenBanker();
+    config.closeView();
+    if (services().installed.HCUtilsSound) services().HCUtilsSound().stopSound(kMusic);
+    engine::AudioEngine::instance().stopAll();
+    config.unpublish();
+}
+
+void BRNNView::initFour() {
+    BRNNConfig& config = BRNNConfig::instance();
+    for (int i = 0; i < 4; ++i) {
+        areaArray[i] = field(kAreas[i]);
+        if (areaArray[i]) areaArray[i]->setTag(i);
+        auto plate = std::dynamic_pointer_cast<engine::ui::ImageView>(field(kPlates[i]));
+        config.nodes.areaBottomImgArray[i] = plate;
+        if (plate) plate->setVisible(false);
+    }
+}
+
+void BRNNView::initJettonScore() {
+    BRNNConfig& config = BRNNConfig::instance();
+    for (int i = 0; i < 4; ++i) {
+        config.nodes.myShowScores[i] = std::dynamic_pointer_cast<engine::ui::Text>(field(kMyTexts[i]));
+        config.nodes.otherShowScores[i] = std::dynamic_pointer_cast<engine::ui::Text>(field(kTableTexts[i]));
+    }
+    for (int seat = 0; seat < 6; ++seat) {
+        auto button = std::dynamic_pointer_cast<engine::ui::Button>(field(kSeats[seat]));
+        if (button) button->setTag(seat);
+        config.nodes.allUserSiteBtn[seat] = button;
+    }
+}
+
+void BRNNView::exitScheduler() {
+    stopTimer(exitSchedulerId);
+    exitSchedulerId = scheduler().schedule(
+        [](double) {
+            BRNNConfig* config = BRNNConfig::published();
+            auto view = current();
+            if (!config || !view) return;
+            if (--config->state.noOperationTimes > 0) return;
+            stopTimer(view->exitSchedulerId);
+            HC_LOG(Info) << "brnn: idle for " << BRNNConfig::noOperationSeconds << " s, leaving the table";
+            view->logOutEvent();
+        },
+        1.0);
+}
+
+void BRNNView::stopSchedulerWhenBanker() {
+    stopTimer(exitSchedulerId);
+}
+
+// ---- touches -------------------------------------------------------------------------------------
+
+void BRNNView::touchUp(const engine::NodePtr& node) {
+    if (node && node->name() == "brnn_btn_back") backEvent(node);
+}
+
+void BRNNView::keyHandler() {
+    backEvent(nullptr);
+}
+
+void BRNNView::backEvent(const engine::NodePtr&) {
+    const BRNNTableState& state = BRNNConfig::instance().state;
+    const Language& texts = services().Language();
+    if (state.isMyBanker && !state.isGameFree) {
+        HCUtilsAide::showAutoToast(std::static_pointer_cast<ViewBase>(shared_from_this()),
+                                   "本局已开始，上庄家不能立即退出本局，请稍等");
+        return;
+    }
+    const bool betsOut =
+        std::any_of(state.scoreArray.begin(), state.scoreArray.end(), [](auto v) { return v > 0; });
+    if (!state.isGameFree && betsOut) {
+        PromptInfo info;
+        info.title = texts.text("brnn_promptTitle");
+        info.content = texts.text("brnn_backTip");
+        std::weak_ptr<BRNNView> self = std::static_pointer_cast<BRNNView>(shared_from_this());
+        info.doneFun = [self](const std::any&) {
+            if (auto view = self.lock()) view->logOutEvent();
+        };
+        services().HCPromptCtrl().showTipAlert(info);
+        return;
+    }
+    logOutEvent();
+}
+
+void BRNNView::logOutEvent() {
+    if (auto m = model()) m->logOut();
+}
+
+void BRNNView::showUserInfo() {
+    auto popup = std::dynamic_pointer_cast<SmallPersonalView>(showWithNode("public.SmallPersonalView"));
+    if (popup) popup->forAssignment(BRNNConfig::instance().state.userInfo);
+}
+
+void BRNNView::areaImageClick(const engine::NodePtr& area) {
+    if (!betLock_ || !area) return;
+    const BRNNTableState& state = BRNNConfig::instance().state;
+    const int index = area->tag();
+    if (index < 0 || index > 3) return;
+    betLock_ = false;
+    services().HCSocketManager().sendMessage(
+        BRNNMsgDefine::ClientMessageRequestAddBet_150_1,
+        {{"BetArea", std::to_string(index)}, {"SingleScore", state.betNum}});
+}
+
+void BRNNView::reopenBetLock() {
+    betLock_ = true;
+}
+
+// Controls whose popups come with the table's later screens.
+void BRNNView::rechargeEvent() {
+    HC_LOG(Info) << "brnn: relief money from the table is not offered yet";
+}
+void BRNNView::requestGameRecord() {
+    services().HCSocketManager().sendMessage(BRNNMsgDefine::CallServerMessageReplyRecords_150_4);
+}
+void BRNNView::bankerListEvent() {
+    services().HCSocketManager().sendMessage(BRNNMsgDefine::CallServerMessageReplyBankersInfo_150_7);
+}
+void BRNNView::standPlayerListEvent() {
+    HC_LOG(Info) << "brnn: the stand-player list opens with the seats";
+}
+void BRNNView::rewardPoolEvent() {
+    HC_LOG(Info) << "brnn: the reward pool opens with the pool's popup";
+}
+void BRNNView::showShopEvent() {
+    HC_LOG(Info) << "brnn: the small shop opens with the shop";
+}
+void BRNNView::applyForSitEvent(const engine::NodePtr& seat) {
+    if (!seat || seat->tag() < 0 || seat->tag() > 5) return;
+    services().HCSocketManager().sendMessage(BRNNMsgDefine::ClientMessageRequestHonoredSite_150_2,
+                                             {{"HonoredSiteId", seat->tag()}});
+}
+void BRNNView::bankerInfoEvent() {
+    HC_LOG(Info) << "brnn: the banker's card opens with the banker queue";
+}
+
+// ---- chips ---------------------------------------------------------------------------------------
+
+void BRNNView::initBottomButton() {
+    BRNNConfig& config = BRNNConfig::instance();
+    config.nodes.bottomButtonArray.clear();
+    for (int i = 0; i < 5; ++i) {
+        auto button = std::dynamic_pointer_cast<engine::ui::Button>(field(kChips[i]));
+        config.nodes.bottomButtonArray.push_back(button);
+        if (!button) continue;
+        std::weak_ptr<BRNNView> self = std::static_pointer_cast<BRNNView>(shared_from_this());
+        button->addClickEventListener([self, i](const engine::ui::WidgetPtr&) {
+            if (auto view = self.lock()) view->chooseChip(i + 1);
+        });
+        button->removeChildByTag(kChipLabelTag);
+        auto label = engine::BitmapLabel::create(HCUtilsAide::numberToKW(BRNNConfig::addBetArray[i]),
+                                                 BRNNConfig::green_number_fnt);
+        const engine::Size size = button->contentSize();
+        label->setPosition(size.width / 2, size.height / 2);
+        label->setTag(kChipLabelTag);
+        button->addChild(label, 1);
+    }
+    dimBeyondOffer();
+    auto flash = field("brnn_flash_btn_node");
+    if (flash) {
+        flash->removeChildByTag(kGlowTag);
+        auto glow = engine::Sprite::create("Games/BRNN/anim/bairenchang/brctouxiangjiangchitx/brcangx.png");
+        glow->setContentSize({150, 86});
+        glow->setTag(kGlowTag);
+        flash->addChild(glow);
+        clipNode = glow;
+    }
+    chooseChip(1);
+    // Only the chips: the areas wait for a phase that opens betting.
+    switchChips(true);
+}
+
+void BRNNView::dimBeyondOffer() {
+    BRNNConfig& config = BRNNConfig::instance();
+    const int offered = BRNNRules::offeredChips(config.state.owner_score);
+    for (int i = offered; i < 5 && i < static_cast<int>(config.nodes.bottomButtonArray.size()); ++i) {
+        if (auto button = config.nodes.bottomButtonArray[i].lock()) {
+            button->setBright(false);
+            button->setTouchEnabled(false);
+            if (auto label = button->getChildByTag(kChipLabelTag)) label->setOpacity(100);
+        }
+    }
+    config.state.enabledButtons = std::max(1, offered);
+    if (config.state.defaultBtnIndex > *config.state.enabledButtons) chooseChip(*config.state.enabledButtons);
+}
+
+void BRNNView::chooseChip(int index) {
+    BRNNConfig& config = BRNNConfig::instance();
+    if (index < 1 || index > 5) return;
+    config.state.betNum = BRNNConfig::addBetArray[index - 1];
+    config.state.defaultBtnIndex = index;
+    auto chosen = index - 1 < static_cast<int>(config.nodes.bottomButtonArray.size())
+                      ? config.nodes.bottomButtonArray[index - 1].lock()
+                      : nullptr;
+    if (auto glow = clipNode.lock(); glow && chosen) {
+        // Back at the buttons' height whenever the player has coins again.
+        glow->setPosition(chosen->position().x, config.state.owner_score > 0 ? kChipY : glow->position().y);
+    }
+    const int offered = config.state.enabledButtons.value_or(1);
+    for (int k = 0; k < offered && k < static_cast<int>(config.nodes.bottomButtonArray.size()); ++k) {
+        if (auto button = config.nodes.bottomButtonArray[k].lock())
+            button->loadTextureNormal(std::string(kChipDir) +
+                                      (k + 1 == index ? "brnn_chip_select_bg_y.png" : "brnn_chip_bg_y.png"));
+    }
+}
+
+void BRNNView::switchChips(bool on) {
+    BRNNConfig& config = BRNNConfig::instance();
+    const int offered = config.state.enabledButtons.value_or(1);
+    for (int k = 0; k < offered && k < static_cast<int>(config.nodes.bottomButtonArray.size()); ++k) {
+        auto button = config.nodes.bottomButtonArray[k].lock();
+        if (!button) continue;
+        button->setBright(on);
+        button->setTouchEnabled(on);
+        const bool chosen = k + 1 == config.state.defaultBtnIndex;
+        button->loadTextureNormal(std::string(kChipDir) + (on && chosen ? "brnn_chip_select_bg_y.png"
+                                                           : on         ? "brnn_chip_bg_y.png"
+                                                                        : "brnn_chip_bg_n.png"));
+        if (auto label = button->getChildByTag(kChipLabelTag)) label->setOpacity(on ? 255 : 100);
+    }
+    if (auto glow = clipNode.lock()) glow->setVisible(on);
+}
+
+void BRNNView::enabledAllButton(bool on) {
+    switchChips(on);
+    enabledAllArea(on);
+}
+
+void BRNNView::enabledAllArea(bool on) {
+    for (const auto& area : areaArray) {
+        if (auto image = std::dynamic_pointer_cast<engine::ui::Widget>(area)) image->setTouchEnabled(on);
+    }
+}
+
+// ---- phases --------------------------------------------------------------------------------------
+
+void BRNNView::showAreaNames(bool lit) {
+    if (auto on = field("brnn_tdxh_y")) on->setVisible(lit);
+    if (auto off = field("brnn_tdxh_n")) off->setVisible(!lit);
+}
+
+void BRNNView::updateTipWord(const std::string& word) {
+    if (auto tip = std::dynamic_pointer_cast<engine::ui::Text>(field("brnn_Text_tishiyu")))
+        tip->setString(word);
+}
+
+void BRNNView::scheduleCountDown() {
+    stopCountDown();
+    timeCountDownID = scheduler().schedule(
+        [](double) {
+            BRNNConfig* config = BRNNConfig::published();
+            auto view = current();
+            if (!config || !view) return;
+            auto shown = BRNNRules::countdownTick(config->state, services().Language());
+            if (!shown) {
+                view->stopCountDown();
+                return;
+            }
+            view->updateTipWord(*shown);
+        },
+        1.0);
+}
+
+void BRNNView::stopCountDown() {
+    stopTimer(timeCountDownID);
+}
+
+void BRNNView::setAvatar(const char* name, int face) {
+    auto head = std::dynamic_pointer_cast<engine::ui::ImageView>(field(name));
+    if (!head) return;
+    const engine::Size size = head->contentSize();
+    head->loadTexture(BRNNRules::avatarOf(face));
+    head->setContentSize(size);
+}
+
+void BRNNView::showBanker() {
+    const BRNNTableState& state = BRNNConfig::instance().state;
+    std::string name = services().Language().text("brnn_systemBanker_name");
+    std::int64_t coins = 88880000;
+    int face = 0;
+    if (!state.isSystemBanker) {
+        const Json& base = member(state.bankerInfo, "BaseInfo");
+        name = text(base, "NickName");
+        coins = integer(base, "Score");
+        face = state.isMyBanker ? state.owner_faceId.value_or(1) : BRNNRules::faceOf(base);
+    }
+    setAvatar("brnn_Image_zj_head", face);
+    if (auto label = std::dynamic_pointer_cast<engine::ui::Text>(field("brnn_Text_zj_name")))
+        label->setString(name);
+    if (auto label = std::dynamic_pointer_cast<engine::ui::Text>(field("brnn_Text_zj_score")))
+        label->setString(HCUtilsAide::numberToKW(coins));
+}
+
+void BRNNView::initData(const Json& snapshot) {
+    services().HCUtilsEffect().waitClose();
+    const BRNNTableState& state = BRNNConfig::instance().state;
+    const Json& seats = member(snapshot, "HonoredInfo");
+    if (seats.is_array()) {
+        for (const Json& seat : seats) {
+            const std::int64_t id = integer(seat, "HonoredSiteId", -1);
+            if (id >= 0 && id <= 5) userHonoredSite(static_cast<int>(id), member(seat, "PlayerInfo"));
+        }
+    }
+    showStandCount(static_cast<int>(integer(snapshot, "CurrentPlayerCount")));
+    if (auto label = std::dynamic_pointer_cast<engine::ui::Text>(field("brnn_Text_my_name")))
+        label->setString(text(state.userInfo, "NickName"));
+    showMyScore();
+    if (auto head = field("brnn_Image_zj_head")) head->setScale(0.68f);
+    showBanker();
+    setAvatar("brnn_Image_my_head", state.owner_faceId.value_or(1));
+    showPool();
+}
+
+void BRNNView::showGameStart(std::int64_t myScore, bool noCoins) {
+    const BRNNTableState& state = BRNNConfig::instance().state;
+    showStandCount(state.CurrentStandPlayerCount.value_or(0));
+    if (noCoins) {
+        if (auto glow = clipNode.lock()) glow->setPosition(-100, -100);
+    }
+    if (auto label = std::dynamic_pointer_cast<engine::ui::Text>(field("brnn_Text_my_score")))
+        label->setString(HCUtilsAide::numberToKW(myScore));
+    if (!state.isSystemBanker) showBankerCaption(state.isMyBanker ? "我要下庄" : "我要上庄", true);
+    showBanker();
+}
+
+void BRNNView::showBankerCaption(const std::string& caption, bool enabled) {
+    if (auto button = std::dynamic_pointer_cast<engine::ui::Button>(field("brnn_btn_shangzhuang"))) {
+        button->setEnabled(enabled);
+        button->setBright(enabled);
+    }
+    if (auto label = std::dynamic_pointer_cast<engine::ui::Text>(field("brnn_btn_shangzhuang_txt")))
+        label->setString(caption);
+}
+
+void BRNNView::showStandCount(int count) {
+    if (auto badge = std::dynamic_pointer_cast<engine::ui::Text>(field("brnn_badgeNumber")))
+        badge->setString(std::to_string(count));
+}
+
+void BRNNView::showMyScore() {
+    if (auto label = std::dynamic_pointer_cast<engine::ui::Text>(field("brnn_Text_my_score")))
+        label->setString(HCUtilsAide::numberToKW(BRNNConfig::instance().state.owner_score));
+}
+
+void BRNNView::showPool() {
+    if (auto label = std::dynamic_pointer_cast<engine::ui::Text>(field("brnn_Text_jiangchi_num")))
+        label->setString(HCUtilsAide::numberToKW(BRNNConfig::instance().state.prizePoolScore.value_or(0)));
+}
+
+// ---- seats ---------------------------------------------------------------------------------------
+
+void BRNNView::userHonoredSite(int seat, const Json& player) {
+    BRNNConfig& config = BRNNConfig::instance();
+    freeSeat(seat);
+    auto button = config.nodes.allUserSiteBtn[seat].lock();
+    if (!button) return;
+    button->setEnabled(false);
+    button->setVisible(false);
+    // The seated player's head, name and coins over the seat; the name is shown as plain text.
+    auto sitter = engine::Node::create();
+    sitter->setPosition(button->position());
+    auto head = engine::ui::ImageView::create(BRNNRules::avatarOf(BRNNRules::faceOf(player)));
+    head->setContentSize({60, 60});
+    head->setPosition(0, 12);
+    sitter->addChild(head);
+    auto name = engine::ui::Text::create(text(player, "NickName"), "Modules/Public/Source/font.ttf", 16);
+    name->setPosition(0, -30);
+    sitter->addChild(name);
+    auto coins = engine::ui::Text::create(HCUtilsAide::numberToKW(integer(player, "Score")),
+                                          "Modules/Public/Source/font.ttf", 14);
+    coins->setTextColor({255, 232, 53, 255});
+    coins->setPosition(0, -48);
+    sitter->addChild(coins);
+    addChild(sitter, BRNNConfig::zorderEnum::userInfo);
+    config.nodes.onSeatStateArray[seat] = sitter;
+}
+
+void BRNNView::freeSeat(int seat) {
+    BRNNConfig& config = BRNNConfig::instance();
+    if (auto sitter = config.nodes.onSeatStateArray[seat].lock()) sitter->removeFromParent();
+    config.nodes.onSeatStateArray[seat].reset();
+    if (auto button = config.nodes.allUserSiteBtn[seat].lock()) {
+        button->setEnabled(true);
+        button->setVisible(true);
+    }
+}
+
+// ---- bets ----------------------------------------------------------------------------------------
+
+void BRNNView::showBetTotals(const std::array<std::int64_t, 4>& tableTotals) {
+    BRNNConfig& config = BRNNConfig::instance();
+    for (int i = 0; i < 4; ++i) {
+        if (auto label = config.nodes.otherShowScores[i].lock(); label && tableTotals[i] > 0)
+            label->setString(HCUtilsAide::numberToKW(tableTotals[i]));
+        const std::int64_t mine = config.state.scoreArray[i];
+        if (mine <= 0) continue;
+        if (auto label = config.nodes.myShowScores[i].lock()) label->setString(HCUtilsAide::numberToKW(mine));
+        if (auto plate = config.nodes.areaBottomImgArray[i].lock()) plate->setVisible(true);
+    }
+}
+
+void BRNNView::sceneAddBet(const std::array<std::int64_t, 4>& totals) {
+    BRNNConfig& config = BRNNConfig::instance();
+    auto cards = cardNode();
+    for (int i = 0; i < 4; ++i) {
+        if (totals[i] <= 0) {
+            config.nodes.areaArrayArray[i].clear();
+            continue;
+        }
+        if (auto label = config.nodes.otherShowScores[i].lock())
+            label->setString(HCUtilsAide::numberToKW(totals[i]));
+        if (!cards || !areaArray[i]) continue;
+        // The chips lie at random points of the area, 21 px in from its edges.
+        const engine::Vec2 centre = areaArray[i]->position();
+        std::uniform_real_distribution<float> dx(-128.8f / 2 + 21, 128.8f / 2 - 21);
+        std::uniform_real_distribution<float> dy(-94.3f / 2 + 21, 94.3f / 2 - 21);
+        for (int n = 0; n < scoreToCoinNumber(totals[i]); ++n) {
+            auto chip = engine::Sprite::create(std::string(kChipDir) + "brnn_score.png");
+            chip->setScale(0.8f);
+            chip->setPosition(centre.x + dx(chipPlaces_), centre.y + dy(chipPlaces_));
+            cards->addChild(chip, BRNNConfig::zorderEnum::chip);
+            config.nodes.areaArrayArray[i].push_back(chip);
+        }
+    }
+}
+
+// ---- cards ---------------------------------------------------------------------------------------
+
+std::shared_ptr<BRNNCardSprite> BRNNView::createCard(int suit, int number, int z) {
+    BRNNConfig& config = BRNNConfig::instance();
+    std::shared_ptr<BRNNCardSprite> card;
+    for (const auto& cached : config.caches.cardCacheArray) {
+        if (cached->huaxing == suit && cached->number == number) {
+            card = cached;
+            break;
+        }
+    }
+    if (!card) {
+        card = BRNNCardSprite::create(suit, number);
+        config.caches.cardCacheArray.push_back(card);
+    }
+    // A card from the cache comes as a fresh one, whatever an interrupted turn left on it.
+    card->removeFromParent();
+    card->stopAllActions();
+    card->setVisible(true);
+    card->setOpacity(255);
+    card->setRotation(0);
+    card->setScale(kCardScale);
+    card->setAnchorPoint({0.5f, 0.5f});
+    if (auto cards = cardNode()) cards->addChild(card, z);
+    return card;
+}
+
+void BRNNView::showAllCard() {
+    BRNNConfig* config = BRNNConfig::published();
+    if (!config) return;
+    BRNNTableState& state = config->state;
+    state.open_card_num = 1;
+    auto cards = cardNode();
+    for (int slot = 0; slot < 5; ++slot) {
+        BRNNCards::cardDataSortF(state.card_all[slot]);
+        state.card_out_data = state.card_all[slot];
+        const HCPoint at = BRNNConfig::user_card_point[slot];
+        for (std::size_t k = 0; k < state.card_out_data.size() && k < 5; ++k) {
+            const int byte = state.card_out_data[k];
+            auto card =
+                createCard(BRNNCards::suitOf(byte), BRNNCards::numberOf(byte), static_cast<int>(k) + 1);
+            card->setPosition(at.x + 0.16f * kCardWidth * static_cast<float>(k), at.y);
+            config->nodes.card_zm_all.push_back(card);
+        }
+        const int colour = BRNNCowSprite::colourOf(slot, state.loseWinInfo[slot], state.isMyBanker);
+        std::optional<std::int64_t> base;
+        std::optional<int> rate;
+        if (slot > 0) {
+            base = state.scoreArray[slot - 1];
+            rate = state.arrayWinRate[slot];
+        }
+        auto badge = BRNNCowSprite::create(colour, std::clamp(state.card_all_ox[slot], 0, 13), base, rate,
+                                           state.isMyBanker);
+        badge->setPosition(at.x + 50, at.y - 10);
+        if (cards) cards->addChild(badge, 20);
+        config->nodes.cow_word_all.push_back(badge);
+        ++state.open_card_num;
+    }
+}
+
+void BRNNView::clearCardAndCowInfo() {
+    stopTimer(clearCardFuncId);
+    clearCardFuncId = scheduler().schedule(
+        [](double) {
+            auto view = current();
+            if (!BRNNConfig::published() || !view || !view->clearCardFuncId) return;
+            stopTimer(view->clearCardFuncId);
+            view->clearTableNow();
+        },
+        5.0);
+}
+
+void BRNNView::clearTableNow() {
+    BRNNConfig& config = BRNNConfig::instance();
+    for (const auto& plate : config.nodes.areaBottomImgArray) {
+        if (auto image = plate.lock()) image->setVisible(false);
+    }
+    if (auto cards = cardNode()) cards->removeAllChildren();
+    config.clearTable();
+    for (int i = 0; i < 4; ++i) {
+        if (auto label = config.nodes.myShowScores[i].lock()) label->setString("");
+        if (auto label = config.nodes.otherShowScores[i].lock()) label->setString("");
+    }
+}

@@ -1,17 +1,100 @@
 #pragma once
-// The table scene of 百人牛牛 until the game is built (see HCStandInTable). The bull table is left for
-// the hall, not for a room list.
-#include "app/modules/game/HCStandInTable.h"
+// The hundred-player bull table, "brnn.BRNNView": its screen (layout "BRNN"), what its model tells it
+// (BRNNTablePage), its touches and its timed steps (the tip line's countdown, the table clear 5 s after
+// a settlement, the idle count). While the view lives it publishes BRNNConfig; each timed step first
+// checks that the table is still published and does nothing once the view has closed.
+#include <array>
+#include <memory>
+#include <optional>
+#include <random>
 
-class BRNNView : public HCStandInTable {
+#include "app/games/brnn/BRNNModel.h"
+#include "app/modules/game/HCGame.h"
+#include "engine/core/Scheduler.h"
+
+class BRNNCardSprite;
+
+class BRNNView : public HCGame, public BRNNTablePage {
 public:
     static const ViewClass& viewClass();
+    // The table view on screen, if any: what the table's delayed steps reach it through.
+    static std::shared_ptr<BRNNView> current();
 
-    // Asks "退出提示"; its Done logs out and shows the hall.
+    void onCreate() override;
+    void onShow() override;
+    void onClose() override;
+
+    // Touches.
+    void touchUp(const engine::NodePtr& node) override;
     void keyHandler();
+    void backEvent(const engine::NodePtr& sender);
+    void logOutEvent();
+    void showUserInfo();
+    void areaImageClick(const engine::NodePtr& area);
+    void rechargeEvent();
+    void requestGameRecord();
+    void bankerListEvent();
+    void standPlayerListEvent();
+    void rewardPoolEvent();
+    void showShopEvent();
+    void applyForSitEvent(const engine::NodePtr& seat);
+    void bankerInfoEvent();
 
-protected:
-    std::string gameTitle() const override { return "百人牛牛"; }
+    // Set-up.
+    void initFour();
+    void initJettonScore();
+    void exitScheduler();
+
+    // BRNNTablePage.
+    void initBottomButton() override;
+    void initData(const nlohmann::ordered_json& snapshot) override;
+    void showAreaNames(bool lit) override;
+    void enabledAllArea(bool on) override;
+    void enabledAllButton(bool on) override;
+    void updateTipWord(const std::string& text) override;
+    void scheduleCountDown() override;
+    void stopCountDown() override;
+    void sceneAddBet(const std::array<std::int64_t, 4>& totals) override;
+    void showAllCard() override;
+    void clearCardAndCowInfo() override;
+    void showGameStart(std::int64_t myScore, bool noCoins) override;
+    void stopSchedulerWhenBanker() override;
+    void showBankerCaption(const std::string& caption, bool enabled) override;
+    void showStandCount(int count) override;
+    void showMyScore() override;
+    void showPool() override;
+    void userHonoredSite(int seat, const nlohmann::ordered_json& player) override;
+    void freeSeat(int seat) override;
+    void showBetTotals(const std::array<std::int64_t, 4>& tableTotals) override;
+    void reopenBetLock() override;
+
+    // Cards from the caches, on the card node at z.
+    std::shared_ptr<BRNNCardSprite> createCard(int suit, int number, int z);
+
+    // The seconds between successive chips of a settlement flight.
+    static constexpr double coin_delay = 0.015;
+
+    // Timed steps, held while they run.
+    std::optional<engine::TimerId> timeCountDownID;
+    std::optional<engine::TimerId> clearCardFuncId;
+    std::optional<engine::TimerId> exitSchedulerId;
+
+    // The four area images in the order tian, di, xuan, huang; their wire index is their place.
+    std::array<engine::NodePtr, 4> areaArray;
+    // The glow over the chosen chip button.
+    std::weak_ptr<engine::Node> clipNode;
+
+private:
+    std::shared_ptr<BRNNModel> model() const;
+    engine::NodePtr cardNode() const;
+    // The offered chip buttons on or off, without the areas.
+    void switchChips(bool on);
+    void dimBeyondOffer();
+    void chooseChip(int index);
+    void showBanker();
+    void setAvatar(const char* node, int face);
+    void clearTableNow();
+
+    bool betLock_ = true;
+    std::mt19937 chipPlaces_{20240611};
 };
-
-class BRNNModel : public HCStandInTableModel {};

@@ -1,0 +1,435 @@
+#include "app/games/brnn/BRNNModel.h"
+
+#include "app/HCServices.h"
+#include "app/HCSession.h"
+#include "app/conf/Language.h"
+#include "app/core/HCRoomTable.h"
+#include "app/games/brnn/proto/BRNNMsgDefine.h"
+#include "app/manager/HCMsgManager.h"
+#include "app/manager/HCSocketManager.h"
+#include "app/manager/HCUIManager.h"
+#include "app/modules/prompt/HCPromptCtrl.h"
+#include "app/modules/proto/CommonMsgDefine.h"
+#include "app/modules/proto/LogonMsgDefine.h"
+#include "app/utils/HCUtilsEffect.h"
+#include "engine/base/Log.h"
+#include "packages/mvc/MvcRegistry.h"
+#include "packages/mvc/ViewBase.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+const char* const kHall = "hall.HCHallView";
+
+std::int64_t integer(const Json& record, const char* key, std::int64_t fallback = 0) {
+    if (!record.is_object()) return fallback;
+    const auto it = record.find(key);
+    return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : fallback;
+}
+
+const Json& field(const Json& record, const char* key) {
+    static const Json none;
+    if (!record.is_object()) return none;
+    const auto it = record.find(key);
+    return it == record.end() ? none : *it;
+}
+
+std::array<std::int64_t, 4> four(const Json& list) {
+    std::array<std::int64_t, 4> values{};
+    if (!list.is_array()) return values;
+    for (std::size_t i = 0; i < 4 && i < list.size(); ++i)
+        values[i] = list[i].is_number_integer() ? list[i].get<std::int64_t>() : 0;
+    return values;
+}
+
+// The bull room of the preset login, by its server id.
+const RoomEntry* roomOf(const HCRoomTable& rooms, std::int64_t serverId) {
+    const HCRoomTable::Levels* levels = rooms.rooms("brnn");
+    if (!levels) return nullptr;
+    for (const auto& [level, room] : *levels) {
+        if (room.ServerID == serverId) return &room;
+    }
+    return nullptr;
+}
+
+std::string scalarText(const Json& value) {
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+}  // namespace
+
+const ModelClass& BRNNModel::modelClass() {
+    static const ModelClass cls =
+        ModelClass::declare<BRNNModel, HCGameModel>("BRNNModel", &BRNNModel::NET_CALLBACK);
+    return cls;
+}
+
+HC_REGISTER_MODEL("app.games.brnn.BRNNModel", BRNNModel);
+
+std::vector<NetCallbackEntry> BRNNModel::NET_CALLBACK() {
+    HCMsgManager& registry = services().HCMsgManager();
+    HCMsgManager::addModule("brnn.proto.BRNNMsgDefine", BRNNMsgDefine::table());
+    // The bull table's own table first: registering it drops any other game's main-150 table.
+    registry.regMessage("BRNNMsgDefine", "brnn.proto.BRNNMsgDefine");
+    registry.regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
+    registry.regMessage("CommonMsgDefine", "proto.CommonMsgDefine");
+    using M = BRNNModel;
+    using D = BRNNMsgDefine;
+    return {
+        on<M>(CommonMsgDefine::CallReplyCharityInfo_151_16, &M::receiveCharityInfo),
+        on<M>(CommonMsgDefine::CallReplyGetCharity_151_17, &M::replyGetCharity),
+        on<M>(LogonMsgDefine::CallReplyMessage_0_3, &M::receiveNotication),
+        on<M>(CommonMsgDefine::LoginByUserIDRequest_151_0, &M::loginSuccess),
+        on<M>(RequestLogout_151_1, &M::logoutBack),
+        on<M>(ServerMessageStartAddBet_150_101, &M::handleStartAddBet),
+        on<M>(ServerMessageGameEnd_150_105, &M::handleGameEnd),
+        on<M>(D::CallServerMessageGameStart_150_100, &M::handleGameStart),
+        on<M>(D::CallServerMessageOutGivingBetInfo_150_102, &M::handleGivingBetInfo),
+        on<M>(D::CallServerMessageSendCardsInfo_150_103, &M::handleSendCardInfo),
+        on<M>(D::CallServerMessageSettlementResult_150_104, &M::handleSettlementResult),
+        on<M>(D::CallServerMessageOutGivingHonoredSite_150_106, &M::handleGivingHonoredSite),
+        on<M>(D::CallServerMessageOutGivingGiveUpHonoredSite_150_107, &M::handleGroupGivingUpHonoredSite),
+        on<M>(D::CallServerMessageChangeBanker_150_108, &M::handleChangeBanker),
+        on<M>(D::ClientMessageRequestAddBet_150_1, &M::handleRequestAddBet),
+        on<M>(D::ClientMessageRequestHonoredSite_150_2, &M::handleRequestHonoredSite),
+        on<M>(D::ClientMessageRequestGiveupHonoredSite_150_3, &M::handleRequestGiveupHonoredSite),
+        on<M>(D::CallServerMessageReplyRecords_150_4, &M::handleRequestRecords),
+        on<M>(D::CallServerMessageReplyCallBanker_150_5, &M::handleRequestCallBanker),
+        on<M>(D::CallServerMessageReplyGiveupBanker_150_6, &M::handleRequestGiveupBanker),
+        on<M>(D::CallServerMessageReplyBankersInfo_150_7, &M::handleRequestBankerList),
+        on<M>(D::CallServerScenceMessageFree_150_151, &M::handleSceneFree),
+        on<M>(D::CallServerScenceMessageAddBet_150_152, &M::handleSceneAddBet),
+        on<M>(D::CallServerScenceMessageSendCard_150_153, &M::handleSceneSendCard),
+        on<M>(D::CallServerScenceMessageSettlement_150_154, &M::handleSceneSettlement),
+        on<M>(D::CallServerMessagePlayerCountChange_150_109, &M::handlePlayerCountChange),
+    };
+}
+
+void BRNNModel::onCreate() {
+    HCGameModel::onCreate();
+}
+
+BRNNTablePage* BRNNModel::page() const {
+    return dynamic_cast<BRNNTablePage*>(getView().get());
+}
+
+BRNNTableState& BRNNModel::state() const {
+    return BRNNConfig::instance().state;
+}
+
+void BRNNModel::printArgs(const Json& body, const std::string& indent) {
+    if (!body.is_object()) return;
+    for (const auto& [key, value] : body.items()) {
+        if (value.is_object()) {
+            HC_LOG(Info) << indent << key;
+            printArgs(value, indent + "  ");
+        } else if (value.is_array() && !value.empty() && value.front().is_object()) {
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                HC_LOG(Info) << indent << key << "[" << i + 1 << "]";
+                printArgs(value[i], indent + "  ");
+            }
+        } else {
+            HC_LOG(Info) << indent << key << " = " << scalarText(value);
+        }
+    }
+}
+
+// ---- the game login and leaving ------------------------------------------------------------------
+
+void BRNNModel::loginSuccess(const NetMessage& message) {
+    const Json& reply = message.record();
+    const std::int64_t code = integer(reply, "ErrorCode", 9);
+    if (code != 0) {
+        HC_LOG(Warn) << "brnn: the game login was refused with " << code;
+        const auto& preset = CommonMsgDefine::LoginByUserIDRequest_151_0.proto;
+        const RoomEntry* room =
+            preset ? roomOf(session().HCRoomList, integer(*preset, "ServerID", -1)) : nullptr;
+        std::optional<std::int64_t> minimum, maximum;
+        if (room) {
+            minimum = room->MinEnterScoreLimit;
+            maximum = room->MaxEnterScoreLimit;
+        }
+        const std::string text =
+            BRNNRules::loginErrorText(static_cast<int>(code), services().Language(), minimum, maximum);
+        services().HCUIManager().showScene(kHall);
+        services().HCPromptCtrl().showTipAlertWithInfo(text);
+        return;
+    }
+    loggedIn = true;
+    state() = BRNNRules::loginSucceeded(state(), reply);
+    if (auto* view = page()) view->initBottomButton();
+}
+
+void BRNNModel::receiveNotication(const NetMessage&) {
+    HC_LOG(Info) << "brnn: a broadcast came; the table shows none";
+}
+
+void BRNNModel::logOut() {
+    sendLogoutMsg();
+    services().HCUtilsEffect().addTimeListener(
+        TimerHandler::of(std::static_pointer_cast<BRNNModel>(shared_from_this()), &BRNNModel::backToUpScene),
+        5000, 5000, {}, true);
+}
+
+void BRNNModel::logoutBack() {
+    backToUpScene();
+}
+
+void BRNNModel::backToUpScene() {
+    services().HCUtilsEffect().removeTimeListener(this, &BRNNModel::backToUpScene);
+    services().HCUIManager().showScene(kHall);
+}
+
+// ---- the round -----------------------------------------------------------------------------------
+
+void BRNNModel::handleGameStart(const NetMessage& message) {
+    const Json& body = message.record();
+    printArgs(body);
+    gameStartRun = true;
+    const BRNNRules::GameStart start = BRNNRules::gameStart(state(), body);
+    state() = start.state;
+    if (start.standUp) {
+        services().HCSocketManager().sendMessage(BRNNMsgDefine::ClientMessageRequestGiveupHonoredSite_150_3,
+                                                 {{"HonoredSiteId", state().mySeatId}});
+    }
+    BRNNTablePage* view = page();
+    if (!view) return;
+    view->showGameStart(integer(body, "Score"), start.noCoins);
+    if (start.stopIdle) view->stopSchedulerWhenBanker();
+}
+
+void BRNNModel::handleStartAddBet() {
+    const Language& texts = services().Language();
+    BRNNTablePage* view = page();
+    if (state().isMyBanker) {
+        if (view) {
+            view->updateTipWord(texts.text("currentBanker"));
+            view->showBankerCaption("我要下庄", true);
+        }
+        return;
+    }
+    state() = BRNNRules::startAddBet(state(), texts);
+    if (!view) return;
+    view->showAreaNames(true);
+    view->updateTipWord(texts.text("startAddBet"));
+    view->enabledAllArea(true);
+    view->enabledAllButton(true);
+    view->reopenBetLock();
+    view->scheduleCountDown();
+}
+
+void BRNNModel::handleGameEnd() {
+    const BRNNRules::GameEnd end = BRNNRules::gameEnd(state(), services().Language());
+    state() = end.state;
+    BRNNTablePage* view = page();
+    if (end.giveUpBank) {
+        services().HCSocketManager().sendMessage(BRNNMsgDefine::CallServerMessageReplyGiveupBanker_150_6);
+        if (view) view->showBankerCaption("我要上庄", true);
+    }
+    if (view) view->scheduleCountDown();
+}
+
+void BRNNModel::handleGivingBetInfo(const NetMessage& message) {
+    const Json& body = message.record();
+    printArgs(body);
+    const bool opens = !gameStartRun;
+    state() = BRNNRules::betBroadcast(state(), body, opens, services().Language());
+    BRNNTablePage* view = page();
+    if (!view) return;
+    if (opens) {
+        gameStartRun = true;
+        view->showAreaNames(true);
+        view->enabledAllArea(true);
+        view->updateTipWord(services().Language().text("pleaseAddBet"));
+        view->scheduleCountDown();
+        view->enabledAllButton(true);
+        view->reopenBetLock();
+    }
+    if (state().isLastAddBet) {
+        view->showAreaNames(false);
+        view->enabledAllArea(false);
+        view->enabledAllButton(false);
+    }
+    view->showBetTotals(four(field(body, "BetScore")));
+}
+
+void BRNNModel::handleSendCardInfo(const NetMessage& message) {
+    BRNNTablePage* view = page();
+    if (view) {
+        view->showAreaNames(false);
+        view->enabledAllArea(false);
+        view->stopCountDown();
+        view->updateTipWord("");
+    }
+    state() = BRNNRules::fillHands(state(), message.record(), BRNNRules::HandOrder::BankerLast);
+    // The hands show face up at once; the dealt, turning hands come with the card animations.
+    if (view) view->showAllCard();
+}
+
+void BRNNModel::handleSettlementResult(const NetMessage& message) {
+    gameStartRun = false;
+    BRNNTablePage* view = page();
+    if (view) view->clearCardAndCowInfo();
+    state() = BRNNRules::settlement(state(), message.record());
+    if (!view) return;
+    view->showMyScore();
+    view->showPool();
+}
+
+// ---- snapshots -----------------------------------------------------------------------------------
+
+void BRNNModel::snapshotArrived(const Json& snapshot) {
+    snapshotSeen = true;
+    if (auto* view = page()) view->initData(snapshot);
+}
+
+void BRNNModel::handleSceneFree(const NetMessage& message) {
+    const Json& body = message.record();
+    state() = BRNNRules::sceneFree(state(), body);
+    if (BRNNTablePage* view = page()) {
+        view->updateTipWord(services().Language().text("haveRest"));
+        view->enabledAllArea(false);
+        view->enabledAllButton(false);
+    }
+    snapshotArrived(body);
+}
+
+void BRNNModel::handleSceneAddBet(const NetMessage& message) {
+    const Json& body = message.record();
+    gameStartRun = true;
+    const BRNNRules::SceneAddBet betting = BRNNRules::sceneAddBet(state(), body, services().Language());
+    state() = betting.state;
+    BRNNTablePage* view = page();
+    if (view) {
+        view->enabledAllArea(true);
+        view->enabledAllButton(true);
+        view->showAreaNames(true);
+    }
+    snapshotArrived(body);
+    if (!view) return;
+    view->reopenBetLock();
+    if (betting.countdown) view->scheduleCountDown();
+    // The table's totals are drawn whatever the remaining time says.
+    view->sceneAddBet(four(field(body, "TotalBetInfo")));
+}
+
+void BRNNModel::handleSceneSendCard(const NetMessage& message) {
+    const Json& body = message.record();
+    state() = BRNNRules::sceneCommon(state(), body);
+    BRNNTablePage* view = page();
+    if (view) view->showAreaNames(false);
+    snapshotArrived(body);
+    state() = BRNNRules::fillHands(state(), body, BRNNRules::HandOrder::BankerLast);
+    if (!view) return;
+    view->sceneAddBet(four(field(body, "TotalBetInfo")));
+    view->enabledAllArea(false);
+    view->enabledAllButton(false);
+    view->showAllCard();
+}
+
+void BRNNModel::handleSceneSettlement(const NetMessage& message) {
+    const Json& body = message.record();
+    state() = BRNNRules::sceneCommon(state(), body);
+    BRNNTablePage* view = page();
+    if (view) {
+        view->updateTipWord(services().Language().text("brnn_gameIsSettling"));
+        view->showAreaNames(false);
+        view->enabledAllArea(false);
+        view->enabledAllButton(false);
+    }
+    snapshotArrived(body);
+    state() = BRNNRules::fillHands(state(), body, BRNNRules::HandOrder::BankerFirst);
+    if (!view) return;
+    view->sceneAddBet(four(field(body, "TotalBetInfo")));
+    view->showAllCard();
+    view->clearCardAndCowInfo();
+}
+
+// ---- seats, the bank, bets, records, relief ------------------------------------------------------
+
+void BRNNModel::handleRequestAddBet(const NetMessage& message) {
+    const Json& reply = message.record();
+    state().noOperationTimes = BRNNConfig::noOperationSeconds;
+    BRNNTablePage* view = page();
+    if (view) view->reopenBetLock();
+    if (integer(reply, "ErrorCode", -1) != 0) return;
+    const std::int64_t area = integer(reply, "BetArea", -1);
+    if (area < 0 || area > 3) return;
+    const std::int64_t amount = integer(reply, "SingleScore");
+    state().scoreArray[area] += amount;
+    state().owner_score -= amount;
+    state().otherScoreArray = four(field(reply, "TotalBetScore"));
+    if (view) {
+        view->showMyScore();
+        view->showBetTotals(state().otherScoreArray);
+    }
+}
+
+void BRNNModel::handleRequestHonoredSite(const NetMessage& message) {
+    const Json& reply = message.record();
+    if (integer(reply, "ErrorCode", -1) != 0) return;
+    const std::int64_t seat = integer(reply, "HonoredSiteId", -1);
+    if (seat >= 0 && seat <= 5) state().mySeatId = static_cast<int>(seat);
+}
+
+void BRNNModel::handleRequestGiveupHonoredSite(const NetMessage&) {
+    state().mySeatId = -1;
+}
+
+void BRNNModel::handleGivingHonoredSite(const NetMessage& message) {
+    const Json& body = message.record();
+    const std::int64_t seat = integer(body, "HonoredSiteId", -1);
+    if (seat < 0 || seat > 5 || seat == state().mySeatId) return;
+    if (BRNNTablePage* view = page())
+        view->userHonoredSite(static_cast<int>(seat), field(body, "PlayerInfo"));
+}
+
+void BRNNModel::handleGroupGivingUpHonoredSite(const NetMessage& message) {
+    const std::int64_t seat = integer(message.record(), "HonoredSiteId", -1);
+    if (seat < 0 || seat > 5) return;
+    if (seat == state().mySeatId) state().mySeatId = -1;
+    if (BRNNTablePage* view = page()) view->freeSeat(static_cast<int>(seat));
+}
+
+void BRNNModel::handleChangeBanker(const NetMessage& message) {
+    printArgs(message.record());
+}
+
+void BRNNModel::handlePlayerCountChange(const NetMessage& message) {
+    const int count = static_cast<int>(
+        std::clamp<std::int64_t>(integer(message.record(), "CurrentPlayerCount"), 0, 1000000));
+    state().CurrentStandPlayerCount = count;
+    if (BRNNTablePage* view = page()) view->showStandCount(count);
+}
+
+void BRNNModel::handleRequestRecords(const NetMessage& message) {
+    printArgs(message.record());
+}
+
+void BRNNModel::handleRequestCallBanker(const NetMessage& message) {
+    if (integer(message.record(), "ErrorCode", -1) == 0) state().applyBankerSuccess = true;
+}
+
+void BRNNModel::handleRequestGiveupBanker(const NetMessage& message) {
+    const std::int64_t code = integer(message.record(), "ErrorCode", -1);
+    if (code != 0) {
+        HC_LOG(Info) << "brnn: giving up the bank answered " << code;
+        return;
+    }
+    state().applyBankerSuccess = false;
+}
+
+void BRNNModel::handleRequestBankerList(const NetMessage& message) {
+    printArgs(message.record());
+}
+
+void BRNNModel::receiveCharityInfo(const NetMessage& message) {
+    HC_LOG(Info) << "brnn: relief claims left " << integer(message.record(), "LeftCounts");
+}
+
+void BRNNModel::replyGetCharity(const NetMessage& message) {
+    const Json& reply = message.record();
+    if (integer(reply, "ErrorCode", -1) != 0) return;
+    state().owner_score += std::max<std::int64_t>(0, integer(reply, "CharityScore"));
+    if (BRNNTablePage* view = page()) view->showMyScore();
+}
