@@ -310,6 +310,30 @@ void table() {
     save(area, "Default/ImageFile.png");
 }
 
+// The chosen chip's highlight: the stencil that clips it to the button's shape and the turning rays.
+void chipHighlight() {
+    const std::string glowDir = "Games/BRNN/anim/bairenchang/brctouxiangjiangchitx/";
+    Image stencil(150, 86);
+    plate(stencil, 4, 4, 142, 78, 20, {255, 255, 255, 255}, {255, 255, 255, 255});
+    save(stencil, "Games/BRNN/brnnGame/brnn_bottom_stencil.png");
+
+    Image rays(170, 170);
+    constexpr int kRays = 12;
+    constexpr float kPi = 3.14159265f;
+    for (int y = 0; y < 170; ++y) {
+        for (int x = 0; x < 170; ++x) {
+            const float dx = x + 0.5f - 85, dy = y + 0.5f - 85;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            if (r > 85) continue;
+            const float turn = std::fmod((std::atan2(dy, dx) + kPi) / (2 * kPi) * kRays, 1.0f);
+            const float ray = std::clamp(1 - std::fabs(turn - 0.5f) * 4, 0.0f, 1.0f);
+            const float fall = 1 - r / 85;
+            if (ray > 0) rays.set(x, y, withAlpha({255, 245, 190, 255}, 0.7f * ray * fall));
+        }
+    }
+    save(rays, glowDir + "brcangx2.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -323,6 +347,7 @@ int main(int argc, char** argv) {
     cards();
     badges();
     table();
+    chipHighlight();
     std::printf("hc-brnn-art: %d pictures under %s\n", gWritten, gRes.string().c_str());
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "app/HCSession.h"
 #include "app/conf/Language.h"
 #include "app/core/HCRoomTable.h"
+#include "app/games/brnn/BRNNBets.h"
 #include "app/games/brnn/proto/BRNNMsgDefine.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCSocketManager.h"
@@ -13,6 +14,7 @@
 #include "app/modules/proto/LogonMsgDefine.h"
 #include "app/utils/HCUtilsEffect.h"
 #include "engine/base/Log.h"
+#include "host/HostServices.h"
 #include "packages/mvc/MvcRegistry.h"
 #include "packages/mvc/ViewBase.h"
 
@@ -51,6 +53,12 @@ const RoomEntry* roomOf(const HCRoomTable& rooms, std::int64_t serverId) {
     }
     return nullptr;
 }
+
+// The payment call's five texts, after the kind: the amount in yuan, the user, the channel, the methods.
+constexpr const char* kPayKind = "普通充值";
+constexpr const char* kPayAmount = "30";
+constexpr const char* kPayChannel = "spread_id=1";
+constexpr const char* kPayMethods = "1,2,3,4,5,6";
 
 std::string scalarText(const Json& value) {
     return value.is_string() ? value.get<std::string>() : value.dump();
@@ -234,6 +242,8 @@ void BRNNModel::handleGivingBetInfo(const NetMessage& message) {
     printArgs(body);
     const bool opens = !gameStartRun;
     state() = BRNNRules::betBroadcast(state(), body, opens, services().Language());
+    const BRNNBets::Broadcast bets = BRNNBets::betBroadcast(state(), body);
+    state() = bets.state;
     BRNNTablePage* view = page();
     if (!view) return;
     if (opens) {
@@ -250,7 +260,16 @@ void BRNNModel::handleGivingBetInfo(const NetMessage& message) {
         view->enabledAllArea(false);
         view->enabledAllButton(false);
     }
-    view->showBetTotals(four(field(body, "BetScore")));
+    view->showBetTotals(bets.totals);
+    auto* flights = dynamic_cast<BRNNBetPage*>(getView().get());
+    if (!flights) return;
+    for (const BRNNBets::SeatBets& seat : bets.seats)
+        flights->flySeatBet(seat);
+    if (state().CurrentStandPlayerCount.value_or(0) > 0) {
+        for (int area = 0; area < 4; ++area)
+            flights->flyStandBet(area, bets.standChips[area]);
+    }
+    if (bets.nudgeStand) flights->upVibrate();
 }
 
 void BRNNModel::handleSendCardInfo(const NetMessage& message) {
@@ -348,21 +367,17 @@ void BRNNModel::handleSceneSettlement(const NetMessage& message) {
 // ---- seats, the bank, bets, records, relief ------------------------------------------------------
 
 void BRNNModel::handleRequestAddBet(const NetMessage& message) {
-    const Json& reply = message.record();
-    state().noOperationTimes = BRNNConfig::noOperationSeconds;
+    const BRNNBets::BetReply bet = BRNNBets::betReply(state(), message.record());
+    state() = bet.state;
     BRNNTablePage* view = page();
     if (view) view->reopenBetLock();
-    if (integer(reply, "ErrorCode", -1) != 0) return;
-    const std::int64_t area = integer(reply, "BetArea", -1);
-    if (area < 0 || area > 3) return;
-    const std::int64_t amount = integer(reply, "SingleScore");
-    state().scoreArray[area] += amount;
-    state().owner_score -= amount;
-    state().otherScoreArray = four(field(reply, "TotalBetScore"));
-    if (view) {
-        view->showMyScore();
-        view->showBetTotals(state().otherScoreArray);
-    }
+    auto* bets = dynamic_cast<BRNNBetPage*>(getView().get());
+    if (!bets) return;
+    if (bet.toast) bets->showBetToast(*bet.toast);
+    if (!bet.accepted) return;
+    if (view) view->showMyScore();
+    bets->showMySeatScore();
+    bets->flyMyBet(bet.area, state().otherScoreArray[bet.area], bet.chips);
 }
 
 void BRNNModel::handleRequestHonoredSite(const NetMessage& message) {
@@ -424,12 +439,59 @@ void BRNNModel::handleRequestBankerList(const NetMessage& message) {
 }
 
 void BRNNModel::receiveCharityInfo(const NetMessage& message) {
-    HC_LOG(Info) << "brnn: relief claims left " << integer(message.record(), "LeftCounts");
+    const std::int64_t left = integer(message.record(), "LeftCounts", -1);
+    if (left > 0) {
+        showCharityAlert();
+        return;
+    }
+    if (left < 0) return;
+    PromptInfo info;
+    info.title = services().Language().text("brnn_promptTitle");
+    info.content = "游戏币不足，￥30.0=33万游戏币";
+    std::weak_ptr<BRNNModel> self = std::static_pointer_cast<BRNNModel>(shared_from_this());
+    info.doneFun = [self](const std::any&) {
+        if (auto model = self.lock()) model->gotoPayView();
+    };
+    info.backFun = [self](const std::any&) {
+        if (auto model = self.lock()) model->logOut();
+    };
+    services().HCPromptCtrl().showTipAlert(info);
+}
+
+void BRNNModel::showCharityAlert() {
+    PromptInfo info;
+    info.doneFun = [](const std::any&) {
+        services().HCUtilsEffect().waitLoad();
+        services().HCSocketManager().sendMessage(CommonMsgDefine::CallReplyGetCharity_151_17);
+    };
+    services().HCPromptCtrl().showCharityAlert(info);
 }
 
 void BRNNModel::replyGetCharity(const NetMessage& message) {
+    services().HCUtilsEffect().waitClose();
     const Json& reply = message.record();
-    if (integer(reply, "ErrorCode", -1) != 0) return;
-    state().owner_score += std::max<std::int64_t>(0, integer(reply, "CharityScore"));
+    const std::int64_t code = integer(reply, "ErrorCode", -1);
+    auto* bets = dynamic_cast<BRNNBetPage*>(getView().get());
+    if (code == 3) {
+        if (bets) bets->showBetToast("救济金领取失败");
+        return;
+    }
+    if (code != 0) return;
+    state().owner_score += std::clamp<std::int64_t>(integer(reply, "CharityScore"), 0, 1000000000);
     if (BRNNTablePage* view = page()) view->showMyScore();
+    if (bets) bets->showBetToast("救济金领取成功");
+}
+
+void BRNNModel::gotoPayView() {
+    host::HostServices& bridge = services().HCHostBridge();
+    const std::string platform = bridge.platform();
+    const Json& id = field(session().HCUserInfo, "UserID");
+    const std::string user = id.is_string() ? id.get<std::string>() : id.is_number() ? id.dump() : "";
+    if (platform == "android") {
+        bridge.callStaticMethod("AppActivity", "showPayView",
+                                {host::HostValue(kPayKind), host::HostValue(kPayAmount), host::HostValue(user),
+                                 host::HostValue(kPayChannel), host::HostValue(kPayMethods)});
+    } else if (platform == "iphone" || platform == "ipad") {
+        bridge.clPay(kPayKind, kPayAmount, user, kPayChannel, kPayMethods);
+    }
 }

@@ -96,6 +96,10 @@ public:
     void handleRequestBankerList(const NetMessage& message);
     void receiveCharityInfo(const NetMessage& message);
     void replyGetCharity(const NetMessage& message);
+    // The relief offer: its button claims (151, 17) under the spinner.
+    void showCharityAlert();
+    // The quick recharge of 30 through the host's payment.
+    void gotoPayView();
 
     // Logs every field of a body, a nested record as its name and then its own fields.
     static void printArgs(const nlohmann::ordered_json& body, const std::string& indent = "");

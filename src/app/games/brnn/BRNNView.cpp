@@ -5,24 +5,33 @@
 #include "app/HCServices.h"
 #include "app/HCSession.h"
 #include "app/conf/Language.h"
+#include "app/games/brnn/BRNNActionUtil.h"
 #include "app/games/brnn/BRNNCards.h"
 #include "app/games/brnn/custom/BRNNCardSprite.h"
+#include "app/games/brnn/custom/BRNNCoinSprite.h"
 #include "app/games/brnn/custom/BRNNCowSprite.h"
 #include "app/games/brnn/proto/BRNNMsgDefine.h"
 #include "app/manager/HCSocketManager.h"
 #include "app/manager/HCUIManager.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
+#include "app/modules/proto/CommonMsgDefine.h"
+#include "app/modules/public/LocalDataSystem.h"
 #include "app/modules/public/SmallPersonalView.h"
 #include "app/utils/HCUtilsAide.h"
 #include "app/utils/HCUtilsEffect.h"
 #include "app/utils/HCUtilsSound.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/nodes/ClippingNode.h"
 #include "engine/text/BitmapLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextBMFont.h"
+#include "layout/Loader.h"
 #include "packages/mvc/MvcRegistry.h"
 
 namespace {
@@ -33,7 +42,11 @@ const char* const kMusic = "BRNN/audio/brnn_background";
 const char* const kChipDir = "Games/BRNN/brnnGame/";
 constexpr int kChipLabelTag = 9;
 constexpr int kGlowTag = 2000;
-constexpr float kChipY = 40.2f;
+const char* const kBetSound = "BRNN/audio/send_bet_to_table";
+const char* const kGlowDir = "Games/BRNN/anim/bairenchang/brctouxiangjiangchitx/";
+constexpr std::int64_t kReliefBelow = 300;
+constexpr int kExitPanelZ = 600;
+constexpr int kExitPanelFrom = 60;  // the panel shows the last seconds of the idle budget
 constexpr float kCardWidth = 160;  // the card base picture's width
 constexpr float kCardScale = 0.36f;
 
@@ -73,15 +86,6 @@ const Json& member(const Json& record, const char* key) {
     if (!record.is_object()) return none;
     const auto it = record.find(key);
     return it == record.end() ? none : *it;
-}
-
-// The chips an amount shows as.
-int scoreToCoinNumber(std::int64_t amount) {
-    if (amount >= 100000) return 4;
-    if (amount >= 10000) return 3;
-    if (amount >= 1000) return 2;
-    if (amount >= 100) return 1;
-    return 0;
 }
 
 engine::Scheduler& scheduler() {
@@ -217,22 +221,54 @@ void BRNNView::initJettonScore() {
 }
 
 void BRNNView::exitScheduler() {
+    if (!brnn_exit_panel) {
+        layout::Created made = layout::create("Games/BRNN/exit_panel");
+        brnn_exit_panel = made.root;
+        if (brnn_exit_panel) {
+            brnn_exit_count_txt = brnn_exit_panel->getChildByName("brnn_exit_count_txt");
+            brnn_exit_panel->setPosition(568, -1000);
+            brnn_exit_panel->setLocalZOrder(kExitPanelZ);
+            addChild(brnn_exit_panel, kExitPanelZ);
+        }
+    }
+    // One idle count at a time.
     stopTimer(exitSchedulerId);
+    std::weak_ptr<BRNNView> self = std::static_pointer_cast<BRNNView>(shared_from_this());
     exitSchedulerId = scheduler().schedule(
-        [](double) {
+        [self](double) {
             BRNNConfig* config = BRNNConfig::published();
-            auto view = current();
-            if (!config || !view) return;
-            if (--config->state.noOperationTimes > 0) return;
-            stopTimer(view->exitSchedulerId);
-            HC_LOG(Info) << "brnn: idle for " << BRNNConfig::noOperationSeconds << " s, leaving the table";
-            view->logOutEvent();
+            auto view = self.lock();
+            if (!view) return;
+            if (!config) {
+                stopTimer(view->exitSchedulerId);
+                return;
+            }
+            int& left = config->state.noOperationTimes;
+            if (auto panel = view->brnn_exit_panel) {
+                if (left <= kExitPanelFrom) {
+                    const engine::Size window = engine::Director::get().visibleSize();
+                    panel->setPosition(window.width / 2, window.height / 2);
+                    if (auto count = std::dynamic_pointer_cast<engine::ui::TextBMFont>(view->brnn_exit_count_txt))
+                        count->setString(std::to_string(left));
+                } else {
+                    panel->setPosition(-1000, -1000);
+                }
+            }
+            if (left == 0) {
+                HC_LOG(Info) << "brnn: idle for " << BRNNConfig::noOperationSeconds << " s, leaving the table";
+                stopTimer(view->exitSchedulerId);
+                if (auto m = view->model()) m->sendLogoutMsg();
+                services().HCUIManager().showScene("hall.HCHallView");
+                return;
+            }
+            --left;
         },
         1.0);
 }
 
 void BRNNView::stopSchedulerWhenBanker() {
     stopTimer(exitSchedulerId);
+    if (brnn_exit_panel) brnn_exit_panel->setPosition(-1000, -1000);
 }
 
 // ---- touches -------------------------------------------------------------------------------------
@@ -283,6 +319,10 @@ void BRNNView::areaImageClick(const engine::NodePtr& area) {
     const BRNNTableState& state = BRNNConfig::instance().state;
     const int index = area->tag();
     if (index < 0 || index > 3) return;
+    if (state.owner_score < kReliefBelow) {
+        queryBenefits();
+        return;
+    }
     betLock_ = false;
     services().HCSocketManager().sendMessage(
         BRNNMsgDefine::ClientMessageRequestAddBet_150_1,
@@ -293,10 +333,17 @@ void BRNNView::reopenBetLock() {
     betLock_ = true;
 }
 
-// Controls whose popups come with the table's later screens.
-void BRNNView::rechargeEvent() {
-    HC_LOG(Info) << "brnn: relief money from the table is not offered yet";
+void BRNNView::queryBenefits() {
+    services().HCSocketManager().sendMessage(CommonMsgDefine::CallReplyCharityInfo_151_16);
 }
+
+// The relief button claims at once, without the query or the offer.
+void BRNNView::rechargeEvent() {
+    services().HCUtilsEffect().waitLoad();
+    services().HCSocketManager().sendMessage(CommonMsgDefine::CallReplyGetCharity_151_17);
+}
+
+// Controls whose popups come with the table's later screens.
 void BRNNView::requestGameRecord() {
     services().HCSocketManager().sendMessage(BRNNMsgDefine::CallServerMessageReplyRecords_150_4);
 }
@@ -310,7 +357,7 @@ void BRNNView::rewardPoolEvent() {
     HC_LOG(Info) << "brnn: the reward pool opens with the pool's popup";
 }
 void BRNNView::showShopEvent() {
-    HC_LOG(Info) << "brnn: the small shop opens with the shop";
+    if (auto scene = services().HCUIManager().HCCurrentScene()) scene->showWithNode(LocalDataSystem::gameSmallShop);
 }
 void BRNNView::applyForSitEvent(const engine::NodePtr& seat) {
     if (!seat || seat->tag() < 0 || seat->tag() > 5) return;
@@ -342,24 +389,16 @@ void BRNNView::initBottomButton() {
         label->setTag(kChipLabelTag);
         button->addChild(label, 1);
     }
-    dimBeyondOffer();
-    auto flash = field("brnn_flash_btn_node");
-    if (flash) {
-        flash->removeChildByTag(kGlowTag);
-        auto glow = engine::Sprite::create("Games/BRNN/anim/bairenchang/brctouxiangjiangchitx/brcangx.png");
-        glow->setContentSize({150, 86});
-        glow->setTag(kGlowTag);
-        flash->addChild(glow);
-        clipNode = glow;
-    }
+    getEnabledButtonArray(config.state.owner_score);
+    showBtnEffect();
     chooseChip(1);
     // Only the chips: the areas wait for a phase that opens betting.
     switchChips(true);
 }
 
-void BRNNView::dimBeyondOffer() {
+void BRNNView::getEnabledButtonArray(std::int64_t coins) {
     BRNNConfig& config = BRNNConfig::instance();
-    const int offered = BRNNRules::offeredChips(config.state.owner_score);
+    const int offered = BRNNRules::offeredChips(coins);
     for (int i = offered; i < 5 && i < static_cast<int>(config.nodes.bottomButtonArray.size()); ++i) {
         if (auto button = config.nodes.bottomButtonArray[i].lock()) {
             button->setBright(false);
@@ -368,7 +407,45 @@ void BRNNView::dimBeyondOffer() {
         }
     }
     config.state.enabledButtons = std::max(1, offered);
-    if (config.state.defaultBtnIndex > *config.state.enabledButtons) chooseChip(*config.state.enabledButtons);
+    if (!clipNode.expired() && config.state.defaultBtnIndex > *config.state.enabledButtons)
+        chooseChip(*config.state.enabledButtons);
+}
+
+void BRNNView::showBtnEffect() {
+    auto flash = field("brnn_flash_btn_node");
+    if (!flash) return;
+    flash->removeChildByTag(kGlowTag);
+    auto stencil = engine::Sprite::create("Games/BRNN/brnnGame/brnn_bottom_stencil.png");
+    auto clip = engine::ClippingNode::create(stencil);
+    clip->setAlphaThreshold(0.5f);
+    clip->setInverted(false);
+    clip->setContentSize(stencil->contentSize());
+    auto glow = engine::Sprite::create(std::string(kGlowDir) + "brcangx.png");
+    glow->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::FadeOut::create(0.5), engine::FadeIn::create(0.5))));
+    clip->addChild(glow);
+    auto turn = engine::Sprite::create(std::string(kGlowDir) + "brcangx2.png");
+    turn->runAction(engine::RepeatForever::create(engine::RotateBy::create(4, 360)));
+    clip->addChild(turn);
+    clip->setTag(kGlowTag);
+    const auto& buttons = BRNNConfig::instance().nodes.bottomButtonArray;
+    auto first = buttons.empty() ? nullptr : buttons.front().lock();
+    clip->setPosition(-300, first ? first->position().y : 0);
+    flash->addChild(clip);
+    clipNode = clip;
+}
+
+void BRNNView::placeGlow() {
+    BRNNConfig& config = BRNNConfig::instance();
+    const int index = config.state.defaultBtnIndex;
+    auto glow = clipNode.lock();
+    auto chosen = index >= 1 && index <= static_cast<int>(config.nodes.bottomButtonArray.size())
+                      ? config.nodes.bottomButtonArray[index - 1].lock()
+                      : nullptr;
+    if (!glow || !chosen) return;
+    // Back at the buttons' height whenever the player has coins again.
+    glow->setPosition(chosen->position().x,
+                      config.state.owner_score > 0 ? chosen->position().y : glow->position().y);
 }
 
 void BRNNView::chooseChip(int index) {
@@ -376,13 +453,7 @@ void BRNNView::chooseChip(int index) {
     if (index < 1 || index > 5) return;
     config.state.betNum = BRNNConfig::addBetArray[index - 1];
     config.state.defaultBtnIndex = index;
-    auto chosen = index - 1 < static_cast<int>(config.nodes.bottomButtonArray.size())
-                      ? config.nodes.bottomButtonArray[index - 1].lock()
-                      : nullptr;
-    if (auto glow = clipNode.lock(); glow && chosen) {
-        // Back at the buttons' height whenever the player has coins again.
-        glow->setPosition(chosen->position().x, config.state.owner_score > 0 ? kChipY : glow->position().y);
-    }
+    placeGlow();
     const int offered = config.state.enabledButtons.value_or(1);
     for (int k = 0; k < offered && k < static_cast<int>(config.nodes.bottomButtonArray.size()); ++k) {
         if (auto button = config.nodes.bottomButtonArray[k].lock())
@@ -405,6 +476,7 @@ void BRNNView::switchChips(bool on) {
                                                                         : "brnn_chip_bg_n.png"));
         if (auto label = button->getChildByTag(kChipLabelTag)) label->setOpacity(on ? 255 : 100);
     }
+    if (on) placeGlow();
     if (auto glow = clipNode.lock()) glow->setVisible(on);
 }
 
@@ -557,6 +629,8 @@ void BRNNView::userHonoredSite(int seat, const Json& player) {
                                           "Modules/Public/Source/font.ttf", 14);
     coins->setTextColor({255, 232, 53, 255});
     coins->setPosition(0, -48);
+    coins->setName("userTextScore");
+    sitter->userData()["userScore"] = integer(player, "Score");
     sitter->addChild(coins);
     addChild(sitter, BRNNConfig::zorderEnum::userInfo);
     config.nodes.onSeatStateArray[seat] = sitter;
@@ -589,6 +663,7 @@ void BRNNView::showBetTotals(const std::array<std::int64_t, 4>& tableTotals) {
 void BRNNView::sceneAddBet(const std::array<std::int64_t, 4>& totals) {
     BRNNConfig& config = BRNNConfig::instance();
     auto cards = cardNode();
+    const HCPoint stand = BRNNConfig::keyLocPos[BRNNConfig::standChairID];
     for (int i = 0; i < 4; ++i) {
         if (totals[i] <= 0) {
             config.nodes.areaArrayArray[i].clear();
@@ -596,19 +671,105 @@ void BRNNView::sceneAddBet(const std::array<std::int64_t, 4>& totals) {
         }
         if (auto label = config.nodes.otherShowScores[i].lock())
             label->setString(HCUtilsAide::numberToKW(totals[i]));
-        if (!cards || !areaArray[i]) continue;
-        // The chips lie at random points of the area, 21 px in from its edges.
-        const engine::Vec2 centre = areaArray[i]->position();
-        std::uniform_real_distribution<float> dx(-128.8f / 2 + 21, 128.8f / 2 - 21);
-        std::uniform_real_distribution<float> dy(-94.3f / 2 + 21, 94.3f / 2 - 21);
-        for (int n = 0; n < scoreToCoinNumber(totals[i]); ++n) {
-            auto chip = engine::Sprite::create(std::string(kChipDir) + "brnn_score.png");
-            chip->setScale(0.8f);
-            chip->setPosition(centre.x + dx(chipPlaces_), centre.y + dy(chipPlaces_));
-            cards->addChild(chip, BRNNConfig::zorderEnum::chip);
-            config.nodes.areaArrayArray[i].push_back(chip);
+        for (int n = 1; n <= BRNNBets::scoreToCoinNumber(totals[i]); ++n) {
+            BRNNActionUtil::reseed(n);
+            const HCPoint to = BRNNActionUtil::getRandomNum(areaArray, i + 1, cards);
+            BRNNActionUtil::sceneChipRunAction(stand, to, i + 1, cards);
         }
     }
+}
+
+void BRNNView::flyMyBet(int area, std::int64_t tableTotal, int chips) {
+    BRNNConfig& config = BRNNConfig::instance();
+    if (area < 0 || area > 3) return;
+    if (auto label = config.nodes.myShowScores[area].lock())
+        label->setString(HCUtilsAide::numberToKW(config.state.scoreArray[area]));
+    if (auto label = config.nodes.otherShowScores[area].lock(); label && tableTotal > 0)
+        label->setString(HCUtilsAide::numberToKW(tableTotal));
+    services().HCUtilsSound().playSound(kBetSound);
+    auto cards = cardNode();
+    // From my head, also while I sit.
+    const HCPoint head = BRNNConfig::keyLocPos[BRNNConfig::ownerChairID];
+    for (int i = 1; i <= chips; ++i) {
+        const HCPoint to = BRNNActionUtil::getRandomNum(areaArray, area + 1, cards);
+        BRNNActionUtil::addBetAction(head, to, area + 1, 0.02 * i, cards);
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (config.state.scoreArray[i] <= 0) continue;
+        if (auto plate = config.nodes.areaBottomImgArray[i].lock()) plate->setVisible(true);
+    }
+}
+
+void BRNNView::flySeatBet(const BRNNBets::SeatBets& bets) {
+    if (bets.seat < 0 || bets.seat > 5) return;
+    auto cards = cardNode();
+    const int chair = bets.seat + 1;
+    const HCPoint from = BRNNConfig::keyLocPos[chair];
+    for (int area = 0; area < 4; ++area) {
+        for (int i = 1; i <= bets.chips[area]; ++i) {
+            BRNNActionUtil::reseed(i);
+            const HCPoint to = BRNNActionUtil::getRandomNum(areaArray, area + 1, cards);
+            BRNNActionUtil::addBetAction(from, to, area + 1, 0.02 * i, cards);
+        }
+    }
+    showSeatCoins(bets.seat, std::nullopt, bets.spent);
+    if (!bets.flown()) return;
+    services().HCUtilsSound().playSound(kBetSound);
+    // Right-hand seats lean left, towards the table, and left-hand ones right.
+    if (bets.seat >= 3) {
+        leftVibrate(chair);
+    } else {
+        rightVibrate(chair);
+    }
+}
+
+void BRNNView::flyStandBet(int area, int chips) {
+    if (area < 0 || area > 3) return;
+    if (chips > 0) services().HCUtilsSound().playSound(kBetSound);
+    auto cards = cardNode();
+    const HCPoint from = BRNNConfig::keyLocPos[BRNNConfig::standChairID];
+    for (int i = 1; i <= chips; ++i) {
+        const HCPoint to = BRNNActionUtil::getRandomNum(areaArray, area + 1, cards);
+        BRNNActionUtil::addBetAction(from, to, area + 1, 0.02 * i, cards);
+    }
+}
+
+void BRNNView::leftVibrate(int chair) {
+    if (chair < 1 || chair > 6) return;
+    BRNNActionUtil::leftVibrate(BRNNConfig::instance().nodes.onSeatStateArray[chair - 1].lock());
+}
+
+void BRNNView::rightVibrate(int chair) {
+    if (chair < 1 || chair > 6) return;
+    BRNNActionUtil::rightVibrate(BRNNConfig::instance().nodes.onSeatStateArray[chair - 1].lock());
+}
+
+void BRNNView::upVibrate() {
+    BRNNActionUtil::upVibrate(field("brnn_btn_wuzuo"));
+}
+
+void BRNNView::showMySeatScore() {
+    const BRNNTableState& state = BRNNConfig::instance().state;
+    if (state.mySeatId >= 0 && state.mySeatId <= 5) showSeatCoins(state.mySeatId, state.owner_score, 0);
+}
+
+// The coins of a seat's player: set to `coins` when given, else lowered by `spent`. The seated player's
+// sprite keeps them in its coin text.
+void BRNNView::showSeatCoins(int seat, std::optional<std::int64_t> coins, std::int64_t spent) {
+    auto sitter = BRNNConfig::instance().nodes.onSeatStateArray[seat].lock();
+    if (!sitter) return;
+    auto label = std::dynamic_pointer_cast<engine::ui::Text>(sitter->getChildByName("userTextScore"));
+    if (!label) return;
+    auto& data = sitter->userData();
+    const auto it = data.find("userScore");
+    const auto* before = it == data.end() ? nullptr : std::any_cast<std::int64_t>(&it->second);
+    const std::int64_t now = coins ? *coins : (before ? *before : 0) - spent;
+    data["userScore"] = now;
+    label->setString(HCUtilsAide::numberToKW(now));
+}
+
+void BRNNView::showBetToast(const std::string& text) {
+    HCUtilsAide::showAutoToast(std::static_pointer_cast<ViewBase>(shared_from_this()), text);
 }
 
 // ---- cards ---------------------------------------------------------------------------------------
@@ -690,6 +851,8 @@ void BRNNView::clearTableNow() {
     }
     if (auto cards = cardNode()) cards->removeAllChildren();
     config.clearTable();
+    // A bet whose answer never came blocks no later round.
+    betLock_ = true;
     for (int i = 0; i < 4; ++i) {
         if (auto label = config.nodes.myShowScores[i].lock()) label->setString("");
         if (auto label = config.nodes.otherShowScores[i].lock()) label->setString("");

@@ -6,15 +6,15 @@
 #include <array>
 #include <memory>
 #include <optional>
-#include <random>
 
+#include "app/games/brnn/BRNNBets.h"
 #include "app/games/brnn/BRNNModel.h"
 #include "app/modules/game/HCGame.h"
 #include "engine/core/Scheduler.h"
 
 class BRNNCardSprite;
 
-class BRNNView : public HCGame, public BRNNTablePage {
+class BRNNView : public HCGame, public BRNNTablePage, public BRNNBetPage {
 public:
     static const ViewClass& viewClass();
     // The table view on screen, if any: what the table's delayed steps reach it through.
@@ -45,6 +45,19 @@ public:
     void initJettonScore();
     void exitScheduler();
 
+    // Chips and bets.
+    // Dims the chip buttons the coins do not offer (three times a chip's value); a chosen chip no longer
+    // offered falls back to the highest offered one.
+    void getEnabledButtonArray(std::int64_t coins);
+    void showBtnEffect();
+    // (151, 16): the relief-money state, asked for instead of a bet below 300 coins.
+    void queryBenefits();
+    // The seat sprite of chair k (seat + 1) leans left or right.
+    void leftVibrate(int chair);
+    void rightVibrate(int chair);
+    // A touch on an area may send a bet (no bet waits for its answer).
+    bool betLockOpen() const { return betLock_; }
+
     // BRNNTablePage.
     void initBottomButton() override;
     void initData(const nlohmann::ordered_json& snapshot) override;
@@ -68,6 +81,14 @@ public:
     void showBetTotals(const std::array<std::int64_t, 4>& tableTotals) override;
     void reopenBetLock() override;
 
+    // BRNNBetPage.
+    void flyMyBet(int area, std::int64_t tableTotal, int chips) override;
+    void flySeatBet(const BRNNBets::SeatBets& bets) override;
+    void flyStandBet(int area, int chips) override;
+    void upVibrate() override;
+    void showMySeatScore() override;
+    void showBetToast(const std::string& text) override;
+
     // Cards from the caches, on the card node at z.
     std::shared_ptr<BRNNCardSprite> createCard(int suit, int number, int z);
 
@@ -83,6 +104,9 @@ public:
     std::array<engine::NodePtr, 4> areaArray;
     // The glow over the chosen chip button.
     std::weak_ptr<engine::Node> clipNode;
+    // The idle exit's panel (its root) and its count, made on the first start of the idle count.
+    engine::NodePtr brnn_exit_panel;
+    engine::NodePtr brnn_exit_count_txt;
 
 private:
     std::shared_ptr<BRNNModel> model() const;
@@ -94,7 +118,9 @@ private:
     void showBanker();
     void setAvatar(const char* node, int face);
     void clearTableNow();
+    // The chip glow behind the chosen button, at the buttons' height while I have coins.
+    void placeGlow();
+    void showSeatCoins(int seat, std::optional<std::int64_t> coins, std::int64_t spent);
 
     bool betLock_ = true;
-    std::mt19937 chipPlaces_{20240611};
 };
