@@ -251,6 +251,8 @@ struct Client {
     std::shared_ptr<engine::MemoryStore> settings = std::make_shared<engine::MemoryStore>();
     Client() {
         engine::FileUtils::instance().setSearchPaths({std::string(HC_SOURCE_DIR) + "/res"});
+        // The pictures the build draws, as the client finds them, so the scenes draw what a player sees.
+        engine::FileUtils::instance().setMirror(HC_SOURCE_DIR, std::string(HC_BINARY_DIR) + "/art");
         layout::Loader::instance().clearCache();
         HCServices::shutdown();
         HCSession::reset();
