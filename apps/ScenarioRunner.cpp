@@ -42,18 +42,28 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+engine::Vec2 centreOf(const engine::Node& node) {
+    auto box = node.worldBoundingBox();
+    return {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
+}
+
 // Front-most = drawn last: a reverse walk of the drawing order, children above before the node itself.
-engine::NodePtr frontMost(const engine::NodePtr& node, const std::string& name) {
+// A tap takes only a node whose centre lies on the design screen (a list row scrolled out is skipped).
+engine::NodePtr frontMost(const engine::NodePtr& node, const std::string& name, bool onScreen) {
     if (!node->isVisible()) return nullptr;
     auto ordered = node->sortedChildren();
     for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
         if ((*it)->localZOrder() < 0) continue;
-        if (auto hit = frontMost(*it, name)) return hit;
+        if (auto hit = frontMost(*it, name, onScreen)) return hit;
     }
-    if (node->name() == name) return node;
+    if (node->name() == name) {
+        const engine::Vec2 c = centreOf(*node);
+        const engine::Size screen = engine::Director::get().designSize();
+        if (!onScreen || (c.x >= 0 && c.y >= 0 && c.x <= screen.width && c.y <= screen.height)) return node;
+    }
     for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
         if ((*it)->localZOrder() >= 0) continue;
-        if (auto hit = frontMost(*it, name)) return hit;
+        if (auto hit = frontMost(*it, name, onScreen)) return hit;
     }
     return nullptr;
 }
@@ -131,14 +141,13 @@ ScenarioResult ScenarioRunner::run(const std::string& script) {
     return result;
 }
 
-engine::NodePtr ScenarioRunner::findFrontMost(const std::string& name) {
+engine::NodePtr ScenarioRunner::findFrontMost(const std::string& name, bool onScreen) {
     auto scene = engine::Director::get().runningScene();
-    return scene ? frontMost(scene, name) : nullptr;
+    return scene ? frontMost(scene, name, onScreen) : nullptr;
 }
 
 void ScenarioRunner::tapAt(const engine::NodePtr& node) {
-    auto box = node->worldBoundingBox();
-    engine::Vec2 centre{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
+    const engine::Vec2 centre = centreOf(*node);
     auto& director = engine::Director::get();
     director.dispatchTouch(engine::TouchPhase::Began, centre);
     hooks_.advance(kFrameSeconds);
@@ -200,7 +209,7 @@ std::optional<std::string> ScenarioRunner::runStep(const ScenarioStep& step) {
         if (!hooks_.screenshot(path)) return "could not write " + path.string();
         return std::nullopt;
     }
-    auto node = findFrontMost(step.args[0]);
+    auto node = findFrontMost(step.args[0], v == "tap");
     if (!node) return "no visible node named '" + step.args[0] + "'";
     if (v == "tap") {
         tapAt(node);

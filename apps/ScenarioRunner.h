@@ -53,7 +53,8 @@ public:
     ScenarioResult runFile(const std::filesystem::path& file);
 
     // The front-most visible node of that name on the running scene, or null.
-    static engine::NodePtr findFrontMost(const std::string& name);
+    // onScreen: only a node whose centre lies on the design screen (what a tap can reach).
+    static engine::NodePtr findFrontMost(const std::string& name, bool onScreen = false);
 
     static constexpr double kFrameSeconds = 1.0 / 60.0;
 

@@ -16,6 +16,7 @@
 #include "StandIns.h"
 #include "WindowInput.h"
 #include "app/modules/notice/HCWebApi.h"
+#include "app/modules/shop/HCPriceList.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/base/Log.h"
@@ -126,8 +127,12 @@ int main(int argc, char** argv) {
         if (!standIns->start()) return 1;
     }
 
-    // The client's web pages come from the stand-in web server.
-    if (standIns) HCWebApi::setBaseAddress("http://127.0.0.1:" + std::to_string(standIns->ports().http));
+    // The client's web pages and price lists come from the stand-in web server.
+    if (standIns) {
+        const std::string web = "http://127.0.0.1:" + std::to_string(standIns->ports().http);
+        HCWebApi::setBaseAddress(web);
+        HCPriceList::setFileStoreBase(web);
+    }
 
     host::Codec codec;
     host::DesktopHost desktop(hostConfig(options, standIns ? &*standIns : nullptr));
