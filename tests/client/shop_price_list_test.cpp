@@ -22,6 +22,9 @@ struct OrderCase {
     const char* list;
     std::vector<std::string> shown;
 };
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.name << ": " << c.list;
+}
 class PriceListOrder : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(PriceListOrder, ShowsWholeIdsFromOneToTheCountInFileOrderWithAPositiveWholePrice) {
@@ -65,6 +68,9 @@ struct DownloadCase {
     const char* body;
     bool replaces;
 };
+void PrintTo(const DownloadCase& c, std::ostream* os) {
+    *os << c.name << ": " << c.status << " " << c.body;
+}
 class PriceListDownload : public ::testing::TestWithParam<DownloadCase> {};
 
 TEST_P(PriceListDownload, OnlyAStatusFrom200To206WithAJsonListReplacesTheList) {
@@ -89,6 +95,9 @@ struct FirstChargeCase {
     const char* body;
     std::optional<bool> flag;
 };
+void PrintTo(const FirstChargeCase& c, std::ostream* os) {
+    *os << c.name << ": " << c.status << " " << c.body;
+}
 class FirstChargeAnswer : public ::testing::TestWithParam<FirstChargeCase> {};
 
 TEST_P(FirstChargeAnswer, ASuccessSetsTheFlagFromIspopAndAnythingElseChangesNothing) {
