@@ -1,0 +1,52 @@
+#include "app/modules/ranklist/RankListModel.h"
+
+#include "app/HCServices.h"
+#include "app/HCSession.h"
+#include "app/manager/HCMsgManager.h"
+#include "app/modules/proto/LogonMsgDefine.h"
+#include "packages/mvc/MvcRegistry.h"
+#include "packages/mvc/ViewBase.h"
+
+namespace {
+
+std::optional<std::int64_t> wholeNumber(const nlohmann::ordered_json& record, const char* field) {
+    if (!record.is_object()) return std::nullopt;
+    auto it = record.find(field);
+    if (it == record.end() || !it->is_number_integer()) return std::nullopt;
+    return it->get<std::int64_t>();
+}
+
+}  // namespace
+
+const ModelClass& RankListModel::modelClass() {
+    static const ModelClass cls =
+        ModelClass::declare<RankListModel, ModelBase>("RankListModel", &RankListModel::NET_CALLBACK);
+    return cls;
+}
+
+std::vector<NetCallbackEntry> RankListModel::NET_CALLBACK() {
+    services().HCMsgManager().regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
+    return {on<RankListModel>(LogonMsgDefine::RequestRankListInfo_7_1, &RankListModel::replyRankListInfo)};
+}
+
+std::optional<int> RankListModel::ownPlace(const nlohmann::ordered_json& info, std::int64_t userId) {
+    if (!info.is_array()) return std::nullopt;
+    int place = 0;
+    for (const auto& entry : info) {
+        ++place;
+        if (wholeNumber(entry, "UserID") == userId) return place;
+    }
+    return std::nullopt;
+}
+
+void RankListModel::replyRankListInfo(const NetMessage& message) {
+    const nlohmann::ordered_json& reply = message.record();
+    nlohmann::ordered_json info = nlohmann::ordered_json::array();
+    if (reply.is_object() && reply.contains("Info") && reply["Info"].is_array()) info = reply["Info"];
+    const auto self = wholeNumber(session().HCUserInfo, "UserID");
+    const std::optional<int> place = self ? ownPlace(info, *self) : std::nullopt;
+    if (auto* view = dynamic_cast<RankListModelView*>(getView().get()))
+        view->RankListViewData(info, place.has_value(), place.value_or(0));
+}
+
+HC_REGISTER_MODEL("app.modules.ranklist.RankListModel", RankListModel);
