@@ -86,6 +86,31 @@ INSTANTIATE_TEST_SUITE_P(Pairs, BlendPairs,
                                            BlendCase{"DestinationAlpha", {772, 771}, {250, 0, 100}}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A source factor of one takes the sprite's opacity into its colour: a faded glow adds less, a
+// transparent one nothing.
+TEST_F(Frame, PairsWithASourceFactorOfOneAddAsMuchAsTheirOpacity) {
+    struct Case {
+        engine::BlendFunc blend;
+        std::uint8_t opacity;
+        Rgba expected;  // half-transparent red (200, 0, 0, 128) over opaque (100, 0, 200)
+    };
+    for (const Case& c : {Case{{1, 1}, 0, {100, 0, 200}}, Case{{1, 1}, 128, {200, 0, 200}},
+                          Case{{1, 769}, 0, {100, 0, 200}}, Case{{770, 771}, 0, {100, 0, 200}}}) {
+        SCOPED_TRACE(::testing::Message() << c.blend.src << "," << c.blend.dst << " at " << int(c.opacity));
+        root_->removeAllChildren();
+        auto base = engine::LayerColor::create({100, 0, 200, 255}, 60, 60);
+        base->setPosition(100, 100);
+        auto top = engine::Sprite::createWithTexture(solid("half-red", 40, 40, {200, 0, 0, 128}));
+        top->setPosition(130, 130);
+        top->setBlendFunc(c.blend);
+        top->setOpacity(c.opacity);
+        root_->addChild(base);
+        root_->addChild(top);
+        render();
+        EXPECT_TRUE(near(at(130, 130), c.expected, 4));
+    }
+}
+
 // A 30 x 30 picture: red 10 x 10 corners, green edges, a blue centre.
 engine::TexturePtr ninePatch() {
     Image image(30, 30, {0, 0, 255, 255});

@@ -122,6 +122,16 @@ bool isSum(BlendFunc f) {
     return f == BlendFunc{1, 1};
 }
 
+// A source factor of one adds the colour as it stands, so the node's opacity scales the colour itself, as
+// it would a premultiplied picture's: a (1, 1) glow at opacity 0 adds nothing.
+// `sum`: software's additive copy, drawn at full alpha.
+SDL_Color vertexColour(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a, BlendFunc f, bool sum) {
+    const std::uint8_t alpha = sum ? std::uint8_t{255} : a;
+    if (f.src != 1 || f == BlendFunc{1, 771} || a == 255) return {r, g, b, alpha};
+    auto scaled = [a](std::uint8_t v) { return static_cast<std::uint8_t>((v * a + 127) / 255); };
+    return {scaled(r), scaled(g), scaled(b), alpha};
+}
+
 bool nativeInSoftware(BlendFunc f) {
     return isFixedMode(f) || isSum(f);
 }
@@ -770,10 +780,12 @@ bool SdlRenderer::copyUpright(const TexturedQuad& quad) {
     if (dst.w <= 0 || dst.h <= 0) return true;
     const SDL_BlendMode mode = blendMode(quad.blend, false);
     const bool sum = isSum(quad.blend);
-    const std::uint8_t alpha = sum ? 255 : quad.color.a;
+    const SDL_Color colour =
+        vertexColour(quad.color.r, quad.color.g, quad.color.b, quad.color.a, quad.blend, sum);
+    const std::uint8_t alpha = colour.a;
     if (!quad.texture) {
         flush();
-        SDL_SetRenderDrawColor(renderer_, quad.color.r, quad.color.g, quad.color.b, alpha);
+        SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, alpha);
         SDL_SetRenderDrawBlendMode(renderer_, mode);
         SDL_RenderFillRect(renderer_, &dst);
         return true;
@@ -795,7 +807,7 @@ bool SdlRenderer::copyUpright(const TexturedQuad& quad) {
                        static_cast<int>(std::lround((v1 - v0) * th))};
     if (src.w <= 0 || src.h <= 0) return true;
     flush();
-    SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
+    SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
     SDL_SetTextureAlphaMod(texture, alpha);
     SDL_SetTextureBlendMode(texture, mode);
     SDL_RenderCopy(renderer_, texture, &src, &dst);
@@ -814,8 +826,7 @@ void SdlRenderer::drawQuad(const TexturedQuad& quad) {
     const Target& t = top();
     SDL_Vertex v[4];
     const SDL_Color color = solid ? SDL_Color{255, 255, 255, 255}
-                                  : SDL_Color{quad.color.r, quad.color.g, quad.color.b,
-                                              sum ? std::uint8_t{255} : quad.color.a};
+                                  : vertexColour(quad.color.r, quad.color.g, quad.color.b, quad.color.a, quad.blend, sum);
     for (std::size_t i = 0; i < 4; ++i) {
         v[i].position = {quad.corners[i].x * t.scaleX, static_cast<float>(t.height) - quad.corners[i].y * t.scaleY};
         v[i].color = color;
@@ -872,7 +883,7 @@ void SdlRenderer::drawTriangles(std::span<const Vertex> vertices, const Texture*
         SDL_Vertex& out = converted_[i];
         out.position = {in.position.x * t.scaleX, static_cast<float>(t.height) - in.position.y * t.scaleY};
         out.color = solid ? SDL_Color{255, 255, 255, 255}
-                          : SDL_Color{in.color.r, in.color.g, in.color.b, sum ? std::uint8_t{255} : in.color.a};
+                          : vertexColour(in.color.r, in.color.g, in.color.b, in.color.a, blend, sum);
         out.tex_coord = {in.uv.x, in.uv.y};
     }
     const bool rectangle = recording && isRectangle(converted_.data(), count);
