@@ -50,7 +50,8 @@ std::map<std::string, Drawn> manifest() {
         d.nineSlice = row.value("nineSlice", false);
         d.premultiplied = row.value("premultiplied", false);
         if (row.contains("insets")) d.insets = row["insets"].get<Insets>();
-        drawn.emplace(row["name"].get<std::string>(), d);
+        const std::string sheet = row.value("sheet", std::string());
+        drawn.emplace((sheet.empty() ? "" : sheet + ": ") + row["name"].get<std::string>(), d);
     }
     return drawn;
 }
@@ -62,6 +63,7 @@ struct Use {
     bool nineSlice = false;
     std::optional<Insets> insets;
     bool addsItsColour = false;  // a (one, one) or (one, one minus source colour) blend
+    std::vector<std::string> sheets;  // the layout's sprite sheets, whose frames come first
 };
 
 bool isPicture(const std::string& name) {
@@ -113,6 +115,7 @@ std::vector<Use> coveredUses(std::set<std::string>& layouts) {
         if (!covered || !doc.is_object() || doc.value("type", std::string()) != "layout") continue;
         layouts.insert(module);
         std::map<std::string, const Json*> byName;
+        const std::size_t first = uses.size();
         collect(doc["root"], module, byName, uses);
         // Pictures a timeline switches to show at the size of the node it drives.
         for (const Json& track : doc.value("timeline", Json::object()).value("tracks", Json::array())) {
@@ -133,6 +136,9 @@ std::vector<Use> coveredUses(std::set<std::string>& layouts) {
                 uses.push_back(use);
             }
         }
+        const auto sheets = doc.value("spriteSheets", std::vector<std::string>());
+        for (std::size_t i = first; i < uses.size(); ++i)
+            uses[i].sheets = sheets;
     }
     return uses;
 }
@@ -151,17 +157,29 @@ TEST(ArtCheck, EveryPictureOfTheCoveredLayoutsIsDrawnAtItsSize) {
     ASSERT_GE(layouts.size(), 10u) << "the tables cover too few layouts to mean anything";
     for (const Use& use : uses) {
         SCOPED_TRACE(use.layout + ": " + use.node + ": " + use.picture);
-        if (fs::exists(kRes / use.picture)) continue;  // a picture of our own, not drawn
-        auto it = drawn.find(use.picture);
+        // A frame of one of the layout's sheets, as the drawn sheet places it.
+        std::optional<std::string> sheet;
+        for (const std::string& name : use.sheets) {
+            if (drawn.count(name + ": " + use.picture)) sheet = name;
+        }
+        if (!sheet && fs::exists(kRes / use.picture)) continue;  // a picture of our own, not drawn
+        auto it = drawn.find(sheet ? *sheet + ": " + use.picture : use.picture);
         if (it == drawn.end()) {
             ADD_FAILURE() << "no art table draws it";
             continue;
         }
         const Drawn& d = it->second;
         int w = 0, h = 0;
-        EXPECT_TRUE(engine::TextureCache::readImageSize(
-            engine::FileUtils::readFileBytes((kArt / "res" / use.picture).string()), w, h))
-            << "not drawn into " << kArt;
+        if (sheet) {
+            const Json frame = readJson(kArt / "res" / *sheet).value("frames", Json::object()).value(use.picture, Json());
+            EXPECT_TRUE(frame.is_object()) << "not in the drawn sheet " << *sheet;
+            w = frame.value("w", 0);
+            h = frame.value("h", 0);
+        } else {
+            EXPECT_TRUE(engine::TextureCache::readImageSize(
+                engine::FileUtils::readFileBytes((kArt / "res" / use.picture).string()), w, h))
+                << "not drawn into " << kArt;
+        }
         EXPECT_EQ(w, d.width);
         EXPECT_EQ(h, d.height);
         // Such a blend adds the picture's colour whatever its alpha: transparent pixels must be black.

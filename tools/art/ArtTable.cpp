@@ -97,7 +97,8 @@ ArtTable readTable(const std::string& path) {
 
     static const std::vector<std::string> known = {
         "name", "role",      "size",   "colors", "caption", "captions", "captionColor", "symbol",
-        "look", "nineSlice", "insets", "frames", "pressed", "disabled", "options",      "premultiplied"};
+        "look", "nineSlice", "insets", "frames", "pressed", "disabled", "options",      "premultiplied",
+        "sheet"};
     const Json images = doc.value("images", Json::array());
     if (!images.is_array()) fail(path, "images", "is not a list");
     for (const Json& raw : images) {
@@ -137,6 +138,7 @@ ArtTable readTable(const std::string& path) {
             spec.nineSlice = true;
         }
         spec.options = entry.value("options", Json::object());
+        spec.sheet = entry.value("sheet", std::string());
 
         const Json frames = entry.value("frames", Json());
         std::vector<int> numbers;

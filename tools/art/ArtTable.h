@@ -1,7 +1,8 @@
 #pragma once
 // The art tables: one JSON file per module naming each picture, its role, size, colours and caption.
 // A name with a printf number ("cl_dt_gxb%04d.png") and "frames" [first, last] stands for a sequence;
-// each picture then knows its place in it, and "captions" may give one caption per frame.
+// each picture then knows its place in it, and "captions" may give one caption per frame. Pictures with a
+// "sheet" are frames of that sprite sheet (docs/sprite-sheet-format.md), packed into one image beside it.
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@ struct Insets {
 
 struct ImageSpec {
     std::string table;  // the table file it came from, for messages
-    std::string name;   // relative to res/, as the layouts name it
+    std::string name;   // relative to res/, as the layouts name it; a sheet's frame name in a sheet
+    // The sprite sheet (relative to res/) that holds this picture as a frame, or empty for a file of its own.
+    std::string sheet;
     std::string role;
     int width = 0, height = 0;
     std::vector<Color> colors;

@@ -86,6 +86,78 @@ private:
     std::vector<art::Canvas> cells_;
 };
 
+// A sprite sheet the tables fill: its frames packed in rows into one PNG beside the sheet's JSON.
+class FrameSheet {
+public:
+    void add(const std::string& frame, const art::Canvas& canvas, bool premultiplied) {
+        frames_.push_back({frame, canvas.width(), canvas.height(), canvas.rgba8(premultiplied)});
+    }
+
+    // Writes PATH (the JSON) and PATH with ".png" in place of its extension; both paths go to `written`.
+    bool save(const fs::path& path, std::set<fs::path>& written, std::string& error) const {
+        constexpr int kWidth = 2048, kGap = 2;
+        std::vector<const Frame*> order;
+        for (const Frame& f : frames_)
+            order.push_back(&f);
+        std::stable_sort(order.begin(), order.end(), [](const Frame* a, const Frame* b) { return a->h > b->h; });
+        struct Place {
+            int x, y;
+        };
+        std::map<const Frame*, Place> places;
+        int x = 0, y = 0, row = 0, width = 1;
+        for (const Frame* f : order) {
+            if (x > 0 && x + f->w > kWidth) {
+                x = 0;
+                y += row + kGap;
+                row = 0;
+            }
+            places[f] = {x, y};
+            x += f->w + kGap;
+            row = std::max(row, f->h);
+            width = std::max(width, x - kGap);
+        }
+        const int height = std::max(1, y + row);
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4, 0);
+        nlohmann::ordered_json frames = nlohmann::ordered_json::object();
+        for (const Frame& f : frames_) {
+            const Place at = places.at(&f);
+            for (int row2 = 0; row2 < f.h; ++row2) {
+                std::copy_n(f.pixels.begin() + static_cast<std::ptrdiff_t>(row2) * f.w * 4, f.w * 4,
+                            pixels.begin() + (static_cast<std::ptrdiff_t>(at.y + row2) * width + at.x) * 4);
+            }
+            frames[f.name] = {{"x", at.x}, {"y", at.y}, {"w", f.w}, {"h", f.h}};
+        }
+        fs::path image = path;
+        image.replace_extension(".png");
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
+                                                                  SDL_PIXELFORMAT_RGBA32);
+        if (!surface) {
+            error = SDL_GetError();
+            return false;
+        }
+        fs::create_directories(path.parent_path());
+        const int rc = IMG_SavePNG(surface, image.c_str());
+        SDL_FreeSurface(surface);
+        if (rc != 0) {
+            error = IMG_GetError();
+            return false;
+        }
+        nlohmann::ordered_json doc = {{"image", image.filename().string()}, {"frames", frames}};
+        std::ofstream(path) << doc.dump(1) << "\n";
+        written.insert(path.lexically_normal());
+        written.insert(image.lexically_normal());
+        return true;
+    }
+
+private:
+    struct Frame {
+        std::string name;
+        int w, h;
+        std::vector<unsigned char> pixels;
+    };
+    std::vector<Frame> frames_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,8 +195,9 @@ int main(int argc, char** argv) {
         for (const fs::path& file : files) {
             art::ArtTable table = art::readTable(file.string());
             for (auto& spec : table.images) {
-                if (auto [it, fresh] = owner.emplace(spec.name, file.filename().string()); !fresh)
-                    throw std::runtime_error(spec.name + " is named by both " + it->second + " and " +
+                const std::string key = spec.sheet.empty() ? spec.name : spec.sheet + ": " + spec.name;
+                if (auto [it, fresh] = owner.emplace(key, file.filename().string()); !fresh)
+                    throw std::runtime_error(key + " is named by both " + it->second + " and " +
                                              file.filename().string());
                 spec.table = table.module;
                 specs.push_back(std::move(spec));
@@ -142,18 +215,21 @@ int main(int argc, char** argv) {
     }
 
     Sheet sheet;
+    std::map<std::string, FrameSheet> frameSheets;
     nlohmann::ordered_json manifest = nlohmann::ordered_json::array();
     std::set<fs::path> written;
     for (const art::ImageSpec& spec : specs) {
         const fs::path path = out / "res" / spec.name;
-        written.insert(path.lexically_normal());
+        if (spec.sheet.empty()) written.insert(path.lexically_normal());
         nlohmann::ordered_json row = {{"name", spec.name},           {"module", spec.table},
                                       {"role", spec.role},           {"size", {spec.width, spec.height}},
                                       {"nineSlice", spec.nineSlice}, {"premultiplied", spec.premultiplied}};
         if (spec.insets) row["insets"] = {spec.insets->x, spec.insets->y, spec.insets->w, spec.insets->h};
         if (!spec.caption.empty()) row["caption"] = spec.caption;
+        if (!spec.sheet.empty()) row["sheet"] = spec.sheet;
         manifest.push_back(row);
-        if (!only.empty() && spec.name.find(only) == std::string::npos) continue;
+        // A sheet is written whole, whatever --only picks.
+        if (spec.sheet.empty() && !only.empty() && spec.name.find(only) == std::string::npos) continue;
         art::Canvas canvas(spec.width, spec.height);
         std::string error;
         try {
@@ -168,6 +244,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "hc-artgen: %s: %s\n", spec.name.c_str(), e.what());
             return 1;
         }
+        if (!spec.sheet.empty()) {
+            frameSheets[spec.sheet].add(spec.name, canvas, spec.premultiplied);
+            if (!sheetPath.empty()) sheet.add(canvas);
+            continue;
+        }
         if (!save(canvas, path, error, spec.premultiplied)) {
             std::fprintf(stderr, "hc-artgen: cannot write %s: %s\n", path.c_str(), error.c_str());
             return 1;
@@ -175,6 +256,12 @@ int main(int argc, char** argv) {
         if (!sheetPath.empty()) sheet.add(canvas);
     }
 
+    for (const auto& [name, frames] : frameSheets) {
+        if (std::string error; !frames.save(out / "res" / name, written, error)) {
+            std::fprintf(stderr, "hc-artgen: cannot write the sheet %s: %s\n", name.c_str(), error.c_str());
+            return 1;
+        }
+    }
     if (std::string error; !sheetPath.empty() && !sheet.save(sheetPath, error)) {
         std::fprintf(stderr, "hc-artgen: cannot write %s: %s\n", sheetPath.c_str(), error.c_str());
         return 1;
