@@ -200,8 +200,9 @@ TEST_F(BRNNBetting, TheChipGlowComesBackToTheButtonsWithTheCoins) {
     host.inject(151, 17, "common.message.ReplyGetCharity", {{"ErrorCode", 0}, {"CharityScore", 5000}});
     bare(101);
     EXPECT_EQ(glow->position(), first->position()) << "back at the chips once the coins are";
+    // The offer was computed for no coins at the settlement: button two stays dimmed until the next one.
     tapAt(centreOf(view->field("brnn_Button_two")));
-    EXPECT_EQ(glow->position(), node<engine::ui::Button>(*view, "brnn_Button_two")->position());
+    EXPECT_EQ(glow->position(), first->position());
 }
 
 TEST_F(BRNNBetting, EnteringDuringBettingPlacesTheTablesChipsAtOnce) {

@@ -13,6 +13,7 @@
 #include "app/modules/proto/CommonMsgDefine.h"
 #include "app/modules/proto/LogonMsgDefine.h"
 #include "app/utils/HCUtilsEffect.h"
+#include "app/utils/HCUtilsSound.h"
 #include "engine/base/Log.h"
 #include "host/HostServices.h"
 #include "packages/mvc/MvcRegistry.h"
@@ -22,6 +23,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 const char* const kHall = "hall.HCHallView";
+const char* const kChipSound = "BRNN/audio/send_bet_to_table";
 
 std::int64_t integer(const Json& record, const char* key, std::int64_t fallback = 0) {
     if (!record.is_object()) return fallback;
@@ -286,13 +288,25 @@ void BRNNModel::handleSendCardInfo(const NetMessage& message) {
 }
 
 void BRNNModel::handleSettlementResult(const NetMessage& message) {
+    const Json& body = message.record();
     gameStartRun = false;
     BRNNTablePage* view = page();
     if (view) view->clearCardAndCowInfo();
-    state() = BRNNRules::settlement(state(), message.record());
+    // Read against the table as the round left it (my seat, the bank), then the new scores go in.
+    const BRNNSettlement::Round round = BRNNSettlement::round(state(), body);
+    state() = BRNNRules::settlement(state(), body);
     if (!view) return;
-    view->showMyScore();
     view->showPool();
+    for (int area = 1; area <= 4; ++area)
+        view->bankerSettlement(area, round.banker[area - 1]);
+    if (round.anyWon) services().HCUtilsSound().playSound(kChipSound);
+    if (round.anyMoved) view->schedulePoolGlow();
+    if (round.bankerCoins) view->showBankerScore(*round.bankerCoins);
+    view->getEnabledButtonArray(state().owner_score);
+    view->showMyScore();
+    for (const auto& seat : round.seatScores)
+        view->showSeatScore(seat.seat, seat.coins);
+    if (round.anyMoved) view->scheduleCoinToPlayer(round);
 }
 
 // ---- snapshots -----------------------------------------------------------------------------------

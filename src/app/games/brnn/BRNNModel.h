@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/games/brnn/BRNNRules.h"
+#include "app/games/brnn/BRNNSettlement.h"
 #include "app/modules/game/HCGameModel.h"
 
 // What the model tells the table view.
@@ -51,6 +52,16 @@ public:
     virtual void showBetTotals(const std::array<std::int64_t, 4>& tableTotals) = 0;
     // A bet's answer came, or betting opened: the next touch on an area may bet.
     virtual void reopenBetLock() = 0;
+    // The settlement, told in its order: the banker collects an area (1-4) it won or pays into one it
+    // lost; the pool glows 1.5 s later; the banker's coins and a seat's (0-5) coins after the round; the
+    // chips go to the winners 3 s later, then the glows and the result panel.
+    virtual void bankerSettlement(int area, std::int64_t result) = 0;
+    // The chip buttons my coins offer after the round.
+    virtual void getEnabledButtonArray(std::int64_t coins) = 0;
+    virtual void schedulePoolGlow() = 0;
+    virtual void showBankerScore(std::int64_t coins) = 0;
+    virtual void showSeatScore(int seat, std::int64_t coins) = 0;
+    virtual void scheduleCoinToPlayer(const BRNNSettlement::Round& round) = 0;
 };
 
 class BRNNModel : public HCGameModel {

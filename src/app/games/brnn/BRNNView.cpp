@@ -188,6 +188,7 @@ void BRNNView::onClose() {
     clipNode.reset();
     stopCountDown();
     stopTimer(clearCardFuncId);
+    stopSettlementSteps();
     if (auto cards = cardNode()) cards->removeAllChildren();
     stopSchedulerWhenBanker();
     config.closeView();

@@ -4,8 +4,11 @@
 // a settlement, the idle count). While the view lives it publishes BRNNConfig; each timed step first
 // checks that the table is still published and does nothing once the view has closed.
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/games/brnn/BRNNBets.h"
 #include "app/games/brnn/BRNNModel.h"
@@ -48,7 +51,7 @@ public:
     // Chips and bets.
     // Dims the chip buttons the coins do not offer (three times a chip's value); a chosen chip no longer
     // offered falls back to the highest offered one.
-    void getEnabledButtonArray(std::int64_t coins);
+    void getEnabledButtonArray(std::int64_t coins) override;
     void showBtnEffect();
     // (151, 16): the relief-money state, asked for instead of a bet below 300 coins.
     void queryBenefits();
@@ -89,6 +92,36 @@ public:
     void showMySeatScore() override;
     void showBetToast(const std::string& text) override;
 
+    // The settlement's steps on the table (BRNNViewSettlement.cpp).
+    void bankerSettlement(int area, std::int64_t result) override;
+    void schedulePoolGlow() override;
+    void showBankerScore(std::int64_t coins) override;
+    void showSeatScore(int seat, std::int64_t coins) override;
+    void scheduleCoinToPlayer(const BRNNSettlement::Round& round) override;
+    // The chips of the areas the banker lost to their winners; the glows and the panel 1 s later.
+    void coinToPlayer(const BRNNSettlement::Round& round);
+    // One area's chips split among its recipients (chairs).
+    void areaToCoinPlayer(const std::vector<BRNNConfig::NodeRef>& chips, const std::vector<int>& recipients);
+    // The settlement's steps still to come; stopped when the view closes.
+    void stopSettlementSteps();
+    std::vector<engine::TimerId> settlementSteps;
+
+    // Result popups: a timeline module played once at a point of the table, removed at its event "last"
+    // or at the latest when the play reaches its last frame (a looping play stays); the result panels.
+    engine::NodePtr playTimelineAnimation(engine::Vec2 position, const std::string& module, int lastFrame,
+                                          bool loop);
+    engine::NodePtr playWinAnimation(std::int64_t myTotal, const nlohmann::ordered_json& top,
+                                     std::int64_t bankerTotal);
+    engine::NodePtr playLoseAnimation(std::int64_t myTotal, const nlohmann::ordered_json& top,
+                                      std::int64_t bankerTotal);
+    engine::NodePtr playZeroAnimation(std::int64_t myTotal, const nlohmann::ordered_json& top,
+                                      std::int64_t bankerTotal);
+    // The panel my total calls for, if any.
+    engine::NodePtr showResultPanel(std::int64_t myTotal, const nlohmann::ordered_json& top,
+                                    std::int64_t bankerTotal);
+    void handleTopThreeInfo(const engine::NodePtr& strip, const nlohmann::ordered_json& top,
+                            std::int64_t bankerTotal);
+
     // Cards from the caches, on the card node at z.
     std::shared_ptr<BRNNCardSprite> createCard(int suit, int number, int z);
 
@@ -121,6 +154,11 @@ private:
     // The chip glow behind the chosen button, at the buttons' height while I have coins.
     void placeGlow();
     void showSeatCoins(int seat, std::optional<std::int64_t> coins, std::int64_t spent);
+
+    engine::NodePtr playPanel(BRNNSettlement::Panel panel, std::int64_t myTotal, const nlohmann::ordered_json& top,
+                              std::int64_t bankerTotal);
+    // A one-shot step of the settlement `delay` seconds from now, which does nothing once the table closed.
+    void settlementStep(double delay, std::function<void(BRNNView&)> step);
 
     bool betLock_ = true;
 };
