@@ -78,9 +78,9 @@ std::function<std::string(const Json&)> oneOf(std::vector<std::string> names) {
 }
 
 // An object with these keys, each of a type; `required` ones must be there.
-std::function<std::string(const Json&)> fields(std::vector<std::tuple<std::string, ValueType, bool>> spec) {
-    return [spec](const Json& v) {
-        for (const auto& [key, type, required] : spec) {
+std::function<std::string(const Json&)> fields(std::vector<std::tuple<std::string, ValueType, bool>> wanted) {
+    return [wanted](const Json& v) {
+        for (const auto& [key, type, required] : wanted) {
             if (!v.contains(key)) {
                 if (required) return "needs \"" + key + "\"";
                 continue;
@@ -89,7 +89,7 @@ std::function<std::string(const Json&)> fields(std::vector<std::tuple<std::strin
         }
         for (const auto& [key, value] : v.items()) {
             const bool known =
-                std::any_of(spec.begin(), spec.end(), [&](const auto& f) { return std::get<0>(f) == key; });
+                std::any_of(wanted.begin(), wanted.end(), [&](const auto& f) { return std::get<0>(f) == key; });
             if (!known) return "has no field \"" + key + "\"";
         }
         return std::string();

@@ -55,17 +55,17 @@ Color parseColor(const std::string& text) {
     return {v[0], v[1], v[2], v[3]};
 }
 
-float ImageSpec::option(const char* key, float fallback) const {
+float PictureEntry::option(const char* key, float fallback) const {
     auto it = options.find(key);
     return it != options.end() && it->is_number() ? it->get<float>() : fallback;
 }
 
-std::string ImageSpec::optionText(const char* key, const std::string& fallback) const {
+std::string PictureEntry::optionText(const char* key, const std::string& fallback) const {
     auto it = options.find(key);
     return it != options.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
-Insets ImageSpec::caps() const {
+Insets PictureEntry::caps() const {
     if (insets) return *insets;
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     return {w / 3, h / 3, w / 3, h / 3};
@@ -111,34 +111,34 @@ ArtTable readTable(const std::string& path) {
             if (std::find(known.begin(), known.end(), key) == known.end())
                 fail(path, name, "unknown key " + key);
         }
-        ImageSpec spec;
-        spec.table = path;
-        spec.role = entry.value("role", std::string());
-        if (spec.role.empty()) fail(path, name, "has no role");
+        PictureEntry picture;
+        picture.table = path;
+        picture.role = entry.value("role", std::string());
+        if (picture.role.empty()) fail(path, name, "has no role");
         const Json size = entry.value("size", Json());
         if (!size.is_array() || size.size() != 2 || !size[0].is_number() || !size[1].is_number())
             fail(path, name, "size is [width, height]");
-        spec.width = size[0].get<int>();
-        spec.height = size[1].get<int>();
-        if (spec.width < 1 || spec.height < 1 || spec.width > 4096 || spec.height > 4096)
+        picture.width = size[0].get<int>();
+        picture.height = size[1].get<int>();
+        if (picture.width < 1 || picture.height < 1 || picture.width > 4096 || picture.height > 4096)
             fail(path, name, "size out of range");
         for (const Json& c : entry.value("colors", Json::array()))
-            spec.colors.push_back(colorFrom(c, palette, path, name));
-        spec.caption = entry.value("caption", std::string());
+            picture.colors.push_back(colorFrom(c, palette, path, name));
+        picture.caption = entry.value("caption", std::string());
         if (entry.contains("captionColor"))
-            spec.captionColor = colorFrom(entry["captionColor"], palette, path, name);
-        spec.symbol = entry.value("symbol", std::string());
-        spec.look = entry.value("look", std::string("normal"));
-        spec.nineSlice = entry.value("nineSlice", false);
-        spec.premultiplied = entry.value("premultiplied", false);
+            picture.captionColor = colorFrom(entry["captionColor"], palette, path, name);
+        picture.symbol = entry.value("symbol", std::string());
+        picture.look = entry.value("look", std::string("normal"));
+        picture.nineSlice = entry.value("nineSlice", false);
+        picture.premultiplied = entry.value("premultiplied", false);
         if (auto i = entry.find("insets"); i != entry.end()) {
             if (!i->is_array() || i->size() != 4) fail(path, name, "insets are [x, y, w, h]");
-            spec.insets = Insets{(*i)[0].get<float>(), (*i)[1].get<float>(), (*i)[2].get<float>(),
+            picture.insets = Insets{(*i)[0].get<float>(), (*i)[1].get<float>(), (*i)[2].get<float>(),
                                  (*i)[3].get<float>()};
-            spec.nineSlice = true;
+            picture.nineSlice = true;
         }
-        spec.options = entry.value("options", Json::object());
-        spec.sheet = entry.value("sheet", std::string());
+        picture.options = entry.value("options", Json::object());
+        picture.sheet = entry.value("sheet", std::string());
 
         const Json frames = entry.value("frames", Json());
         std::vector<int> numbers;
@@ -150,13 +150,13 @@ ArtTable readTable(const std::string& path) {
         }
         const Json captions = entry.value("captions", Json::array());
         if (numbers.empty()) {
-            spec.name = name;
-            table.images.push_back(spec);
+            picture.name = name;
+            table.images.push_back(picture);
         } else {
             if (name.find('%') == std::string::npos)
                 fail(path, name, "a sequence's name needs a number field");
             for (std::size_t i = 0; i < numbers.size(); ++i) {
-                ImageSpec one = spec;
+                PictureEntry one = picture;
                 one.name = numbered(name, numbers[i]);
                 one.frame = static_cast<int>(i);
                 one.frames = static_cast<int>(numbers.size());
@@ -168,7 +168,7 @@ ArtTable readTable(const std::string& path) {
         // A button's pressed and disabled pictures are the same plate in the other looks.
         for (const char* look : {"pressed", "disabled"}) {
             if (!entry.contains(look)) continue;
-            ImageSpec other = table.images.back();
+            PictureEntry other = table.images.back();
             other.name = entry[look].get<std::string>();
             other.look = look;
             table.images.push_back(other);

@@ -18,7 +18,7 @@ struct Insets {
     float x = 0, y = 0, w = 0, h = 0;
 };
 
-struct ImageSpec {
+struct PictureEntry {
     std::string table;  // the table file it came from, for messages
     std::string name;   // relative to res/, as the layouts name it; a sheet's frame name in a sheet
     // The sprite sheet (relative to res/) that holds this picture as a frame, or empty for a file of its own.
@@ -53,7 +53,7 @@ struct ImageSpec {
 struct ArtTable {
     std::string file;
     std::string module;
-    std::vector<ImageSpec> images;
+    std::vector<PictureEntry> images;
 };
 
 // Reads one table; throws std::runtime_error naming the file and entry on a bad one.

@@ -33,12 +33,12 @@ struct Look {
     Color trim{1, 0.85f, 0.4f, 1};
 };
 
-Look lookOf(const ImageSpec& spec) {
+Look lookOf(const PictureEntry& picture) {
     Look look;
-    look.hair = spec.color(0, look.hair);
-    look.dress = spec.color(1, look.dress);
-    look.eye = spec.color(2, look.eye);
-    look.trim = spec.color(3, look.trim);
+    look.hair = picture.color(0, look.hair);
+    look.dress = picture.color(1, look.dress);
+    look.eye = picture.color(2, look.eye);
+    look.trim = picture.color(3, look.trim);
     return look;
 }
 
@@ -208,32 +208,32 @@ void figureIn(Shapes& g, const Frame& f, const Look& look) {
 
 }  // namespace
 
-void drawFigure(Canvas& canvas, TextMaker& text, const ImageSpec& spec) {
+void drawFigure(Canvas& canvas, TextMaker& text, const PictureEntry& picture) {
     Shapes g(canvas, text);
-    const float w = static_cast<float>(spec.width), h = static_cast<float>(spec.height);
+    const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
     Frame f;
     f.s = std::min(w / kGuideW, h / kGuideH);
     f.ox = (w - kGuideW * f.s) / 2;
     f.oy = h - kGuideH * f.s;
-    figureIn(g, f, lookOf(spec));
+    figureIn(g, f, lookOf(picture));
 }
 
-void drawFacePart(Canvas& canvas, TextMaker& text, const ImageSpec& spec) {
+void drawFacePart(Canvas& canvas, TextMaker& text, const PictureEntry& picture) {
     Shapes g(canvas, text);
-    const std::string part = spec.optionText("part");
-    const float w = static_cast<float>(spec.width), h = static_cast<float>(spec.height);
+    const std::string part = picture.optionText("part");
+    const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
     // The picture's centre lies over this point of the guide frame.
-    const auto at = spec.options.value("at", nlohmann::json::array({165, 70}));
+    const auto at = picture.options.value("at", nlohmann::json::array({165, 70}));
     Frame f;
     f.ox = w / 2 - at[0].get<float>();
     f.oy = h / 2 - at[1].get<float>();
-    const Look look = lookOf(spec);
+    const Look look = lookOf(picture);
     // Frames 1 2 3 of a blink are open, half, shut; "state" or "states" override.
-    int state = static_cast<int>(spec.option("state", static_cast<float>(spec.frame)));
+    int state = static_cast<int>(picture.option("state", static_cast<float>(picture.frame)));
     // "states" [..] gives each frame of the sequence its own state.
-    if (auto states = spec.options.find("states"); states != spec.options.end() && states->is_array() &&
-                                                   static_cast<std::size_t>(spec.frame) < states->size())
-        state = (*states)[static_cast<std::size_t>(spec.frame)].get<int>();
+    if (auto states = picture.options.find("states"); states != picture.options.end() && states->is_array() &&
+                                                   static_cast<std::size_t>(picture.frame) < states->size())
+        state = (*states)[static_cast<std::size_t>(picture.frame)].get<int>();
     if (part == "eyes") {
         eye(g, f, kLeftEye, state, look.eye, false);
         eye(g, f, kRightEye, state, look.eye, true);
@@ -242,22 +242,22 @@ void drawFacePart(Canvas& canvas, TextMaker& text, const ImageSpec& spec) {
     } else if (part == "mouth") {
         mouth(g, f, kMouth, state, true);
     } else {
-        throw std::runtime_error(spec.name + ": unknown face part " + part);
+        throw std::runtime_error(picture.name + ": unknown face part " + part);
     }
 }
 
-void drawAvatar(Canvas& canvas, TextMaker& text, const ImageSpec& spec) {
+void drawAvatar(Canvas& canvas, TextMaker& text, const PictureEntry& picture) {
     Shapes g(canvas, text);
-    const float w = static_cast<float>(spec.width), h = static_cast<float>(spec.height);
+    const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
     const float s = std::min(w, h) / 88;
-    const int n = static_cast<int>(spec.option("face", static_cast<float>(spec.number)));
-    const bool female = spec.optionText("gender") == "female";
+    const int n = static_cast<int>(picture.option("face", static_cast<float>(picture.number)));
+    const bool female = picture.optionText("gender") == "female";
     static const Color backs[] = {{0.95f, 0.75f, 0.3f, 1}, {0.95f, 0.6f, 0.7f, 1}, {0.7f, 0.6f, 0.95f, 1},
                                   {0.55f, 0.85f, 0.8f, 1}, {0.5f, 0.7f, 0.95f, 1}, {0.6f, 0.85f, 0.5f, 1}};
     static const Color hairs[] = {{0.25f, 0.2f, 0.2f, 1}, {0.45f, 0.25f, 0.15f, 1}, {0.2f, 0.15f, 0.3f, 1},
                                   {0.85f, 0.6f, 0.3f, 1}, {0.15f, 0.15f, 0.2f, 1},  {0.5f, 0.3f, 0.15f, 1}};
-    const Color back = spec.color(0, backs[std::abs(n) % 6]);
-    const Color hair = spec.color(1, hairs[std::abs(n) % 6]);
+    const Color back = picture.color(0, backs[std::abs(n) % 6]);
+    const Color hair = picture.color(1, hairs[std::abs(n) % 6]);
     const float cx = w / 2;
     g.rrect(cx, h / 2, w / 2, h / 2, 14 * s,
             radialGradient(cx, h * 0.35f, w * 0.8f, lighter(back, 0.45f), darker(back, 0.15f)));

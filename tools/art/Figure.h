@@ -8,11 +8,11 @@
 namespace art {
 
 // The girl, drawn in a 330 x 470 frame and scaled to the picture's height, centred across it.
-void drawFigure(Canvas& canvas, TextMaker& text, const ImageSpec& spec);
+void drawFigure(Canvas& canvas, TextMaker& text, const PictureEntry& picture);
 // "eyes" (both, frames open / half / closed), "eye" (her right eye alone, the viewer's left), "mouth"
 // (frames closed, open, wide, half): the same strokes as on the figure, so they sit exactly over it.
-void drawFacePart(Canvas& canvas, TextMaker& text, const ImageSpec& spec);
+void drawFacePart(Canvas& canvas, TextMaker& text, const PictureEntry& picture);
 // A face by gender and number: hair, colours and a small accessory differ from number to number.
-void drawAvatar(Canvas& canvas, TextMaker& text, const ImageSpec& spec);
+void drawAvatar(Canvas& canvas, TextMaker& text, const PictureEntry& picture);
 
 }  // namespace art

@@ -18,22 +18,22 @@ const Color kDeepGold{0.78f, 0.5f, 0.12f, 1};
 const Color kBrownInk{0.32f, 0.16f, 0.06f, 1};
 
 struct Ctx {
-    const ImageSpec& s;
+    const PictureEntry& s;
     Canvas& c;
     TextMaker& t;
     Shapes g;
     float w, h;
-    Ctx(const ImageSpec& spec, Canvas& canvas, TextMaker& text)
-        : s(spec),
+    Ctx(const PictureEntry& picture, Canvas& canvas, TextMaker& text)
+        : s(picture),
           c(canvas),
           t(text),
           g(canvas, text),
-          w(static_cast<float>(spec.width)),
-          h(static_cast<float>(spec.height)) {}
+          w(static_cast<float>(picture.width)),
+          h(static_cast<float>(picture.height)) {}
 };
 
 // The smallest of the four caps: rounded corners and ornaments stay inside it, so they never stretch.
-float smallestCap(const ImageSpec& s) {
+float smallestCap(const PictureEntry& s) {
     const Insets i = s.caps();
     const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
     return std::max(1.0f, std::min({i.x, i.y, w - i.x - i.w, h - i.y - i.h}));
@@ -41,7 +41,7 @@ float smallestCap(const ImageSpec& s) {
 
 // A colour that changes only inside the top and bottom caps and is flat between them, so a nine-slice
 // picture stretched tall keeps its look (plain pictures just get a lit top and a shaded foot).
-Paint capped(const ImageSpec& s, float y0, float y1, Color top, Color mid, Color bottom) {
+Paint capped(const PictureEntry& s, float y0, float y1, Color top, Color mid, Color bottom) {
     const Insets i = s.caps();
     const float capTop = std::max(y0 + 1, i.y), capBottom = std::min(y1 - 1, i.y + i.h);
     return [=](float, float y) {
@@ -51,7 +51,7 @@ Paint capped(const ImageSpec& s, float y0, float y1, Color top, Color mid, Color
     };
 }
 
-CaptionStyle captionStyle(const ImageSpec& s, Color plate) {
+CaptionStyle captionStyle(const PictureEntry& s, Color plate) {
     CaptionStyle style;
     style.fill = s.captionColor.value_or(kWhite);
     style.outline = withAlpha(darker(plate, 0.62f), 1);
@@ -69,7 +69,7 @@ struct PlateBox {
 };
 
 PlateBox plate(Ctx& x, Color main, Color low, Color rim) {
-    const ImageSpec& s = x.s;
+    const PictureEntry& s = x.s;
     const bool pressed = s.look == "pressed";
     const float shadow = std::max(2.0f, x.h * 0.045f);
     float top = 1, bottom = x.h - 1 - shadow;
@@ -125,7 +125,7 @@ void applyLook(Ctx& x) {
 // --- roles
 
 void button(Ctx& x) {
-    const ImageSpec& s = x.s;
+    const PictureEntry& s = x.s;
     Color main = s.color(0, {0.96f, 0.64f, 0.16f, 1});
     Color low = s.color(1, darker(main, 0.28f));
     Color rim = s.color(2, darker(main, 0.62f));
@@ -150,7 +150,7 @@ void button(Ctx& x) {
 
 // An icon with its caption under it, on a soft glass plate when a plate colour is given.
 void iconButton(Ctx& x) {
-    const ImageSpec& s = x.s;
+    const PictureEntry& s = x.s;
     if (s.colors.size() > 1) {
         const Color p = s.colors[1];
         x.g.rrect(
@@ -178,7 +178,7 @@ void iconButton(Ctx& x) {
 }
 
 void frame(Ctx& x) {
-    const ImageSpec& s = x.s;
+    const PictureEntry& s = x.s;
     const Color fill = s.color(0, {0.22f, 0.13f, 0.24f, 1});
     const Color border = s.color(1, {0.93f, 0.72f, 0.32f, 1});
     const Color trim = s.color(2, lighter(border, 0.35f));
@@ -204,7 +204,7 @@ void frame(Ctx& x) {
 }
 
 void panel(Ctx& x) {
-    const ImageSpec& s = x.s;
+    const PictureEntry& s = x.s;
     const Color fill = s.color(0, {0.36f, 0.24f, 0.30f, 1});
     const Color border = s.color(1, darker(fill, 0.4f));
     const float cap = s.nineSlice ? smallestCap(s) : std::min(x.w, x.h) / 2;
@@ -228,7 +228,7 @@ void panel(Ctx& x) {
 }
 
 void input(Ctx& x) {
-    const ImageSpec& s = x.s;
+    const PictureEntry& s = x.s;
     const Color fill = s.color(0, {0.98f, 0.96f, 0.91f, 1});
     const Color border = s.color(1, {0.62f, 0.48f, 0.34f, 1});
     const float cap = s.nineSlice ? smallestCap(s) : std::min(x.w, x.h) / 2;
@@ -250,7 +250,7 @@ void input(Ctx& x) {
 
 // A pill-shaped trough: loading frames and amount backgrounds.
 void trough(Ctx& x) {
-    const ImageSpec& s = x.s;
+    const PictureEntry& s = x.s;
     const Color fill = s.color(0, {0.08f, 0.05f, 0.1f, 0.72f});
     const Color border = s.color(1, {0.9f, 0.7f, 0.32f, 0.95f});
     const float cap = s.nineSlice ? smallestCap(s) : x.h / 2;
@@ -272,7 +272,7 @@ void trough(Ctx& x) {
 }
 
 void bar(Ctx& x) {
-    const ImageSpec& s = x.s;
+    const PictureEntry& s = x.s;
     const Color main = s.color(0, {1.0f, 0.72f, 0.18f, 1});
     const float cx = x.w / 2, cy = x.h / 2, r = x.h / 2;
     x.g.rrect(cx, cy, x.w / 2, x.h / 2, r, verticalGradient(0, lighter(main, 0.5f), x.h, darker(main, 0.3f)));
@@ -289,7 +289,7 @@ void bar(Ctx& x) {
 
 // A bar across a screen edge: top or bottom bars of a scene.
 void band(Ctx& x) {
-    const ImageSpec& s = x.s;
+    const PictureEntry& s = x.s;
     const Color top = s.color(0, {0.3f, 0.12f, 0.35f, 0.92f});
     const Color bottom = s.color(1, darker(top, 0.35f));
     const Color edge = s.color(2, {0.95f, 0.75f, 0.35f, 1});
@@ -407,7 +407,7 @@ void pattern(Ctx& x, const std::string& kind, Color accent) {
 }
 
 void backdrop(Ctx& x) {
-    const ImageSpec& s = x.s;
+    const PictureEntry& s = x.s;
     const Color top = s.color(0, {0.16f, 0.06f, 0.28f, 1});
     const Color bottom = s.color(1, {0.42f, 0.1f, 0.32f, 1});
     const Color accent = s.color(2, {1.0f, 0.8f, 0.45f, 1});
@@ -448,7 +448,7 @@ void backdrop(Ctx& x) {
 
 // A picture of words: titles, the logo lettering.
 void title(Ctx& x) {
-    const ImageSpec& s = x.s;
+    const PictureEntry& s = x.s;
     if (s.option("ribbon", 0) > 0) {
         const Color rib = s.color(3, {0.7f, 0.12f, 0.14f, 1});
         const float cx = x.w / 2, cy = x.h / 2, hw = x.w / 2 - x.h * 0.3f, hh = x.h * 0.36f;
@@ -488,7 +488,7 @@ void mask(Ctx& x) {
 
 // Soft light: coverage falls off from a core; the sequence's phase can swell or fade it.
 void glow(Ctx& x) {
-    const ImageSpec& s = x.s;
+    const PictureEntry& s = x.s;
     const Color core = s.color(0, {1, 0.95f, 0.75f, 1});
     const Color edge = s.color(1, withAlpha(core, 0));
     const std::string shape = s.optionText("shape", "disc");
@@ -548,7 +548,7 @@ void glow(Ctx& x) {
 
 // A star of light: thin arms crossing at a bright core.
 void sparkle(Ctx& x) {
-    const ImageSpec& s = x.s;
+    const PictureEntry& s = x.s;
     const Color core = s.color(0, {1, 0.97f, 0.8f, 1});
     const int arms = static_cast<int>(s.option("arms", 4));
     const float turn = s.option("turn", 0) * kPi / 180;
@@ -570,7 +570,7 @@ void sparkle(Ctx& x) {
 
 // A band of light crossing the picture; in a sequence it travels from one side to the other.
 void sweep(Ctx& x) {
-    const ImageSpec& s = x.s;
+    const PictureEntry& s = x.s;
     const Color core = s.color(0, {1, 1, 0.9f, 1});
     const float slant = std::tan(s.option("angle", 25) * kPi / 180);
     const float width = s.option("width", 0.12f) * x.w;
@@ -619,7 +619,7 @@ void sweep(Ctx& x) {
 
 // A burst: rays turning and swelling over the sequence, a core at the middle.
 void flash(Ctx& x) {
-    const ImageSpec& s = x.s;
+    const PictureEntry& s = x.s;
     const Color core = s.color(0, {1, 0.92f, 0.65f, 1});
     const float t = s.frames > 1 ? s.phase() : 0.5f;
     const int rays = static_cast<int>(s.option("rays", 12));
@@ -640,7 +640,7 @@ void flash(Ctx& x) {
 
 // A speech bubble with its tail towards the speaker.
 void bubble(Ctx& x) {
-    const ImageSpec& s = x.s;
+    const PictureEntry& s = x.s;
     const Color fill = s.color(0, {1, 1, 1, 0.96f});
     const Color border = s.color(1, {0.85f, 0.45f, 0.6f, 1});
     const float tail = x.h * 0.22f;
@@ -655,7 +655,7 @@ void bubble(Ctx& x) {
 
 // A row of bulbs along an arch; "lit" picks which of them shine.
 void lamps(Ctx& x) {
-    const ImageSpec& s = x.s;
+    const PictureEntry& s = x.s;
     const Color on = s.color(0, {1, 0.9f, 0.55f, 1});
     const std::string lit = s.optionText("lit", "none");
     const int n = static_cast<int>(s.option("count", 11));
@@ -682,7 +682,7 @@ void lamps(Ctx& x) {
 
 // A room card: the game's plate, its symbol, the level's name and a dark foot for the room's texts.
 void card(Ctx& x) {
-    const ImageSpec& s = x.s;
+    const PictureEntry& s = x.s;
     const Color main = s.color(0, {0.2f, 0.45f, 0.3f, 1});
     const Color rim = s.color(1, kGold);
     const float cx = x.w / 2, cy = x.h / 2, r = std::min(x.w, x.h) * 0.08f;
@@ -738,7 +738,7 @@ void card(Ctx& x) {
 
 // A hall game button: a rich plate, the game's symbol in a medallion, the game's name large.
 void gameButton(Ctx& x) {
-    const ImageSpec& s = x.s;
+    const PictureEntry& s = x.s;
     const Color main = s.color(0, {0.7f, 0.2f, 0.2f, 1});
     const Color rim = s.color(1, kGold);
     const float cx = x.w / 2, cy = x.h / 2 - 2, hw = x.w / 2 - 3, hh = x.h / 2 - 6, r = hh * 0.45f;
@@ -775,7 +775,7 @@ void gameButton(Ctx& x) {
 
 // A small game tile: the symbol over the game's short name.
 void gameTile(Ctx& x) {
-    const ImageSpec& s = x.s;
+    const PictureEntry& s = x.s;
     const Color main = s.color(0, {0.3f, 0.4f, 0.7f, 1});
     const float cx = x.w / 2, cy = x.h / 2, r = std::min(x.w, x.h) * 0.18f;
     x.g.rrect(cx, cy + 2, x.w / 2 - 2, x.h / 2 - 3, r, solid({0, 0, 0, 0.35f}));
@@ -791,7 +791,7 @@ void gameTile(Ctx& x) {
 
 // A banner page: a backdrop of its own with a symbol and a slogan.
 void banner(Ctx& x) {
-    const ImageSpec& s = x.s;
+    const PictureEntry& s = x.s;
     const Color top = s.color(0, {0.9f, 0.3f, 0.2f, 1});
     const Color bottom = s.color(1, darker(top, 0.45f));
     const float r = 12;
@@ -816,7 +816,7 @@ void banner(Ctx& x) {
 
 // The login logo's plates: a halo, a framed sign board, a crest.
 void emblem(Ctx& x) {
-    const ImageSpec& s = x.s;
+    const PictureEntry& s = x.s;
     const std::string part = s.optionText("part", "board");
     const Color main = s.color(0, {0.45f, 0.12f, 0.5f, 1});
     const Color rim = s.color(1, kGold);
@@ -884,7 +884,7 @@ void fishSprite(Ctx& x) {
 
 // A poker table's edge across the foot of the screen: wooden rail over green felt.
 void tableEdge(Ctx& x) {
-    const ImageSpec& s = x.s;
+    const PictureEntry& s = x.s;
     const Color felt = s.color(0, {0.08f, 0.45f, 0.25f, 1});
     const Color wood = s.color(1, {0.45f, 0.22f, 0.1f, 1});
     x.c.fill(
@@ -942,12 +942,12 @@ const std::map<std::string, RoleFn>& roles() {
 
 }  // namespace
 
-void drawImage(const ImageSpec& spec, Canvas& canvas, TextMaker& text) {
-    auto it = roles().find(spec.role);
-    if (it == roles().end()) throw std::runtime_error(spec.name + ": unknown role " + spec.role);
-    Ctx x(spec, canvas, text);
+void drawImage(const PictureEntry& picture, Canvas& canvas, TextMaker& text) {
+    auto it = roles().find(picture.role);
+    if (it == roles().end()) throw std::runtime_error(picture.name + ": unknown role " + picture.role);
+    Ctx x(picture, canvas, text);
     it->second(x);
-    if (const float opacity = spec.option("opacity", 1); opacity < 1) canvas.scaleAlpha(opacity);
+    if (const float opacity = picture.option("opacity", 1); opacity < 1) canvas.scaleAlpha(opacity);
 }
 
 const std::vector<std::string>& roleNames() {

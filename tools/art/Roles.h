@@ -9,8 +9,8 @@
 
 namespace art {
 
-// Paints `spec` onto a canvas of its size; throws std::runtime_error for an unknown role or symbol.
-void drawImage(const ImageSpec& spec, Canvas& canvas, TextMaker& text);
+// Paints `picture` onto a canvas of its size; throws std::runtime_error for an unknown role or symbol.
+void drawImage(const PictureEntry& picture, Canvas& canvas, TextMaker& text);
 const std::vector<std::string>& roleNames();
 
 }  // namespace art

@@ -189,18 +189,18 @@ int main(int argc, char** argv) {
     }
     std::sort(files.begin(), files.end());
 
-    std::vector<art::ImageSpec> specs;
+    std::vector<art::PictureEntry> pictures;
     std::map<std::string, std::string> owner;
     try {
         for (const fs::path& file : files) {
             art::ArtTable table = art::readTable(file.string());
-            for (auto& spec : table.images) {
-                const std::string key = spec.sheet.empty() ? spec.name : spec.sheet + ": " + spec.name;
+            for (auto& picture : table.images) {
+                const std::string key = picture.sheet.empty() ? picture.name : picture.sheet + ": " + picture.name;
                 if (auto [it, fresh] = owner.emplace(key, file.filename().string()); !fresh)
                     throw std::runtime_error(key + " is named by both " + it->second + " and " +
                                              file.filename().string());
-                spec.table = table.module;
-                specs.push_back(std::move(spec));
+                picture.table = table.module;
+                pictures.push_back(std::move(picture));
             }
         }
     } catch (const std::exception& e) {
@@ -218,38 +218,38 @@ int main(int argc, char** argv) {
     std::map<std::string, FrameSheet> frameSheets;
     nlohmann::ordered_json manifest = nlohmann::ordered_json::array();
     std::set<fs::path> written;
-    for (const art::ImageSpec& spec : specs) {
-        const fs::path path = out / "res" / spec.name;
-        if (spec.sheet.empty()) written.insert(path.lexically_normal());
-        nlohmann::ordered_json row = {{"name", spec.name},           {"module", spec.table},
-                                      {"role", spec.role},           {"size", {spec.width, spec.height}},
-                                      {"nineSlice", spec.nineSlice}, {"premultiplied", spec.premultiplied}};
-        if (spec.insets) row["insets"] = {spec.insets->x, spec.insets->y, spec.insets->w, spec.insets->h};
-        if (!spec.caption.empty()) row["caption"] = spec.caption;
-        if (!spec.sheet.empty()) row["sheet"] = spec.sheet;
+    for (const art::PictureEntry& picture : pictures) {
+        const fs::path path = out / "res" / picture.name;
+        if (picture.sheet.empty()) written.insert(path.lexically_normal());
+        nlohmann::ordered_json row = {{"name", picture.name},           {"module", picture.table},
+                                      {"role", picture.role},           {"size", {picture.width, picture.height}},
+                                      {"nineSlice", picture.nineSlice}, {"premultiplied", picture.premultiplied}};
+        if (picture.insets) row["insets"] = {picture.insets->x, picture.insets->y, picture.insets->w, picture.insets->h};
+        if (!picture.caption.empty()) row["caption"] = picture.caption;
+        if (!picture.sheet.empty()) row["sheet"] = picture.sheet;
         manifest.push_back(row);
         // A sheet is written whole, whatever --only picks.
-        if (spec.sheet.empty() && !only.empty() && spec.name.find(only) == std::string::npos) continue;
-        art::Canvas canvas(spec.width, spec.height);
+        if (picture.sheet.empty() && !only.empty() && picture.name.find(only) == std::string::npos) continue;
+        art::Canvas canvas(picture.width, picture.height);
         std::string error;
         try {
             // A JPEG has no alpha: its picture lies on the colour it is shown over ("background").
             const fs::path ext = path.extension();
             if (ext == ".jpg" || ext == ".jpeg") {
                 canvas.fill([](float, float) { return -1.0f; }, canvas.bounds(),
-                            art::solid(art::parseColor(spec.optionText("background", "#000000"))));
+                            art::solid(art::parseColor(picture.optionText("background", "#000000"))));
             }
-            art::drawImage(spec, canvas, text);
+            art::drawImage(picture, canvas, text);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "hc-artgen: %s: %s\n", spec.name.c_str(), e.what());
+            std::fprintf(stderr, "hc-artgen: %s: %s\n", picture.name.c_str(), e.what());
             return 1;
         }
-        if (!spec.sheet.empty()) {
-            frameSheets[spec.sheet].add(spec.name, canvas, spec.premultiplied);
+        if (!picture.sheet.empty()) {
+            frameSheets[picture.sheet].add(picture.name, canvas, picture.premultiplied);
             if (!sheetPath.empty()) sheet.add(canvas);
             continue;
         }
-        if (!save(canvas, path, error, spec.premultiplied)) {
+        if (!save(canvas, path, error, picture.premultiplied)) {
             std::fprintf(stderr, "hc-artgen: cannot write %s: %s\n", path.c_str(), error.c_str());
             return 1;
         }
@@ -278,6 +278,6 @@ int main(int argc, char** argv) {
         for (const fs::path& file : stale)
             fs::remove(file);
     }
-    std::printf("hc-artgen: %zu pictures from %zu tables\n", specs.size(), files.size());
+    std::printf("hc-artgen: %zu pictures from %zu tables\n", pictures.size(), files.size());
     return 0;
 }
