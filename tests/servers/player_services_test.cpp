@@ -6,6 +6,7 @@
 
 #include "ServerFixture.h"
 #include "gate_server_message.pb.h"
+#include "support/NickNameCases.h"
 
 namespace servers::test {
 namespace {
@@ -215,6 +216,15 @@ TEST_F(PlayerServicesTest, NicknameChangeChecksTheName) {
         EXPECT_EQ(ask<logon::message::ReplyModifyResult>(1, 1, request).errorcode(), c.expected) << c.name;
     }
     EXPECT_EQ(ask<logon::message::ReplyUserInfo>(1, 0).nickname(), "新的名字");
+}
+
+// The table the client's popup is tested against too: here, what the server answers for each name.
+TEST_F(PlayerServicesTest, NicknameTableSharedWithTheClient) {
+    for (const auto& c : nicknamecases::cases()) {
+        logon::message::RequestModifyNickName request;
+        request.set_nickname(c.nick);
+        EXPECT_EQ(ask<logon::message::ReplyModifyResult>(1, 1, request).errorcode(), c.server) << c.name;
+    }
 }
 
 TEST_F(PlayerServicesTest, AvatarMustFitTheGender) {

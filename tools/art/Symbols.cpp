@@ -426,6 +426,21 @@ const std::map<std::string, std::pair<Drawer, Color>>& drawers() {
               g.rect(cx, cy, s * 0.05f, s * 0.22f, solid(kWhite));
           },
           kGreen}},
+        {"pen",
+         {[](Shapes& g, float cx, float cy, float s, Color c) {
+              badge(g, cx, cy, s * 0.44f, c);
+              // A pencil lying from its tip at the lower left to its end at the upper right.
+              const float k = 0.7071f * s;
+              auto at = [&](float along, float across) {
+                  return Vec{cx + (along + across) * k, cy + (across - along) * k};
+              };
+              g.polygon({at(-0.14f, -0.075f), at(0.26f, -0.075f), at(0.26f, 0.075f), at(-0.14f, 0.075f)},
+                        solid(kGold));
+              g.polygon({at(0.2f, -0.075f), at(0.26f, -0.075f), at(0.26f, 0.075f), at(0.2f, 0.075f)},
+                        solid(lighter(c, 0.5f)));
+              g.polygon({at(-0.14f, -0.075f), at(-0.3f, 0), at(-0.14f, 0.075f)}, solid(kWhite));
+          },
+          {0.85f, 0.45f, 0.15f, 1}}},
         {"help",
          {[](Shapes& g, float cx, float cy, float s, Color c) {
               badge(g, cx, cy, s * 0.44f, c);

@@ -1,0 +1,98 @@
+#include "app/modules/service/HCPersonalDataLayerModel.h"
+
+#include "app/HCServices.h"
+#include "app/core/HCRandom.h"
+#include "app/manager/HCMsgManager.h"
+#include "app/manager/HCSocketManager.h"
+#include "app/modules/prompt/HCPromptCtrl.h"
+#include "app/modules/proto/LogonMsgDefine.h"
+#include "app/modules/public/LocalDataSystem.h"
+#include "app/modules/service/HCPersonalDataRules.h"
+#include "app/utils/HCUtilsEffect.h"
+#include "engine/base/Log.h"
+#include "packages/mvc/MvcRegistry.h"
+
+namespace {
+
+int errorCodeOf(const NetMessage& message) {
+    const nlohmann::ordered_json& reply = message.record();
+    if (!reply.is_object()) return -1;
+    auto found = reply.find("ErrorCode");
+    return found != reply.end() && found->is_number_integer() ? found->get<int>() : -1;
+}
+
+void showAlert(const std::optional<HCPersonalDataRules::Alert>& alert) {
+    if (!alert) return;
+    PromptInfo info;
+    info.title = alert->title;
+    info.content = alert->text;
+    info.confirmValue = "确认";
+    info.enableCancel = true;
+    services().HCPromptCtrl().showTipAlert(info);
+}
+
+nlohmann::ordered_json& record() {
+    nlohmann::ordered_json& user = LocalDataSystem::userInfo();
+    if (!user.is_object()) user = nlohmann::ordered_json::object();
+    return user;
+}
+
+}  // namespace
+
+const ModelClass& HCPersonalDataLayerModel::modelClass() {
+    static const ModelClass cls = ModelClass::declare<HCPersonalDataLayerModel, ModelBase>(
+        "HCPersonalDataLayerModel", &HCPersonalDataLayerModel::NET_CALLBACK);
+    return cls;
+}
+
+std::vector<NetCallbackEntry> HCPersonalDataLayerModel::NET_CALLBACK() {
+    services().HCMsgManager().regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
+    return {on<HCPersonalDataLayerModel>(LogonMsgDefine::RequestModifyNickName_1_1,
+                                         &HCPersonalDataLayerModel::modifyNickName),
+            on<HCPersonalDataLayerModel>(LogonMsgDefine::RequestModifyUserInfo_1_3,
+                                         &HCPersonalDataLayerModel::modifyInfo)};
+}
+
+HCPersonalDataPage* HCPersonalDataLayerModel::page() const {
+    return dynamic_cast<HCPersonalDataPage*>(getView().get());
+}
+
+void HCPersonalDataLayerModel::sendMessageMyGame(int kind, const nlohmann::ordered_json& value) {
+    if (kind == 0 && value.is_string()) {
+        sentNickName = value.get<std::string>();
+        services().HCUtilsEffect().waitLoad();
+        services().HCSocketManager().sendMessage(LogonMsgDefine::RequestModifyNickName_1_1,
+                                                 {{"NickName", sentNickName}});
+    } else if (kind == 1 && value.is_number_integer()) {
+        const int gender = value.get<int>();
+        const auto [low, high] = HCPersonalDataRules::faceRange(gender);
+        sentFaceID = HCRandom::between(low, high);
+        services().HCUtilsEffect().waitLoad();
+        services().HCSocketManager().sendMessage(LogonMsgDefine::RequestModifyUserInfo_1_3,
+                                                 {{"FaceID", sentFaceID}, {"Gender", gender}});
+    } else {
+        HC_LOG(Warn) << "HCPersonalDataLayerModel: nothing to send for kind " << kind;
+    }
+}
+
+void HCPersonalDataLayerModel::modifyNickName(const NetMessage& message) {
+    services().HCUtilsEffect().waitClose();
+    const HCPersonalDataRules::ReplyEffect effect = HCPersonalDataRules::nickNameReply(errorCodeOf(message));
+    if (effect.accepted) record()["NickName"] = sentNickName;
+    showAlert(effect.alert);
+    if (auto* popup = page()) popup->nickNameAnswered();
+}
+
+void HCPersonalDataLayerModel::modifyInfo(const NetMessage& message) {
+    services().HCUtilsEffect().waitClose();
+    const HCPersonalDataRules::ReplyEffect effect = HCPersonalDataRules::genderReply(errorCodeOf(message));
+    // The drawn face and the chosen gender reach the record together, once the server has taken them.
+    if (effect.accepted) {
+        record()["Gender"] = Gender;
+        record()["FaceID"] = sentFaceID;
+    }
+    showAlert(effect.alert);
+    if (auto* popup = page()) popup->genderAnswered();
+}
+
+HC_REGISTER_MODEL("app.modules.service.HCPersonalDataLayerModel", HCPersonalDataLayerModel);
