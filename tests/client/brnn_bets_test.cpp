@@ -13,9 +13,9 @@ using Json = nlohmann::ordered_json;
 using BRNNBets::Broadcast;
 
 TEST(BRNNBetRules, AnAmountShowsAsNoneToFourChips) {
-    const std::vector<std::pair<std::int64_t, int>> cases{{-5000, 0}, {0, 0},       {99, 0},       {100, 1},
-                                                          {999, 1},   {1000, 2},    {9999, 2},     {10000, 3},
-                                                          {99999, 3}, {100000, 4},  {1000000, 4}};
+    const std::vector<std::pair<std::int64_t, int>> cases{{-5000, 0}, {0, 0},      {99, 0},     {100, 1},
+                                                          {999, 1},   {1000, 2},   {9999, 2},   {10000, 3},
+                                                          {99999, 3}, {100000, 4}, {1000000, 4}};
     for (const auto& [amount, chips] : cases)
         EXPECT_EQ(BRNNBets::scoreToCoinNumber(amount), chips) << amount;
 }
@@ -26,7 +26,8 @@ TEST(BRNNBetRules, AnAcceptedAnswerMovesMyCoinsToTheAreaAndARefusalOnlyRefillsTh
     state.noOperationTimes = 12;
     state.otherScoreArray = {7, 7, 7, 7};
     const auto accepted = BRNNBets::betReply(
-        state, {{"ErrorCode", 0}, {"SingleScore", 1000}, {"BetArea", 2}, {"TotalBetScore", {10, 20, 3000, 40}}});
+        state,
+        {{"ErrorCode", 0}, {"SingleScore", 1000}, {"BetArea", 2}, {"TotalBetScore", {10, 20, 3000, 40}}});
     EXPECT_TRUE(accepted.accepted);
     EXPECT_EQ(accepted.area, 2);
     EXPECT_EQ(accepted.chips, 2);
@@ -37,11 +38,16 @@ TEST(BRNNBetRules, AnAcceptedAnswerMovesMyCoinsToTheAreaAndARefusalOnlyRefillsTh
     EXPECT_EQ(accepted.state.noOperationTimes, 180);
     EXPECT_FALSE(accepted.toast);
 
-    const std::vector<std::pair<int, const char*>> refusals{
-        {1, "牛币不够"}, {2, "下注时间结束"}, {3, "下注总数到达上限"}, {4, "达到玩家限制"},
-        {5, "达到玩家自身钱数限制"}, {6, ""}, {-1, ""}};
+    const std::vector<std::pair<int, const char*>> refusals{{1, "牛币不够"},
+                                                            {2, "下注时间结束"},
+                                                            {3, "下注总数到达上限"},
+                                                            {4, "达到玩家限制"},
+                                                            {5, "达到玩家自身钱数限制"},
+                                                            {6, ""},
+                                                            {-1, ""}};
     for (const auto& [code, toast] : refusals) {
-        const auto refused = BRNNBets::betReply(state, {{"ErrorCode", code}, {"SingleScore", 1000}, {"BetArea", 2}});
+        const auto refused =
+            BRNNBets::betReply(state, {{"ErrorCode", code}, {"SingleScore", 1000}, {"BetArea", 2}});
         EXPECT_FALSE(refused.accepted) << code;
         EXPECT_EQ(refused.toast.value_or(""), toast) << code;
         BRNNTableState expected = state;
@@ -84,20 +90,54 @@ INSTANTIATE_TEST_SUITE_P(
     Broadcasts, BRNNStandAmount,
     ::testing::Values(
         // 1100 on tian, 1000 of it mine from the stand: the others standing put in 100.
-        StandCase{"StandingMyBetsLeaveTheStandAmount", -1, {1000, 0, 0, 0}, {1000, 0, 0, 0}, {},
-                  {{"BetScore", {1100, 0, 0, 0}}}, {1, 0, 0, 0}, {100, 0, 0, 0}, true},
+        StandCase{"StandingMyBetsLeaveTheStandAmount",
+                  -1,
+                  {1000, 0, 0, 0},
+                  {1000, 0, 0, 0},
+                  {},
+                  {{"BetScore", {1100, 0, 0, 0}}},
+                  {1, 0, 0, 0},
+                  {100, 0, 0, 0},
+                  true},
         // Seated on seat 2: my 1000 are in my seat's record, taken out with the seats' sums only.
-        StandCase{"SeatedMyBetsLeaveWithMySeat", 2, {1000, 0, 0, 0}, {1000, 0, 0, 0}, {},
+        StandCase{"SeatedMyBetsLeaveWithMySeat",
+                  2,
+                  {1000, 0, 0, 0},
+                  {1000, 0, 0, 0},
+                  {},
                   {{"BetScore", {1100, 0, 0, 0}},
                    {"HonoredBetInfo", {{{"HonoredSiteId", 2}, {"BetScore", {1000, 0, 0, 0, 1000}}}}}},
-                  {1, 0, 0, 0}, {100, 0, 0, 0}, true},
-        StandCase{"ALaterBroadcastFliesTheGrowth", -1, {0, 0, 0, 0}, {0, 0, 0, 0}, {5000, 0, 200, 0},
-                  {{"BetScore", {15000, 0, 200, 0}}, {"HonoredBetInfo", {{{"HonoredSiteId", 0}, {"BetScore", {0, 0, 0, 0, 0}}}}}},
-                  {3, 0, 0, 0}, {15000, 0, 200, 0}, true},
-        StandCase{"NoTotalAboveMyLastAnswerFliesNothing", -1, {0, 0, 0, 0}, {9000, 0, 0, 0}, {},
-                  {{"BetScore", {9000, 0, 0, 0}}}, {0, 0, 0, 0}, {9000, 0, 0, 0}, false},
-        StandCase{"AShrunkTotalFliesNothingAndIsKept", -1, {0, 0, 0, 0}, {0, 0, 0, 0}, {5000, 0, 0, 0},
-                  {{"BetScore", {3000, 0, 0, 0}}}, {0, 0, 0, 0}, {3000, 0, 0, 0}, false}),
+                  {1, 0, 0, 0},
+                  {100, 0, 0, 0},
+                  true},
+        StandCase{"ALaterBroadcastFliesTheGrowth",
+                  -1,
+                  {0, 0, 0, 0},
+                  {0, 0, 0, 0},
+                  {5000, 0, 200, 0},
+                  {{"BetScore", {15000, 0, 200, 0}},
+                   {"HonoredBetInfo", {{{"HonoredSiteId", 0}, {"BetScore", {0, 0, 0, 0, 0}}}}}},
+                  {3, 0, 0, 0},
+                  {15000, 0, 200, 0},
+                  true},
+        StandCase{"NoTotalAboveMyLastAnswerFliesNothing",
+                  -1,
+                  {0, 0, 0, 0},
+                  {9000, 0, 0, 0},
+                  {},
+                  {{"BetScore", {9000, 0, 0, 0}}},
+                  {0, 0, 0, 0},
+                  {9000, 0, 0, 0},
+                  false},
+        StandCase{"AShrunkTotalFliesNothingAndIsKept",
+                  -1,
+                  {0, 0, 0, 0},
+                  {0, 0, 0, 0},
+                  {5000, 0, 0, 0},
+                  {{"BetScore", {3000, 0, 0, 0}}},
+                  {0, 0, 0, 0},
+                  {3000, 0, 0, 0},
+                  false}),
     casenames::ByPrint());
 
 TEST(BRNNBetRules, ASeatFliesItsWholeAmountsFirstThenItsGrowthAndMySeatNothing) {

@@ -26,7 +26,9 @@ protected:
         host.clearSent();
         return view;
     }
-    void touch(BRNNView& view, const char* area = "brnn_Image_tian") { view.areaImageClick(view.field(area)); }
+    void touch(BRNNView& view, const char* area = "brnn_Image_tian") {
+        view.areaImageClick(view.field(area));
+    }
     void answer(int code, std::int64_t amount, int area, std::array<std::int64_t, 4> totals) {
         push(1, "ServerMessageReplyAddBet",
              {{"ErrorCode", code}, {"SingleScore", amount}, {"BetArea", area}, {"TotalBetScore", totals}});
@@ -86,7 +88,8 @@ TEST_P(BRNNOffer, TheCoinsOfferTheChipsTheyCoverThreeTimes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Coins, BRNNOffer,
-                         ::testing::Values(OfferCase{"Below300", 299, 1, true}, OfferCase{"Below3000", 2999, 1, false},
+                         ::testing::Values(OfferCase{"Below300", 299, 1, true},
+                                           OfferCase{"Below3000", 2999, 1, false},
                                            OfferCase{"Exactly3000", 3000, 2, false},
                                            OfferCase{"Fifty000", 50000, 3, false}),
                          casenames::ByPrint());
@@ -104,7 +107,8 @@ TEST_F(BRNNBetting, OneBetWaitsForItsAnswerAndALostAnswerBlocksNoLaterBetting) {
     // The answer never comes; the round ends and the next one opens betting.
     push(104, "ServerMessageSettlementResult", {{"Score", 49000}, {"PrizePoolScore", 9}});
     bare(105);
-    push(100, "ServerMessageGameStart", {{"Score", 49000}, {"CurrentPlayerCount", 3}, {"IsSystemBanker", true}});
+    push(100, "ServerMessageGameStart",
+         {{"Score", 49000}, {"CurrentPlayerCount", 3}, {"IsSystemBanker", true}});
     bare(101);
     touch(*view, "brnn_Image_di");
     EXPECT_EQ(host.sentTo(150, 1).size(), 2u) << "betting opened again";

@@ -57,7 +57,8 @@ TEST_P(BRNNBack, HoldsTheBankerAsksAPlayerWithBetsAndElseLeaves) {
               {"IsSystemBanker", false},
               {"BankerInfo", {{"BaseInfo", someone(kMe, 6000000, 3)}}}});
     } else {
-        push(100, "ServerMessageGameStart", {{"Score", 50000}, {"CurrentPlayerCount", 4}, {"IsSystemBanker", true}});
+        push(100, "ServerMessageGameStart",
+             {{"Score", 50000}, {"CurrentPlayerCount", 4}, {"IsSystemBanker", true}});
         bare(101);
         view->areaImageClick(view->field("brnn_Image_di"));
         push(1, "ServerMessageReplyAddBet",
@@ -75,7 +76,8 @@ TEST_P(BRNNBack, HoldsTheBankerAsksAPlayerWithBetsAndElseLeaves) {
     if (c.asks) {
         const PromptInfo info = alerts().back().info;
         EXPECT_EQ(info.title.value_or(""), "提醒");
-        EXPECT_EQ(info.content.value_or(""), "牌局尚未结束，现在退出,\n 已下注的游戏币将不会返还，确认继续退出？");
+        EXPECT_EQ(info.content.value_or(""),
+                  "牌局尚未结束，现在退出,\n 已下注的游戏币将不会返还，确认继续退出？");
         ASSERT_TRUE(info.doneFun);
         info.doneFun({});
         EXPECT_EQ(logouts(), 1u) << "its confirm leaves";
@@ -205,22 +207,23 @@ TEST_P(BRNNPay, TheQuickRechargeHandsFiveTextsToThePlatformsPayment) {
     auto model = std::dynamic_pointer_cast<BRNNModel>(view->getMod());
     ASSERT_TRUE(model);
     model->gotoPayView();
-    const std::size_t calls = host.calls().count("AppActivity", "showPayView") +
-                              host.calls().count("HCHostBridge", "clPay");
+    const std::size_t calls =
+        host.calls().count("AppActivity", "showPayView") + host.calls().count("HCHostBridge", "clPay");
     if (std::string(c.target).empty()) {
         EXPECT_EQ(calls, 0u);
         return;
     }
     ASSERT_EQ(calls, 1u);
     const auto call = host.calls().to(c.target, c.method).at(0);
-    const std::vector<host::HostValue> expected{host::HostValue("普通充值"), host::HostValue("30"),
-                                                host::HostValue(std::to_string(kMe)), host::HostValue("spread_id=1"),
-                                                host::HostValue("1,2,3,4,5,6")};
+    const std::vector<host::HostValue> expected{
+        host::HostValue("普通充值"), host::HostValue("30"), host::HostValue(std::to_string(kMe)),
+        host::HostValue("spread_id=1"), host::HostValue("1,2,3,4,5,6")};
     EXPECT_EQ(call.args, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, BRNNPay,
-                         ::testing::Values(PayCase{"Android", host::Platform::Android, "AppActivity", "showPayView"},
+                         ::testing::Values(PayCase{"Android", host::Platform::Android, "AppActivity",
+                                                   "showPayView"},
                                            PayCase{"IPhone", host::Platform::IPhone, "HCHostBridge", "clPay"},
                                            PayCase{"IPad", host::Platform::IPad, "HCHostBridge", "clPay"},
                                            PayCase{"Windows", host::Platform::Windows, "", ""}),

@@ -22,7 +22,8 @@ std::function<std::int64_t()>& clock() {
 
 std::int64_t now() {
     if (clock()) return clock()();
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -87,8 +88,9 @@ std::shared_ptr<BRNNCoinSprite> addBetAction(HCPoint from, HCPoint to, int area,
     curve.endPosition = vec(to);
     auto chip = getOneCoin(area, from);
     cardNode->addChild(chip, BRNNConfig::zorderEnum::chip);
-    chip->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
-                                             engine::EaseExponentialOut::create(engine::BezierTo::create(1, curve))));
+    chip->runAction(
+        engine::Sequence::create(engine::DelayTime::create(delay),
+                                 engine::EaseExponentialOut::create(engine::BezierTo::create(1, curve))));
     BRNNConfig::instance().nodes.areaArrayArray[area - 1].push_back(chip);
     return chip;
 }
@@ -102,7 +104,8 @@ void areaToPlayerAction(HCPoint to, const engine::NodePtr& chip, double greatest
                                              engine::Hide::create()));
 }
 
-std::shared_ptr<BRNNCoinSprite> sceneChipRunAction(HCPoint, HCPoint to, int area, const engine::NodePtr& cardNode) {
+std::shared_ptr<BRNNCoinSprite> sceneChipRunAction(HCPoint, HCPoint to, int area,
+                                                   const engine::NodePtr& cardNode) {
     if (area < 1 || area > 4 || !cardNode) return nullptr;
     auto chip = getOneCoin(area, to);
     cardNode->addChild(chip, BRNNConfig::zorderEnum::chip);

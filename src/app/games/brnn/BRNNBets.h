@@ -36,9 +36,9 @@ BetReply betReply(BRNNTableState state, const Json& reply);
 
 // One seat's new bets in a broadcast.
 struct SeatBets {
-    int seat = -1;                // 0-5
-    std::array<int, 4> chips{};   // chips to fly into each area
-    std::int64_t spent = 0;       // the seat's growth over all areas
+    int seat = -1;               // 0-5
+    std::array<int, 4> chips{};  // chips to fly into each area
+    std::int64_t spent = 0;      // the seat's growth over all areas
     bool flown() const { return chips[0] + chips[1] + chips[2] + chips[3] > 0; }
 };
 

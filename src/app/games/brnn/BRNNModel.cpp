@@ -502,9 +502,10 @@ void BRNNModel::gotoPayView() {
     const Json& id = field(session().HCUserInfo, "UserID");
     const std::string user = id.is_string() ? id.get<std::string>() : id.is_number() ? id.dump() : "";
     if (platform == "android") {
-        bridge.callStaticMethod("AppActivity", "showPayView",
-                                {host::HostValue(kPayKind), host::HostValue(kPayAmount), host::HostValue(user),
-                                 host::HostValue(kPayChannel), host::HostValue(kPayMethods)});
+        bridge.callStaticMethod(
+            "AppActivity", "showPayView",
+            {host::HostValue(kPayKind), host::HostValue(kPayAmount), host::HostValue(user),
+             host::HostValue(kPayChannel), host::HostValue(kPayMethods)});
     } else if (platform == "iphone" || platform == "ipad") {
         bridge.clPay(kPayKind, kPayAmount, user, kPayChannel, kPayMethods);
     }
