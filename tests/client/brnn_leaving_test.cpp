@@ -1,6 +1,7 @@
 // Leaving the bull table against the test host: the back rules for the banker and for a player with bets
 // during a round, the idle exit's panel and its leave, the relief offer, the no-relief alert and the
 // claim, and the quick recharge's call on each platform.
+#include "app/modules/shop/HCGameShopView.h"
 #include "app/utils/HCUtilsAide.h"
 #include "brnn_fixture.h"
 #include "engine/text/Label.h"
@@ -186,6 +187,15 @@ TEST_F(BRNNLeaving, WithNoReliefLeftTheAlertOffersTheRechargeOrLeaving) {
     EXPECT_EQ(logouts(), 0u) << "the windows host has no payment; nothing leaves";
     info.backFun({});
     EXPECT_EQ(logouts(), 1u) << "its close button leaves the table";
+}
+
+TEST_F(BRNNLeaving, TheShopButtonOpensTheSmallShopOverTheTable) {
+    auto view = seated();
+    tapAt(centreOf(view->field("brnn_shop_btn")));
+    host.advanceFrames(2);
+    EXPECT_TRUE(std::dynamic_pointer_cast<HCGameShopView>(ui().HCCurrentNode()));
+    EXPECT_EQ(scene(), kTable);
+    EXPECT_EQ(logouts(), 0u);
 }
 
 struct PayCase {
