@@ -195,6 +195,61 @@ void badges() {
     }
 }
 
+// ---- bitmap fonts ----------------------------------------------------------------------------------
+
+// A glyph sheet (our JSON format, see engine/text/BitmapFont.h) and its picture: one row of glyphs.
+void glyphSheet(const std::string& stem, const std::string& glyphs, const Pen& pen) {
+    std::vector<std::string> chars;
+    for (std::size_t i = 0; i < glyphs.size();) {
+        const unsigned char lead = static_cast<unsigned char>(glyphs[i]);
+        const std::size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        chars.push_back(glyphs.substr(i, len));
+        i += len;
+    }
+    std::vector<Image> pictures;
+    int width = 0, height = 0;
+    for (const std::string& c : chars) {
+        engine::TextStyle style;
+        style.size = pen.size;
+        style.color = pen.color;
+        style.outlineWidth = pen.outline;
+        style.outlineColor = pen.outlineColor;
+        pictures.push_back(engine::TextRasterizer::rasterize(c, style));
+        width += pictures.back().width() + 2;
+        height = std::max(height, pictures.back().height());
+    }
+    Image sheet(std::max(width, 1), std::max(height, 1));
+    std::string json = "{\"image\": \"" + stem.substr(stem.rfind('/') + 1) + ".png\", \"lineHeight\": " +
+                       std::to_string(height) + ", \"base\": " + std::to_string(height * 4 / 5) +
+                       ", \"glyphs\": {";
+    int x = 0;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        const Image& p = pictures[i];
+        sheet.draw(p, x, 0);
+        json += std::string(i ? ", " : "") + "\"" + chars[i] + "\": {\"x\": " + std::to_string(x) +
+                ", \"y\": 0, \"w\": " + std::to_string(p.width()) + ", \"h\": " + std::to_string(p.height()) +
+                ", \"xoffset\": 0, \"yoffset\": 0, \"xadvance\": " +
+                std::to_string(std::max(1, p.width() - pen.outline)) + "}";
+        x += p.width() + 2;
+    }
+    json += "}}\n";
+    save(sheet, stem + ".png");
+    const auto path = gRes / (stem + ".fnt");
+    std::FILE* file = std::fopen(path.string().c_str(), "wb");
+    if (!file || std::fwrite(json.data(), 1, json.size(), file) != json.size()) {
+        HC_LOG(Error) << "hc-brnn-art: " << path.string() << " cannot be written";
+        std::exit(1);
+    }
+    std::fclose(file);
+}
+
+// The badges' amount and multiple: gold for a result in the player's favour, steel blue against.
+void fonts() {
+    const std::string glyphs = "0123456789+-×W.万亿";
+    glyphSheet("Games/BRNN/fnt/brnnWinRate", glyphs, {24, {255, 222, 70, 255}, 2, {110, 45, 0, 255}});
+    glyphSheet("Games/BRNN/fnt/brnnLoseRate", glyphs, {24, {170, 200, 235, 255}, 2, {20, 35, 70, 255}});
+}
+
 // ---- the table ------------------------------------------------------------------------------------
 
 void table() {
@@ -346,6 +401,7 @@ int main(int argc, char** argv) {
     }
     cards();
     badges();
+    fonts();
     table();
     chipHighlight();
     std::printf("hc-brnn-art: %d pictures under %s\n", gWritten, gRes.string().c_str());

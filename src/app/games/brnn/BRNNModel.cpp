@@ -283,8 +283,7 @@ void BRNNModel::handleSendCardInfo(const NetMessage& message) {
         view->updateTipWord("");
     }
     state() = BRNNRules::fillHands(state(), message.record(), BRNNRules::HandOrder::BankerLast);
-    // The hands show face up at once; the dealt, turning hands come with the card animations.
-    if (view) view->showAllCard();
+    if (view) view->runActionSendCard();
 }
 
 void BRNNModel::handleSettlementResult(const NetMessage& message) {

@@ -35,6 +35,8 @@ public:
     virtual void sceneAddBet(const std::array<std::int64_t, 4>& totals) = 0;
     // Every hand face up with its badge, at once.
     virtual void showAllCard() = 0;
+    // The deal: 25 backs fly to the hands, then the hands turn one a second with their badges.
+    virtual void runActionSendCard() = 0;
     // The table clears itself 5 s later.
     virtual void clearCardAndCowInfo() = 0;
     // A round started: my coins as the start gives them, the banker's block and button, the stand badge.

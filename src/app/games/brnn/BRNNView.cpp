@@ -804,11 +804,12 @@ void BRNNView::showAllCard() {
     BRNNConfig* config = BRNNConfig::published();
     if (!config) return;
     BRNNTableState& state = config->state;
+    takeHandsOff();
     state.open_card_num = 1;
     auto cards = cardNode();
     for (int slot = 0; slot < 5; ++slot) {
-        BRNNCards::cardDataSortF(state.card_all[slot]);
-        state.card_out_data = state.card_all[slot];
+        getUserPokerByType(state.card_all[slot]);
+        if (state.card_out_data.empty()) state.card_out_data = state.card_all[slot];
         const HCPoint at = BRNNConfig::user_card_point[slot];
         for (std::size_t k = 0; k < state.card_out_data.size() && k < 5; ++k) {
             const int byte = state.card_out_data[k];
@@ -817,15 +818,7 @@ void BRNNView::showAllCard() {
             card->setPosition(at.x + 0.16f * kCardWidth * static_cast<float>(k), at.y);
             config->nodes.card_zm_all.push_back(card);
         }
-        const int colour = BRNNCowSprite::colourOf(slot, state.loseWinInfo[slot], state.isMyBanker);
-        std::optional<std::int64_t> base;
-        std::optional<int> rate;
-        if (slot > 0) {
-            base = state.scoreArray[slot - 1];
-            rate = state.arrayWinRate[slot];
-        }
-        auto badge = BRNNCowSprite::create(colour, std::clamp(state.card_all_ox[slot], 0, 13), base, rate,
-                                           state.isMyBanker);
+        auto badge = makeBadge(slot);
         badge->setPosition(at.x + 50, at.y - 10);
         if (cards) cards->addChild(badge, 20);
         config->nodes.cow_word_all.push_back(badge);

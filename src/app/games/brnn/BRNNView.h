@@ -72,6 +72,7 @@ public:
     void stopCountDown() override;
     void sceneAddBet(const std::array<std::int64_t, 4>& totals) override;
     void showAllCard() override;
+    void runActionSendCard() override;
     void clearCardAndCowInfo() override;
     void showGameStart(std::int64_t myScore, bool noCoins) override;
     void stopSchedulerWhenBanker() override;
@@ -124,6 +125,13 @@ public:
 
     // Cards from the caches, on the card node at z.
     std::shared_ptr<BRNNCardSprite> createCard(int suit, int number, int z);
+    std::shared_ptr<BRNNCardSprite> createBMCard(int suit, int number, int z, int dealIndex);
+    // Turns the dealt hands over, one a second, each with its badge and voice.
+    void showCowResult();
+    // Sorts the hand in place and puts its five cards into card_out_data.
+    static void getUserPokerByType(std::vector<int>& hand);
+    // A card's number; a missing card counts as 10.
+    static int getCardRealValue(const int* byte);
 
     // The seconds between successive chips of a settlement flight.
     static constexpr double coin_delay = 0.015;
@@ -154,6 +162,10 @@ private:
     // The chip glow behind the chosen button, at the buttons' height while I have coins.
     void placeGlow();
     void showSeatCoins(int seat, std::optional<std::int64_t> coins, std::int64_t spent);
+    // The faces, backs and badges of earlier hands leave the card node (the chips stay).
+    void takeHandsOff();
+    // A hand's badge as the flip and the face-up display draw it.
+    engine::NodePtr makeBadge(int slot);
 
     engine::NodePtr playPanel(BRNNSettlement::Panel panel, std::int64_t myTotal, const nlohmann::ordered_json& top,
                               std::int64_t bankerTotal);
