@@ -54,6 +54,10 @@ struct ByteCase {
     std::string number, picture, small, big;  // "" for none
 };
 
+void PrintTo(const ByteCase& c, std::ostream* out) {
+    *out << c.name << " 0x" << std::hex << c.byte;
+}
+
 class BRNNCardBytes : public BRNNTable, public ::testing::WithParamInterface<ByteCase> {};
 
 TEST_P(BRNNCardBytes, DrawTheNumberThePictureAndTheSuitMarks) {
@@ -103,6 +107,10 @@ struct BadgeCase {
     bool winFont;
     bool noBet;
 };
+
+void PrintTo(const BadgeCase& c, std::ostream* out) {
+    *out << c.name << " slot " << c.slot << " rate " << c.winRate << " bet " << c.bet;
+}
 
 class BRNNBadges : public BRNNTable, public ::testing::WithParamInterface<BadgeCase> {};
 
