@@ -389,6 +389,125 @@ void chipHighlight() {
     save(rays, glowDir + "brcangx2.png");
 }
 
+// ---- popups: the trend record, the reward pool, the help tabs, the spare panels --------------------
+
+// A rounded plate with a caption: the popups' buttons and tabs.
+void captioned(const std::string& name, int w, int h, const std::string& caption, Rgba top, Rgba bottom,
+               Rgba border, const Pen& pen) {
+    Image b(w, h);
+    framed(b, 1, 1, w - 2, h - 2, std::min(w, h) / 4.0f, 3, border, top, bottom);
+    if (!caption.empty()) write(b, caption, w / 2.0f, h / 2.0f, pen);
+    save(b, name);
+}
+
+// A tall tab with its caption written top to bottom.
+void tallTab(const std::string& name, const std::vector<std::string>& letters, bool lit) {
+    Image t(57, 144);
+    framed(t, 1, 1, 55, 142, 12, 3, lit ? Rgba{255, 230, 150, 255} : Rgba{140, 120, 100, 255},
+           lit ? Rgba{240, 160, 40, 255} : Rgba{90, 70, 60, 255}, lit ? Rgba{190, 100, 20, 255} : Rgba{60, 45, 40, 255});
+    float y = 72 - (letters.size() - 1) * 15.0f;
+    for (const std::string& letter : letters) {
+        write(t, letter, 28.5f, y, {26, {255, 250, 235, 255}, 2, {70, 35, 10, 255}});
+        y += 30;
+    }
+    save(t, name);
+}
+
+void popups() {
+    const std::string rec = "Games/BRNN/record/";
+    // The grid: the area names on the left, ten columns of four rows (rows down; see the record popup).
+    Image grid(796, 286);
+    framed(grid, 0, 0, 796, 286, 14, 3, {200, 160, 80, 255}, {40, 22, 44, 235}, {26, 12, 30, 235});
+    const float rowsY[] = {55.2f, 123.2f, 191.2f, 259.2f};
+    const char* names[] = {"天", "地", "玄", "黄"};
+    for (int r = 0; r < 4; ++r) write(grid, names[r], 22, rowsY[r], {26, {250, 220, 140, 255}});
+    for (int k = 0; k <= 10; ++k) {
+        const int x = static_cast<int>(std::lround(42.85f + 73.9f * k));
+        for (int y = 6; y < 280; ++y) grid.blend(x, y, {200, 160, 80, 110});
+    }
+    for (float edge : {89.2f, 157.2f, 225.2f}) {
+        for (int x = 6; x < 790; ++x) grid.blend(x, static_cast<int>(edge), {200, 160, 80, 110});
+    }
+    save(grid, rec + "brnn_record_new_haha.png");
+
+    Image win(46, 46);
+    disc(win, 23, 23, 21, {230, 60, 40, 255});
+    write(win, "胜", 23, 23, {26, {255, 245, 220, 255}});
+    save(win, rec + "brnn_record_win.png");
+    Image lose(46, 46);
+    disc(lose, 23, 23, 21, {60, 110, 200, 255});
+    write(lose, "负", 23, 23, {26, {230, 240, 255, 255}});
+    save(lose, rec + "brnn_record_lose.png");
+
+    // The newest column's frame: an outline, open inside.
+    Image frame(66, 256);
+    plate(frame, 0, 0, 66, 256, 12, {255, 215, 80, 255}, {255, 215, 80, 255});
+    for (int y = 4; y < 252; ++y) {
+        for (int x = 4; x < 62; ++x) {
+            if (roundRectDistance(x + 0.5f, y + 0.5f, 4, 4, 58, 248, 9) < 0) frame.set(x, y, {0, 0, 0, 0});
+        }
+    }
+    save(frame, rec + "brnn_record_new_kuang.png");
+
+    // The pointer: a label over a downward point.
+    Image pointer(56, 53);
+    plate(pointer, 4, 2, 48, 30, 8, {255, 120, 60, 255}, {220, 60, 30, 255});
+    for (int y = 32; y < 52; ++y) {
+        const float half = 12.0f * (52 - y) / 20.0f;
+        for (int x = static_cast<int>(28 - half); x <= static_cast<int>(28 + half); ++x)
+            pointer.set(x, y, {220, 60, 30, 255});
+    }
+    write(pointer, "新", 28, 17, {22, {255, 255, 255, 255}});
+    save(pointer, rec + "brnn_record_point_new.png");
+
+    const std::string pool = "Games/BRNN/jiangchi/";
+    Image amount(645, 78);
+    framed(amount, 0, 0, 645, 78, 18, 3, {240, 200, 90, 255}, {70, 24, 20, 240}, {40, 12, 10, 240});
+    plate(amount, 8, 8, 220, 62, 14, {240, 170, 40, 255}, {190, 110, 20, 255});
+    write(amount, "当前奖池", 118, 39, {30, {255, 250, 230, 255}, 2, {110, 50, 0, 255}});
+    save(amount, pool + "jiangchixinxi1_1.png");
+    Image band(644, 95);
+    framed(band, 0, 0, 644, 95, 20, 3, {240, 200, 90, 255}, {110, 40, 30, 235}, {60, 18, 14, 235});
+    save(band, pool + "jiangchixinxi1_2.png");
+    Image line(4, 4, {220, 180, 90, 255});
+    save(line, pool + "jiangchixinxi1_3.png");
+
+    // The help tabs: light when they can be chosen, orange for the chosen one.
+    const std::string game = "Games/BRNN/brnnGame/";
+    captioned(game + "liangwaibangzhuanniu2.png", 173, 62, "", {250, 235, 200, 255}, {220, 195, 150, 255},
+              {160, 120, 70, 255}, {});
+    captioned(game + "liangwaibangzhuanniu1.png", 173, 62, "", {250, 170, 50, 255}, {210, 110, 20, 255},
+              {255, 235, 160, 255}, {});
+
+    // The placeholder heads of the top-three strip.
+    const Rgba heads[] = {{90, 150, 220, 255}, {120, 190, 110, 255}, {220, 150, 70, 255}, {200, 90, 130, 255}};
+    for (int i = 1; i <= 4; ++i) {
+        Image head(200, 200);
+        disc(head, 100, 100, 98, {250, 240, 220, 255});
+        disc(head, 100, 100, 92, heads[i - 1]);
+        disc(head, 100, 78, 36, {250, 230, 200, 255});
+        plate(head, 46, 120, 108, 56, 28, {250, 230, 200, 255}, {230, 205, 170, 255});
+        save(head, game + "brnn_man_head_" + std::to_string(i) + ".png");
+    }
+
+    const std::string chat = "Games/BRNN/chatExpression/";
+    Image bg(478, 391);
+    framed(bg, 0, 0, 478, 391, 20, 4, {240, 200, 90, 255}, {50, 26, 54, 240}, {30, 14, 34, 240});
+    save(bg, chat + "brnn_chat_expression_bg.png");
+    const Pen white{24, {255, 255, 255, 255}, 2, {70, 35, 10, 255}};
+    for (bool lit : {true, false}) {
+        const char* look = lit ? "_y.png" : "_n.png";
+        const Rgba top = lit ? Rgba{250, 170, 50, 255} : Rgba{120, 100, 90, 255};
+        const Rgba bottom = lit ? Rgba{200, 100, 20, 255} : Rgba{80, 66, 60, 255};
+        captioned(chat + "brnn_chat_expression_xiazuo" + look, 123, 75, "下座", top, bottom,
+                  {255, 235, 160, 255}, white);
+        captioned(chat + "brnn_chat_expression_close" + look, 123, 75, "关闭", top, bottom,
+                  {255, 235, 160, 255}, white);
+        tallTab(chat + "brnn_chat_expression_select" + look, {"表", "情"}, lit);
+        tallTab(chat + "brnn_chat_msg_select" + look, {"消", "息"}, lit);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -403,6 +522,7 @@ int main(int argc, char** argv) {
     badges();
     fonts();
     table();
+    popups();
     chipHighlight();
     std::printf("hc-brnn-art: %d pictures under %s\n", gWritten, gRes.string().c_str());
     return 0;

@@ -432,6 +432,7 @@ void BRNNModel::handlePlayerCountChange(const NetMessage& message) {
 
 void BRNNModel::handleRequestRecords(const NetMessage& message) {
     printArgs(message.record());
+    if (BRNNTablePage* view = page()) view->showRecords(field(message.record(), "Items"));
 }
 
 void BRNNModel::handleRequestCallBanker(const NetMessage& message) {

@@ -64,6 +64,8 @@ public:
     virtual void showBankerScore(std::int64_t coins) = 0;
     virtual void showSeatScore(int seat, std::int64_t coins) = 0;
     virtual void scheduleCoinToPlayer(const BRNNSettlement::Round& round) = 0;
+    // The trend record's items, oldest first, for the trend popup if it is open.
+    virtual void showRecords(const nlohmann::ordered_json& items) = 0;
 };
 
 class BRNNModel : public HCGameModel {

@@ -7,6 +7,7 @@
 #include "app/conf/Language.h"
 #include "app/games/brnn/BRNNActionUtil.h"
 #include "app/games/brnn/BRNNCards.h"
+#include "app/games/brnn/BRNNGameRecord.h"
 #include "app/games/brnn/custom/BRNNCardSprite.h"
 #include "app/games/brnn/custom/BRNNCoinSprite.h"
 #include "app/games/brnn/custom/BRNNCowSprite.h"
@@ -346,7 +347,11 @@ void BRNNView::rechargeEvent() {
 
 // Controls whose popups come with the table's later screens.
 void BRNNView::requestGameRecord() {
+    recordLayer = showWithNode("brnn.BRNNGameRecord");
     services().HCSocketManager().sendMessage(BRNNMsgDefine::CallServerMessageReplyRecords_150_4);
+}
+void BRNNView::showRecords(const nlohmann::ordered_json& items) {
+    if (auto popup = std::dynamic_pointer_cast<BRNNGameRecord>(recordLayer.lock())) popup->dataSetChanged(items);
 }
 void BRNNView::bankerListEvent() {
     services().HCSocketManager().sendMessage(BRNNMsgDefine::CallServerMessageReplyBankersInfo_150_7);
@@ -355,7 +360,7 @@ void BRNNView::standPlayerListEvent() {
     HC_LOG(Info) << "brnn: the stand-player list opens with the seats";
 }
 void BRNNView::rewardPoolEvent() {
-    HC_LOG(Info) << "brnn: the reward pool opens with the pool's popup";
+    showWithNode("brnn.RewardPool");
 }
 void BRNNView::showShopEvent() {
     if (auto scene = services().HCUIManager().HCCurrentScene()) scene->showWithNode(LocalDataSystem::gameSmallShop);

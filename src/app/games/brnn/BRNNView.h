@@ -84,6 +84,7 @@ public:
     void freeSeat(int seat) override;
     void showBetTotals(const std::array<std::int64_t, 4>& tableTotals) override;
     void reopenBetLock() override;
+    void showRecords(const nlohmann::ordered_json& items) override;
 
     // BRNNBetPage.
     void flyMyBet(int area, std::int64_t tableTotal, int chips) override;
@@ -145,6 +146,8 @@ public:
     std::array<engine::NodePtr, 4> areaArray;
     // The glow over the chosen chip button.
     std::weak_ptr<engine::Node> clipNode;
+    // The trend popup while it is open.
+    std::weak_ptr<engine::Node> recordLayer;
     // The idle exit's panel (its root) and its count, made on the first start of the idle count.
     engine::NodePtr brnn_exit_panel;
     engine::NodePtr brnn_exit_count_txt;
