@@ -76,14 +76,16 @@ TEST_P(BRNNCardBytes, DrawTheNumberThePictureAndTheSuitMarks) {
     EXPECT_EQ(card->small->position(), (engine::Vec2{size.width / 5, size.height - 70}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BRNNCardBytes,
-    ::testing::Values(
-        ByteCase{"SpadeKing", 0x3D, "brnn_card_heise13.png", "brnn_card_heiseK.png", "brnn_card_xiaoheitao.png", ""},
-        ByteCase{"DiamondAce", 0x01, "brnn_card_1.png", "", "brnn_card_xiaofangjiao.png", "brnn_card_dafangjiao.png"},
-        ByteCase{"HeartJack", 0x2B, "brnn_card_11.png", "brnn_card_redJ.png", "brnn_card_xiaohongtao.png", ""},
-        ByteCase{"ClubTen", 0x1A, "brnn_card_heise10.png", "", "brnn_card_xiaomeihua.png", "brnn_card_dameihua.png"}),
-    logintest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, BRNNCardBytes,
+                         ::testing::Values(ByteCase{"SpadeKing", 0x3D, "brnn_card_heise13.png",
+                                                    "brnn_card_heiseK.png", "brnn_card_xiaoheitao.png", ""},
+                                           ByteCase{"DiamondAce", 0x01, "brnn_card_1.png", "",
+                                                    "brnn_card_xiaofangjiao.png", "brnn_card_dafangjiao.png"},
+                                           ByteCase{"HeartJack", 0x2B, "brnn_card_11.png",
+                                                    "brnn_card_redJ.png", "brnn_card_xiaohongtao.png", ""},
+                                           ByteCase{"ClubTen", 0x1A, "brnn_card_heise10.png", "",
+                                                    "brnn_card_xiaomeihua.png", "brnn_card_dameihua.png"}),
+                         logintest::CaseName());
 
 TEST_F(BRNNTable, TheBackAndAnImpossibleNumberDrawNoMarks) {
     auto back = BRNNCardSprite::create(BRNNCards::kBack, 7);
@@ -130,8 +132,8 @@ TEST_P(BRNNBadges, ShowTheResultInTheColourOfThePlayersSide) {
     EXPECT_EQ(label(badge->scoreNum), c.amount);
     EXPECT_EQ(label(badge->beilvNum), c.multiple);
     if (auto amount = std::dynamic_pointer_cast<engine::BitmapLabel>(badge->scoreNum)) {
-        EXPECT_EQ(amount->font(), engine::BitmapFont::load(c.winFont ? BRNNConfig::brnnWinRate
-                                                                        : BRNNConfig::brnnLoseRate));
+        EXPECT_EQ(amount->font(),
+                  engine::BitmapFont::load(c.winFont ? BRNNConfig::brnnWinRate : BRNNConfig::brnnLoseRate));
         EXPECT_EQ(amount->anchorPoint(), (engine::Vec2{1, 0.5f}));
     }
     EXPECT_EQ(label(badge->meiXiaZhu), c.noBet ? "没有下注" : "");
@@ -187,7 +189,8 @@ protected:
         std::vector<std::shared_ptr<BRNNCardSprite>> found;
         for (const auto& child : view.field("brnn_card_node")->children()) {
             auto card = std::dynamic_pointer_cast<BRNNCardSprite>(child);
-            if (card && (card->huaxing != BRNNCards::kBack) == faces && card->isVisible()) found.push_back(card);
+            if (card && (card->huaxing != BRNNCards::kBack) == faces && card->isVisible())
+                found.push_back(card);
         }
         return found;
     }
@@ -214,7 +217,8 @@ protected:
         }
         std::sort(row.begin(), row.end(), [](auto& a, auto& b) { return a->position().x < b->position().x; });
         std::vector<std::pair<int, int>> out;
-        for (const auto& face : row) out.emplace_back(face->huaxing, face->number);
+        for (const auto& face : row)
+            out.emplace_back(face->huaxing, face->number);
         return out;
     }
 
@@ -237,7 +241,8 @@ TEST_F(BRNNDeal, DealsTheBacksThenTurnsTheHandsOneASecondWithTheirVoices) {
     EXPECT_EQ(sounds->count("BRNN/audio/brnn_send_card"), 25);
     EXPECT_EQ(sounds->count("BRNN/audio/fanzhuanpai"), 0);
     auto first = BRNNConfig::instance().caches.cardBMCacheArray[0];
-    EXPECT_EQ(first->position(), (engine::Vec2{565, 600})) << "the banker's first card, 2 px left of its place";
+    EXPECT_EQ(first->position(), (engine::Vec2{565, 600}))
+        << "the banker's first card, 2 px left of its place";
     host.advance(150);  // 1.1 s: the flip has begun on the banker's hand
     EXPECT_GE(sounds->count("BRNN/audio/fanzhuanpai"), 1);
     EXPECT_FALSE(badgeShown(0));
@@ -273,7 +278,8 @@ TEST_F(BRNNDeal, TheFaceUpDisplaySortsEachHandAndPutsItsBadgeAtOnce) {
     auto view = BRNNView::current();
     EXPECT_EQ(shownFaces(*view), 25);
     EXPECT_EQ(tian(*view), (std::vector<std::pair<int, int>>{{4, 1}, {3, 1}, {2, 1}, {2, 10}, {1, 13}}));
-    for (int slot = 0; slot < 5; ++slot) EXPECT_TRUE(badgeShown(slot)) << slot;
+    for (int slot = 0; slot < 5; ++slot)
+        EXPECT_TRUE(badgeShown(slot)) << slot;
     EXPECT_EQ(BRNNConfig::instance().nodes.cow_word_all[1].lock()->position(), (engine::Vec2{304, 230}));
     EXPECT_EQ(sounds->countPrefix("BRNN/audio/"), 1) << "only the music";
 }

@@ -27,7 +27,8 @@ engine::NodePtr findNode(const engine::NodePtr& root, const std::string& name) {
 
 int countNodes(const engine::NodePtr& root, const std::string& name) {
     int n = root->name() == name ? 1 : 0;
-    for (const auto& child : root->children()) n += countNodes(child, name);
+    for (const auto& child : root->children())
+        n += countNodes(child, name);
     return n;
 }
 
@@ -46,8 +47,10 @@ protected:
     static Json rounds(int count) {
         Json items = Json::array();
         for (int r = 1; r <= count; ++r) {
-            items.push_back(
-                {{"Tian", (r & 1) != 0}, {"Di", (r & 2) != 0}, {"Xuan", (r & 4) != 0}, {"Huang", (r & 8) != 0}});
+            items.push_back({{"Tian", (r & 1) != 0},
+                             {"Di", (r & 2) != 0},
+                             {"Xuan", (r & 4) != 0},
+                             {"Huang", (r & 8) != 0}});
         }
         return items;
     }
@@ -97,8 +100,8 @@ TEST_P(BRNNRecord, ShowsTheLastTenRoundsTheNewestFramedUnderThePointer) {
             ASSERT_TRUE(mark);
             EXPECT_EQ(mark->position(), (engine::Vec2{40, BRNNGameRecord::kMarkY[row]}));
             const bool won = (round >> row) & 1;
-            EXPECT_EQ(mark->texture()->key(),
-                      won ? "Games/BRNN/record/brnn_record_win.png" : "Games/BRNN/record/brnn_record_lose.png");
+            EXPECT_EQ(mark->texture()->key(), won ? "Games/BRNN/record/brnn_record_win.png"
+                                                  : "Games/BRNN/record/brnn_record_lose.png");
         }
         EXPECT_EQ(cell->getChildByTag(1)->isVisible(), k == shown - 1) << "only the newest is framed";
     }

@@ -219,9 +219,9 @@ void glyphSheet(const std::string& stem, const std::string& glyphs, const Pen& p
         height = std::max(height, pictures.back().height());
     }
     Image sheet(std::max(width, 1), std::max(height, 1));
-    std::string json = "{\"image\": \"" + stem.substr(stem.rfind('/') + 1) + ".png\", \"lineHeight\": " +
-                       std::to_string(height) + ", \"base\": " + std::to_string(height * 4 / 5) +
-                       ", \"glyphs\": {";
+    std::string json = "{\"image\": \"" + stem.substr(stem.rfind('/') + 1) +
+                       ".png\", \"lineHeight\": " + std::to_string(height) +
+                       ", \"base\": " + std::to_string(height * 4 / 5) + ", \"glyphs\": {";
     int x = 0;
     for (std::size_t i = 0; i < chars.size(); ++i) {
         const Image& p = pictures[i];
@@ -404,7 +404,8 @@ void captioned(const std::string& name, int w, int h, const std::string& caption
 void tallTab(const std::string& name, const std::vector<std::string>& letters, bool lit) {
     Image t(57, 144);
     framed(t, 1, 1, 55, 142, 12, 3, lit ? Rgba{255, 230, 150, 255} : Rgba{140, 120, 100, 255},
-           lit ? Rgba{240, 160, 40, 255} : Rgba{90, 70, 60, 255}, lit ? Rgba{190, 100, 20, 255} : Rgba{60, 45, 40, 255});
+           lit ? Rgba{240, 160, 40, 255} : Rgba{90, 70, 60, 255},
+           lit ? Rgba{190, 100, 20, 255} : Rgba{60, 45, 40, 255});
     float y = 72 - (letters.size() - 1) * 15.0f;
     for (const std::string& letter : letters) {
         write(t, letter, 28.5f, y, {26, {255, 250, 235, 255}, 2, {70, 35, 10, 255}});
@@ -420,13 +421,16 @@ void popups() {
     framed(grid, 0, 0, 796, 286, 14, 3, {200, 160, 80, 255}, {40, 22, 44, 235}, {26, 12, 30, 235});
     const float rowsY[] = {55.2f, 123.2f, 191.2f, 259.2f};
     const char* names[] = {"天", "地", "玄", "黄"};
-    for (int r = 0; r < 4; ++r) write(grid, names[r], 22, rowsY[r], {26, {250, 220, 140, 255}});
+    for (int r = 0; r < 4; ++r)
+        write(grid, names[r], 22, rowsY[r], {26, {250, 220, 140, 255}});
     for (int k = 0; k <= 10; ++k) {
         const int x = static_cast<int>(std::lround(42.85f + 73.9f * k));
-        for (int y = 6; y < 280; ++y) grid.blend(x, y, {200, 160, 80, 110});
+        for (int y = 6; y < 280; ++y)
+            grid.blend(x, y, {200, 160, 80, 110});
     }
     for (float edge : {89.2f, 157.2f, 225.2f}) {
-        for (int x = 6; x < 790; ++x) grid.blend(x, static_cast<int>(edge), {200, 160, 80, 110});
+        for (int x = 6; x < 790; ++x)
+            grid.blend(x, static_cast<int>(edge), {200, 160, 80, 110});
     }
     save(grid, rec + "brnn_record_new_haha.png");
 
@@ -480,7 +484,8 @@ void popups() {
               {255, 235, 160, 255}, {});
 
     // The placeholder heads of the top-three strip.
-    const Rgba heads[] = {{90, 150, 220, 255}, {120, 190, 110, 255}, {220, 150, 70, 255}, {200, 90, 130, 255}};
+    const Rgba heads[] = {
+        {90, 150, 220, 255}, {120, 190, 110, 255}, {220, 150, 70, 255}, {200, 90, 130, 255}};
     for (int i = 1; i <= 4; ++i) {
         Image head(200, 200);
         disc(head, 100, 100, 98, {250, 240, 220, 255});

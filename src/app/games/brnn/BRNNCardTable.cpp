@@ -70,7 +70,8 @@ void BRNNView::takeHandsOff() {
             node->removeFromParent();
         }
     };
-    for (const auto& slot : config.nodes.card_bm_all) std::for_each(slot.begin(), slot.end(), off);
+    for (const auto& slot : config.nodes.card_bm_all)
+        std::for_each(slot.begin(), slot.end(), off);
     std::for_each(config.nodes.card_zm_all.begin(), config.nodes.card_zm_all.end(), off);
     std::for_each(config.nodes.cow_word_all.begin(), config.nodes.cow_word_all.end(), off);
     config.nodes.card_bm_all = {};

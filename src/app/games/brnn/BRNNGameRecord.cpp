@@ -66,7 +66,8 @@ void BRNNGameRecord::initData() {
         auto popup = self.lock();
         if (!popup || index >= popup->dataArray.size()) return cell;
         const auto& item = popup->dataArray[index];
-        if (auto frame = cell->getChildByTag(kFrameTag)) frame->setVisible(index + 1 == popup->dataArray.size());
+        if (auto frame = cell->getChildByTag(kFrameTag))
+            frame->setVisible(index + 1 == popup->dataArray.size());
         for (int row = 0; row < 4; ++row) {
             if (auto mark = std::dynamic_pointer_cast<engine::Sprite>(cell->getChildByTag(kMarkTag + row)))
                 mark->setTexture(won(item, areaKey[row]) ? kWin : kLose);
@@ -88,7 +89,8 @@ void BRNNGameRecord::dataSetChanged(const nlohmann::ordered_json& items) {
     if (items.is_array()) {
         // The newest ten: the grid has room for ten columns and cannot scroll.
         const std::size_t from = items.size() > kColumns ? items.size() - kColumns : 0;
-        for (std::size_t i = from; i < items.size(); ++i) dataArray.push_back(items[i]);
+        for (std::size_t i = from; i < items.size(); ++i)
+            dataArray.push_back(items[i]);
     }
     if (tableView) tableView->reloadData();
     if (auto pointer = field(kPointer)) {

@@ -112,7 +112,8 @@ BRNNTableState fillHands(BRNNTableState state, const Json& body, HandOrder order
         state.arrayWinRate[slot] = winRate;
         state.loseWinInfo[slot] = winRate;
         state.card_all_ox[slot] = small(integer(hand, "OxNum"));
-        HC_LOG(Info) << "brnn: hand " << slot + 1 << " WinRate " << winRate << " OxNum " << state.card_all_ox[slot];
+        HC_LOG(Info) << "brnn: hand " << slot + 1 << " WinRate " << winRate << " OxNum "
+                     << state.card_all_ox[slot];
         std::vector<int> cards;
         const Json& bytes = field(hand, "Cards");
         if (bytes.is_array()) {

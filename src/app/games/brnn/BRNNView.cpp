@@ -351,7 +351,8 @@ void BRNNView::requestGameRecord() {
     services().HCSocketManager().sendMessage(BRNNMsgDefine::CallServerMessageReplyRecords_150_4);
 }
 void BRNNView::showRecords(const nlohmann::ordered_json& items) {
-    if (auto popup = std::dynamic_pointer_cast<BRNNGameRecord>(recordLayer.lock())) popup->dataSetChanged(items);
+    if (auto popup = std::dynamic_pointer_cast<BRNNGameRecord>(recordLayer.lock()))
+        popup->dataSetChanged(items);
 }
 void BRNNView::bankerListEvent() {
     services().HCSocketManager().sendMessage(BRNNMsgDefine::CallServerMessageReplyBankersInfo_150_7);
