@@ -15,6 +15,7 @@
 #include "ScenarioRunner.h"
 #include "StandIns.h"
 #include "WindowInput.h"
+#include "app/core/HCDeviceClock.h"
 #include "app/modules/notice/HCWebApi.h"
 #include "app/modules/shop/HCPriceList.h"
 #include "engine/audio/AudioEngine.h"
@@ -113,6 +114,12 @@ int main(int argc, char** argv) {
     }
 
     RunClock clock;
+    // Headless, the device's clock is the run's: what the client times by it passes at the run's speed.
+    if (headless) {
+        HCDeviceClock::install([&clock] {
+            return std::chrono::duration_cast<std::chrono::seconds>(clock.now().time_since_epoch()).count();
+        });
+    }
     std::optional<StandIns> standIns;
     if (!options.server) {
         servers::ServerConfig config;

@@ -395,12 +395,24 @@ void BRNNModel::handleRequestAddBet(const NetMessage& message) {
 
 void BRNNModel::handleRequestHonoredSite(const NetMessage& message) {
     const Json& reply = message.record();
-    if (integer(reply, "ErrorCode", -1) != 0) return;
+    const std::int64_t code = integer(reply, "ErrorCode", -1);
+    BRNNTablePage* view = page();
+    if (code != 0) {
+        const std::string refusal = BRNNBank::seatRefusal(code);
+        if (view && !refusal.empty()) view->showToast(refusal);
+        return;
+    }
     const std::int64_t seat = integer(reply, "HonoredSiteId", -1);
-    if (seat >= 0 && seat <= 5) state().mySeatId = static_cast<int>(seat);
+    if (seat < 0 || seat > 5) return;
+    if (state().userInfo.is_object()) state().userInfo["Score"] = state().owner_score;
+    if (view) view->userHonoredSite(true, static_cast<int>(seat), state().userInfo);
+    state().mySeatId = static_cast<int>(seat);
+    if (view) view->playSitDown(static_cast<int>(seat));
 }
 
 void BRNNModel::handleRequestGiveupHonoredSite(const NetMessage&) {
+    // Whatever the reply holds, my seat is cleared.
+    if (BRNNTablePage* view = page(); view && state().mySeatId >= 0) view->userGaveUpSite(state().mySeatId);
     state().mySeatId = -1;
 }
 
@@ -409,18 +421,31 @@ void BRNNModel::handleGivingHonoredSite(const NetMessage& message) {
     const std::int64_t seat = integer(body, "HonoredSiteId", -1);
     if (seat < 0 || seat > 5 || seat == state().mySeatId) return;
     if (BRNNTablePage* view = page())
-        view->userHonoredSite(static_cast<int>(seat), field(body, "PlayerInfo"));
+        view->userHonoredSite(false, static_cast<int>(seat), field(body, "PlayerInfo"));
 }
 
 void BRNNModel::handleGroupGivingUpHonoredSite(const NetMessage& message) {
     const std::int64_t seat = integer(message.record(), "HonoredSiteId", -1);
     if (seat < 0 || seat > 5) return;
-    if (seat == state().mySeatId) state().mySeatId = -1;
-    if (BRNNTablePage* view = page()) view->freeSeat(static_cast<int>(seat));
+    const BRNNBank::SeatFreed freed = BRNNBank::seatFreed(state(), static_cast<int>(seat));
+    if (!freed.clear) return;
+    BRNNTablePage* view = page();
+    if (view) view->userGaveUpSite(static_cast<int>(seat));
+    if (freed.mineForCoins) {
+        if (view) view->showToast("您的金币不足，自动下座");
+        state().mySeatId = -1;
+    }
 }
 
 void BRNNModel::handleChangeBanker(const NetMessage& message) {
-    printArgs(message.record());
+    const Json& body = message.record();
+    printArgs(body);
+    const Json& system = field(body, "IsSystemBanker");
+    if (!system.is_boolean() || !system.get<bool>()) return;
+    if (BRNNTablePage* view = page()) {
+        view->showSystemBanker();
+        view->showBankerCaption("我要上庄", true);
+    }
 }
 
 void BRNNModel::handlePlayerCountChange(const NetMessage& message) {
@@ -436,20 +461,52 @@ void BRNNModel::handleRequestRecords(const NetMessage& message) {
 }
 
 void BRNNModel::handleRequestCallBanker(const NetMessage& message) {
-    if (integer(message.record(), "ErrorCode", -1) == 0) state().applyBankerSuccess = true;
+    const Json& reply = message.record();
+    const std::int64_t code = integer(reply, "ErrorCode", -1);
+    BRNNTablePage* view = page();
+    if (code != 0) {
+        const std::string refusal = BRNNBank::callRefusal(code);
+        if (view && !refusal.empty()) view->showToast(refusal);
+        return;
+    }
+    state().applyBankerSuccess = true;
+    if (BRNNBankerListPage* popup = view ? view->bankerListPage() : nullptr) {
+        popup->showCallCaption("取消上庄");
+        updateBankerList(reply);
+    }
 }
 
 void BRNNModel::handleRequestGiveupBanker(const NetMessage& message) {
     const std::int64_t code = integer(message.record(), "ErrorCode", -1);
+    BRNNTablePage* view = page();
     if (code != 0) {
         HC_LOG(Info) << "brnn: giving up the bank answered " << code;
+        // Still the banker after a refused give-up: the button gives the bank up again.
+        if (view && state().isMyBanker) view->showBankerCaption("我要下庄", true);
         return;
     }
-    state().applyBankerSuccess = false;
+    const BRNNBank::GaveUp done = BRNNBank::gaveUp(state());
+    state() = done.state;
+    if (!view) return;
+    if (done.wasBanker) {
+        view->showBankerCaption("我要上庄", true);
+        view->showSystemBanker();
+    }
+    view->showToast("请求下庄成功");
+    if (done.wasBanker) view->restartIdleExit();
+    if (BRNNBankerListPage* popup = view->bankerListPage()) popup->popMe();
 }
 
 void BRNNModel::handleRequestBankerList(const NetMessage& message) {
-    printArgs(message.record());
+    updateBankerList(message.record());
+}
+
+void BRNNModel::updateBankerList(const Json& reply) {
+    const std::vector<BRNNBankerRow> rows = BRNNBank::bankerRows(reply);
+    const Json& system = field(reply, "IsSystemBanker");
+    BRNNTablePage* view = page();
+    if (BRNNBankerListPage* popup = view ? view->bankerListPage() : nullptr)
+        popup->dataSetChanged(rows, system.is_boolean() && system.get<bool>());
 }
 
 void BRNNModel::receiveCharityInfo(const NetMessage& message) {

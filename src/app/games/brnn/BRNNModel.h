@@ -9,9 +9,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/games/brnn/BRNNBank.h"
 #include "app/games/brnn/BRNNRules.h"
 #include "app/games/brnn/BRNNSettlement.h"
 #include "app/modules/game/HCGameModel.h"
+
+// What the model tells the banker-queue popup.
+class BRNNBankerListPage {
+public:
+    virtual ~BRNNBankerListPage() = default;
+    // New rows: the spinner closes and the table of rows reloads.
+    virtual void dataSetChanged(const std::vector<BRNNBankerRow>& rows, bool systemBanker) = 0;
+    // My row leaves the rows; the button reads "我要上庄".
+    virtual void popMe() = 0;
+    virtual void showCallCaption(const std::string& caption) = 0;
+};
 
 // What the model tells the table view.
 class BRNNTablePage {
@@ -47,9 +59,19 @@ public:
     // My coins and the pool after a settlement or relief money.
     virtual void showMyScore() = 0;
     virtual void showPool() = 0;
-    // Another player sits on a seat (0-5), or a seat is freed.
-    virtual void userHonoredSite(int seat, const nlohmann::ordered_json& player) = 0;
-    virtual void freeSeat(int seat) = 0;
+    // A player sits on a seat (0-5), me or another, or a seat is freed.
+    virtual void userHonoredSite(bool mine, int seat, const nlohmann::ordered_json& player) = 0;
+    virtual void userGaveUpSite(int seat) = 0;
+    // My seat request was granted: the sit-down smoke over the seat.
+    virtual void playSitDown(int seat) = 0;
+    // A toast on the table.
+    virtual void showToast(const std::string& text) = 0;
+    // The system holds the bank again: its name and coins on the banker's block.
+    virtual void showSystemBanker() = 0;
+    // The idle exit counts again from its full budget.
+    virtual void restartIdleExit() = 0;
+    // The banker-queue popup while it is open, else null.
+    virtual BRNNBankerListPage* bankerListPage() = 0;
     // The table's per-area totals, and my own, after a bet or a broadcast.
     virtual void showBetTotals(const std::array<std::int64_t, 4>& tableTotals) = 0;
     // A bet's answer came, or betting opened: the next touch on an area may bet.
@@ -115,6 +137,8 @@ public:
     void showCharityAlert();
     // The quick recharge of 30 through the host's payment.
     void gotoPayView();
+    // The rows of a reply carrying IsSystemBanker and BankersInfo, to the open banker-queue popup.
+    void updateBankerList(const nlohmann::ordered_json& reply);
 
     // Logs every field of a body, a nested record as its name and then its own fields.
     static void printArgs(const nlohmann::ordered_json& body, const std::string& indent = "");

@@ -6,11 +6,13 @@
 #include "app/HCSession.h"
 #include "app/conf/Language.h"
 #include "app/games/brnn/BRNNActionUtil.h"
+#include "app/games/brnn/BRNNBankerList.h"
 #include "app/games/brnn/BRNNCards.h"
 #include "app/games/brnn/BRNNGameRecord.h"
 #include "app/games/brnn/custom/BRNNCardSprite.h"
 #include "app/games/brnn/custom/BRNNCoinSprite.h"
 #include "app/games/brnn/custom/BRNNCowSprite.h"
+#include "app/games/brnn/custom/BRNNSeatUserSprite.h"
 #include "app/games/brnn/proto/BRNNMsgDefine.h"
 #include "app/manager/HCSocketManager.h"
 #include "app/manager/HCUIManager.h"
@@ -21,11 +23,13 @@
 #include "app/utils/HCUtilsAide.h"
 #include "app/utils/HCUtilsEffect.h"
 #include "app/utils/HCUtilsSound.h"
+#include "app/utils/HCUtilsView.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/files/FileUtils.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/text/BitmapLabel.h"
 #include "engine/ui/Button.h"
@@ -48,7 +52,7 @@ const char* const kGlowDir = "Games/BRNN/anim/bairenchang/brctouxiangjiangchitx/
 constexpr std::int64_t kReliefBelow = 300;
 constexpr int kExitPanelZ = 600;
 constexpr int kExitPanelFrom = 60;  // the panel shows the last seconds of the idle budget
-constexpr float kCardWidth = 160;  // the card base picture's width
+constexpr float kCardWidth = 160;   // the card base picture's width
 constexpr float kCardScale = 0.36f;
 
 const std::array<const char*, 4> kAreas{"brnn_Image_tian", "brnn_Image_di", "brnn_Image_xuan",
@@ -250,14 +254,16 @@ void BRNNView::exitScheduler() {
                 if (left <= kExitPanelFrom) {
                     const engine::Size window = engine::Director::get().visibleSize();
                     panel->setPosition(window.width / 2, window.height / 2);
-                    if (auto count = std::dynamic_pointer_cast<engine::ui::TextBMFont>(view->brnn_exit_count_txt))
+                    if (auto count =
+                            std::dynamic_pointer_cast<engine::ui::TextBMFont>(view->brnn_exit_count_txt))
                         count->setString(std::to_string(left));
                 } else {
                     panel->setPosition(-1000, -1000);
                 }
             }
             if (left == 0) {
-                HC_LOG(Info) << "brnn: idle for " << BRNNConfig::noOperationSeconds << " s, leaving the table";
+                HC_LOG(Info) << "brnn: idle for " << BRNNConfig::noOperationSeconds
+                             << " s, leaving the table";
                 stopTimer(view->exitSchedulerId);
                 if (auto m = view->model()) m->sendLogoutMsg();
                 services().HCUIManager().showScene("hall.HCHallView");
@@ -355,24 +361,61 @@ void BRNNView::showRecords(const nlohmann::ordered_json& items) {
         popup->dataSetChanged(items);
 }
 void BRNNView::bankerListEvent() {
-    services().HCSocketManager().sendMessage(BRNNMsgDefine::CallServerMessageReplyBankersInfo_150_7);
+    BRNNTableState& state = BRNNConfig::instance().state;
+    switch (BRNNBank::bankerButton(state)) {
+        case BRNNBank::BankerButton::GiveUpNow:
+            services().HCSocketManager().sendMessage(BRNNMsgDefine::CallServerMessageReplyGiveupBanker_150_6);
+            return;
+        case BRNNBank::BankerButton::WaitForRoundEnd:
+            state.isWaitGiveUpBanker = true;
+            showBankerCaption("等待下庄", false);
+            return;
+        case BRNNBank::BankerButton::OpenQueue:
+            bankerListLayer = std::dynamic_pointer_cast<BRNNBankerList>(showWithNode("brnn.BRNNBankerList"));
+            services().HCSocketManager().sendMessage(BRNNMsgDefine::CallServerMessageReplyBankersInfo_150_7);
+            return;
+    }
 }
 void BRNNView::standPlayerListEvent() {
-    HC_LOG(Info) << "brnn: the stand-player list opens with the seats";
+    showWithNode("brnn.BRNNStandListView");
 }
 void BRNNView::rewardPoolEvent() {
     showWithNode("brnn.RewardPool");
 }
 void BRNNView::showShopEvent() {
-    if (auto scene = services().HCUIManager().HCCurrentScene()) scene->showWithNode(LocalDataSystem::gameSmallShop);
+    if (auto scene = services().HCUIManager().HCCurrentScene())
+        scene->showWithNode(LocalDataSystem::gameSmallShop);
 }
 void BRNNView::applyForSitEvent(const engine::NodePtr& seat) {
     if (!seat || seat->tag() < 0 || seat->tag() > 5) return;
-    services().HCSocketManager().sendMessage(BRNNMsgDefine::ClientMessageRequestHonoredSite_150_2,
-                                             {{"HonoredSiteId", seat->tag()}});
+    switch (BRNNBank::sitVerdict(BRNNConfig::instance().state)) {
+        case BRNNBank::SitVerdict::BankerCantSit:
+            showToast(services().Language().text("brnn_bankerCantSit"));
+            return;
+        case BRNNBank::SitVerdict::TooFewCoins:
+            showToast("资金不足不能上座");
+            return;
+        case BRNNBank::SitVerdict::Send:
+            services().HCSocketManager().sendMessage(BRNNMsgDefine::ClientMessageRequestHonoredSite_150_2,
+                                                     {{"HonoredSiteId", seat->tag()}});
+            return;
+    }
 }
 void BRNNView::bankerInfoEvent() {
-    HC_LOG(Info) << "brnn: the banker's card opens with the banker queue";
+    const BRNNTableState& state = BRNNConfig::instance().state;
+    auto scene = services().HCUIManager().HCCurrentScene();
+    if (!scene) return;
+    auto card = std::dynamic_pointer_cast<SmallPersonalView>(scene->showWithNode("public.SmallPersonalView"));
+    if (!card) return;
+    if (state.isSystemBanker) {
+        card->forAssignment({{"FaceId", 0},
+                             {"Score", BRNNBank::kSystemBankerScore},
+                             {"NickName", services().Language().text("brnn_systemBanker_name")},
+                             {"UserID", 88888888},
+                             {"Gender", 2}});
+    } else {
+        card->forAssignment(member(state.bankerInfo, "BaseInfo"));
+    }
 }
 
 // ---- chips ---------------------------------------------------------------------------------------
@@ -564,7 +607,7 @@ void BRNNView::initData(const Json& snapshot) {
     if (seats.is_array()) {
         for (const Json& seat : seats) {
             const std::int64_t id = integer(seat, "HonoredSiteId", -1);
-            if (id >= 0 && id <= 5) userHonoredSite(static_cast<int>(id), member(seat, "PlayerInfo"));
+            if (id >= 0 && id <= 5) userHonoredSite(false, static_cast<int>(id), member(seat, "PlayerInfo"));
         }
     }
     showStandCount(static_cast<int>(integer(snapshot, "CurrentPlayerCount")));
@@ -615,42 +658,60 @@ void BRNNView::showPool() {
 
 // ---- seats ---------------------------------------------------------------------------------------
 
-void BRNNView::userHonoredSite(int seat, const Json& player) {
+void BRNNView::userHonoredSite(bool mine, int seat, const Json& player) {
     BRNNConfig& config = BRNNConfig::instance();
-    freeSeat(seat);
+    if (seat < 0 || seat > 5) return;
     auto button = config.nodes.allUserSiteBtn[seat].lock();
     if (!button) return;
+    // A sprite a newer push replaces goes first.
+    removeChildByTag(kSeatSpriteTag + seat);
+    auto sprite = BRNNSeatUserSprite::create(mine, seat, player);
+    sprite->setAnchorPoint({0.5f, 0.5f});
+    sprite->setPosition(button->position());
+    sprite->setTag(kSeatSpriteTag + seat);
+    addChild(sprite);
+    config.nodes.onSeatStateArray[seat] = sprite;
     button->setEnabled(false);
     button->setVisible(false);
-    // The seated player's head, name and coins over the seat; the name is shown as plain text.
-    auto sitter = engine::Node::create();
-    sitter->setPosition(button->position());
-    auto head = engine::ui::ImageView::create(BRNNRules::avatarOf(BRNNRules::faceOf(player)));
-    head->setContentSize({60, 60});
-    head->setPosition(0, 12);
-    sitter->addChild(head);
-    auto name = engine::ui::Text::create(text(player, "NickName"), "Modules/Public/Source/font.ttf", 16);
-    name->setPosition(0, -30);
-    sitter->addChild(name);
-    auto coins = engine::ui::Text::create(HCUtilsAide::numberToKW(integer(player, "Score")),
-                                          "Modules/Public/Source/font.ttf", 14);
-    coins->setTextColor({255, 232, 53, 255});
-    coins->setPosition(0, -48);
-    coins->setName("userTextScore");
-    sitter->userData()["userScore"] = integer(player, "Score");
-    sitter->addChild(coins);
-    addChild(sitter, BRNNConfig::zorderEnum::userInfo);
-    config.nodes.onSeatStateArray[seat] = sitter;
 }
 
-void BRNNView::freeSeat(int seat) {
+void BRNNView::userGaveUpSite(int seat) {
     BRNNConfig& config = BRNNConfig::instance();
-    if (auto sitter = config.nodes.onSeatStateArray[seat].lock()) sitter->removeFromParent();
+    if (seat < 0 || seat > 5 || config.nodes.onSeatStateArray[seat].expired()) return;
     config.nodes.onSeatStateArray[seat].reset();
     if (auto button = config.nodes.allUserSiteBtn[seat].lock()) {
         button->setEnabled(true);
         button->setVisible(true);
     }
+    removeChildByTag(kSeatSpriteTag + seat);
+}
+
+void BRNNView::playSitDown(int seat) {
+    if (seat < 0 || seat > 5) return;
+    const HCPoint at = BRNNConfig::keyLocPos[seat + 1];
+    const char* const smoke = "Games.BRNN.anim.brczuoxia";
+    if (engine::FileUtils::instance().fullPathForModule(smoke).empty()) return;
+    services().HCUtilsView().runAnimationFun(shared_from_this(), smoke, {at.x, at.y + 10}, 5, false);
+}
+
+void BRNNView::showToast(const std::string& words) {
+    HCUtilsAide::showAutoToast(std::static_pointer_cast<ViewBase>(shared_from_this()), words);
+}
+
+void BRNNView::showSystemBanker() {
+    if (auto label = std::dynamic_pointer_cast<engine::ui::Text>(field("brnn_Text_zj_name")))
+        label->setString(services().Language().text("brnn_systemBanker_name"));
+    if (auto label = std::dynamic_pointer_cast<engine::ui::Text>(field("brnn_Text_zj_score")))
+        label->setString(HCUtilsAide::numberToKW(BRNNBank::kSystemBankerScore));
+}
+
+void BRNNView::restartIdleExit() {
+    BRNNConfig::instance().state.noOperationTimes = BRNNConfig::noOperationSeconds;
+    exitScheduler();
+}
+
+BRNNBankerListPage* BRNNView::bankerListPage() {
+    return bankerListLayer.lock().get();
 }
 
 // ---- bets ----------------------------------------------------------------------------------------
@@ -763,16 +824,10 @@ void BRNNView::showMySeatScore() {
 // The coins of a seat's player: set to `coins` when given, else lowered by `spent`. The seated player's
 // sprite keeps them in its coin text.
 void BRNNView::showSeatCoins(int seat, std::optional<std::int64_t> coins, std::int64_t spent) {
-    auto sitter = BRNNConfig::instance().nodes.onSeatStateArray[seat].lock();
-    if (!sitter) return;
-    auto label = std::dynamic_pointer_cast<engine::ui::Text>(sitter->getChildByName("userTextScore"));
-    if (!label) return;
-    auto& data = sitter->userData();
-    const auto it = data.find("userScore");
-    const auto* before = it == data.end() ? nullptr : std::any_cast<std::int64_t>(&it->second);
-    const std::int64_t now = coins ? *coins : (before ? *before : 0) - spent;
-    data["userScore"] = now;
-    label->setString(HCUtilsAide::numberToKW(now));
+    if (seat < 0 || seat > 5) return;
+    auto sitter = std::dynamic_pointer_cast<BRNNSeatUserSprite>(
+        BRNNConfig::instance().nodes.onSeatStateArray[seat].lock());
+    if (sitter) sitter->showScore(coins ? *coins : sitter->userScore - spent);
 }
 
 void BRNNView::showBetToast(const std::string& text) {

@@ -16,6 +16,7 @@
 #include "engine/core/Scheduler.h"
 
 class BRNNCardSprite;
+class BRNNBankerList;
 
 class BRNNView : public HCGame, public BRNNTablePage, public BRNNBetPage {
 public:
@@ -80,8 +81,13 @@ public:
     void showStandCount(int count) override;
     void showMyScore() override;
     void showPool() override;
-    void userHonoredSite(int seat, const nlohmann::ordered_json& player) override;
-    void freeSeat(int seat) override;
+    void userHonoredSite(bool mine, int seat, const nlohmann::ordered_json& player) override;
+    void userGaveUpSite(int seat) override;
+    void playSitDown(int seat) override;
+    void showToast(const std::string& text) override;
+    void showSystemBanker() override;
+    void restartIdleExit() override;
+    BRNNBankerListPage* bankerListPage() override;
     void showBetTotals(const std::array<std::int64_t, 4>& tableTotals) override;
     void reopenBetLock() override;
     void showRecords(const nlohmann::ordered_json& items) override;
@@ -151,6 +157,10 @@ public:
     // The idle exit's panel (its root) and its count, made on the first start of the idle count.
     engine::NodePtr brnn_exit_panel;
     engine::NodePtr brnn_exit_count_txt;
+    // The banker-queue popup while it is open.
+    std::weak_ptr<BRNNBankerList> bankerListLayer;
+    // The seat sprites' tags: 300 + seat.
+    static constexpr int kSeatSpriteTag = 300;
 
 private:
     std::shared_ptr<BRNNModel> model() const;

@@ -1,0 +1,15 @@
+#pragma once
+// The stand-player list's model: the answer to (150, 8), heard only while the popup is open. It keeps the
+// table's stand count and badge to the number of players the answer lists.
+#include <vector>
+
+#include "packages/mvc/ModelBase.h"
+
+class BRNNStandListModel : public ModelBase {
+public:
+    static const ModelClass& modelClass();
+    std::vector<NetCallbackEntry> NET_CALLBACK();
+
+    void onCreate() override;
+    void replyRankListInfo(const NetMessage& message);
+};
