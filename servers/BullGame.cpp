@@ -330,6 +330,15 @@ void BullGame::settle() {
 
 void BullGame::endRound() {
     sendAll(ServerMessageGameEnd_150_105, {});
+    if (bankerLeaving_) releaseBank();
+}
+
+void BullGame::releaseBank() {
+    bankerLeaving_ = false;
+    if (!banker_) return;
+    banker_.reset();
+    bankerRoundsPlayed_ = 0;
+    bankerChanged();
 }
 
 // ---- requests -------------------------------------------------------------------------------------
@@ -546,7 +555,9 @@ void BullGame::giveUpBanker(Member& member) {
         queue_.erase(it);
         code = 0;
     } else if (isBanker(member)) {
-        bankerLeaving_ = true;  // the system takes the bank at the next round's start
+        // Between rounds the bank goes at once; during a round it goes when the round ends.
+        bankerLeaving_ = true;
+        if (phase_ == Phase::Free) releaseBank();
         code = 0;
     }
     pb::ServerMessageReplyGiveupBanker reply;

@@ -112,6 +112,8 @@ public:
 
     Phase phase() const { return phase_; }
     bool seated(std::int64_t userId) const { return seatOf(userId) >= 0; }
+    std::optional<std::int64_t> banker() const { return banker_; }
+    std::vector<std::int64_t> bankerQueue() const { return {queue_.begin(), queue_.end()}; }
     std::array<std::int64_t, 4> areaTotals() const { return areaTotal_; }
     std::int64_t prizePool() const { return prizePool_; }
 
@@ -167,6 +169,8 @@ private:
     // The stand count to everyone but one.
     void sendCount(std::int64_t except) const;
     void bankerChanged();
+    // The player banker gives the bank back to the system now, with the change push.
+    void releaseBank();
     void botsBet();
     void topUpBots();
 

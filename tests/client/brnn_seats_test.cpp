@@ -64,6 +64,9 @@ struct SitCase {
     bool banker;
     const char* toast;  // "" when the request goes out
 };
+void PrintTo(const SitCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BRNNSitting : public BRNNSeats, public ::testing::WithParamInterface<SitCase> {};
 

@@ -414,17 +414,60 @@ TEST_F(BullGameTest, APlayerFromTheQueueTakesTheBankAndGivesItBack) {
     ASSERT_EQ(bankers.bankersinfo_size(), 1);
     EXPECT_EQ(bankers.bankersinfo(0).userid(), kMe);
 
+    sent_.clear();
     empty(6);
     EXPECT_EQ(last<pb::ServerMessageReplyGiveupBanker>(6).errorcode(), 0);
     empty(6, kOther);
     EXPECT_EQ(last<pb::ServerMessageReplyGiveupBanker>(6, kOther).errorcode(), 1)
         << "neither queued nor banker";
+    EXPECT_EQ(game_->banker(), kMe) << "a give-up during the round waits for its end";
+    EXPECT_EQ(subsTo(kOther), (std::vector<int>{6}));
+    forcePhase(Phase::Settled);
+    EXPECT_EQ(game_->banker(), kMe);
+    sent_.clear();
     forcePhase(Phase::Free);
     // The banker's coins answer for the round, then the system takes the bank back.
     EXPECT_EQ(wallet_.coins(kMe) + wallet_.coins(kOther), 11000000);
+    EXPECT_EQ(game_->banker(), std::nullopt);
+    EXPECT_EQ(subsTo(kOther), (std::vector<int>{105, 108}));
+    EXPECT_TRUE(last<pb::ServerMessageChangeBanker>(108, kOther).issystembanker());
     sent_.clear();
     forcePhase(Phase::Started);
-    EXPECT_TRUE(last<pb::ServerMessageChangeBanker>(108, kOther).issystembanker());
+    EXPECT_TRUE(last<pb::ServerMessageGameStart>(100, kOther).issystembanker());
+}
+
+TEST_F(BullGameTest, TheQueueRotatesTheBankAndAGiveUpBetweenRoundsGoesAtOnce) {
+    BullSettings settings = quiet();
+    settings.bankerRounds = 1;
+    make(settings);
+    enter(kMe, 10000000);
+    enter(kOther, 10000000);
+    empty(5);
+    empty(5, kOther);
+    EXPECT_EQ(game_->bankerQueue(), (std::vector<std::int64_t>{kMe, kOther}));
+    empty(6, kOther);
+    EXPECT_EQ(last<pb::ServerMessageReplyGiveupBanker>(6, kOther).errorcode(), 0)
+        << "a queued player leaves it";
+    EXPECT_EQ(game_->bankerQueue(), (std::vector<std::int64_t>{kMe}));
+    empty(5, kOther);
+
+    forcePhase(Phase::Started);
+    EXPECT_EQ(game_->banker(), kMe);
+    empty(7, kOther);
+    const auto rows = last<pb::ServerMessageReplyBankersInfo>(7, kOther);
+    ASSERT_EQ(rows.bankersinfo_size(), 2) << "the banker first, then the queue";
+    EXPECT_EQ(rows.bankersinfo(0).userid(), kMe);
+    EXPECT_EQ(rows.bankersinfo(1).userid(), kOther);
+    forcePhase(Phase::Free);
+    forcePhase(Phase::Started);
+    EXPECT_EQ(game_->banker(), kOther) << "after its rounds the bank goes to the next in the queue";
+
+    forcePhase(Phase::Free);
+    sent_.clear();
+    empty(6, kOther);
+    EXPECT_EQ(game_->banker(), std::nullopt) << "between rounds the bank goes back at once";
+    EXPECT_EQ(subsTo(kMe), (std::vector<int>{108}));
+    EXPECT_TRUE(last<pb::ServerMessageChangeBanker>(108).issystembanker());
 }
 
 TEST_F(BullGameTest, KnobsForceCodesAndDropAnswers) {

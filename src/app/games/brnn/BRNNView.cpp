@@ -669,6 +669,7 @@ void BRNNView::userHonoredSite(bool mine, int seat, const Json& player) {
     sprite->setAnchorPoint({0.5f, 0.5f});
     sprite->setPosition(button->position());
     sprite->setTag(kSeatSpriteTag + seat);
+    sprite->setName("brnn_seat_user" + std::to_string(seat));
     addChild(sprite);
     config.nodes.onSeatStateArray[seat] = sprite;
     button->setEnabled(false);
