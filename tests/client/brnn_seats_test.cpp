@@ -39,6 +39,13 @@ protected:
         auto label = shown ? std::dynamic_pointer_cast<engine::Label>(shown->children().at(0)) : nullptr;
         return label ? label->string() : "";
     }
+    // Timeline roots played on the table at a point.
+    static int effectsAt(const BRNNView& view, engine::Vec2 at) {
+        int count = 0;
+        for (const auto& child : view.children())
+            if (child->name() == "Node" && child->position() == at) ++count;
+        return count;
+    }
     // Lets a toast go, so the next one shows.
     void toastGone() { host.advance(2100); }
     void tapSeat(const BRNNView& view, const char* button) {
@@ -110,6 +117,50 @@ TEST_F(BRNNSeats, TheSeatReplySeatsMeOrToastsItsCode) {
     EXPECT_EQ(view->getChildByTag(300), mine);
     EXPECT_EQ(mine->userTextScore->string(), "18万") << "my coins at the table, not the snapshot's";
     EXPECT_EQ(state().userInfo["Score"], 180000);
+    EXPECT_EQ(effectsAt(*view, {100, 473}), 1) << "the smoke, 10 px above the seat";
+    host.advance(500);
+    EXPECT_EQ(effectsAt(*view, {100, 473}), 0) << "gone when its play ends";
+}
+
+TEST_F(BRNNSeats, ASeatedWinSendsChipsAndTheGlowToTheSeatAndMyCoinsToMySeat) {
+    auto view = open();
+    loginReply(0, 200000);
+    Json body = snapshot(200000);
+    body["BetTimeRemaining"] = 10;
+    body["TotalBetInfo"] = {0, 15000, 0, 0};
+    body["HonoredInfo"] = Json::array();
+    push(152, "ServerScenceMessageAddBet", body);
+    push(2, "ServerMessageReplyHonoredSite", {{"ErrorCode", 0}, {"HonoredSiteId", 0}});
+    push(106, "ServerMessageOutGivingHonoredSite", {{"HonoredSiteId", 2}, {"PlayerInfo", someone(7, 300000)}});
+    std::vector<std::shared_ptr<engine::Node>> di;
+    for (const auto& chip : BRNNConfig::instance().nodes.areaArrayArray[1])
+        di.push_back(chip.lock());
+    ASSERT_EQ(di.size(), 3u);
+
+    push(104, "ServerMessageSettlementResult",
+         {{"BankerWinLostScore", {0, -20000, 0, 0, -20000}},
+          {"PlayerWinLostScore", {0, 10000, 0, 0, 10000}},
+          {"Score", 210000},
+          {"PrizePoolScore", 1600000},
+          {"HonoredsSettlement",
+           {{{"HonoredSiteId", 0}, {"AreaWinLost", {0, 10000, 0, 0, 10000}}, {"Score", 1}},
+            {{"HonoredSiteId", 2}, {"AreaWinLost", {0, 10000, 0, 0, 10000}}, {"Score", 310000}}}}});
+    EXPECT_EQ(sprite(0)->userTextScore->string(), "21万") << "my seat shows my coins, not the record's";
+    EXPECT_EQ(sprite(2)->userTextScore->string(), "31万");
+    host.advance(4020);
+    // Di's chips went to me (chair 8) and to seat 2 (chair 3), the glows with them.
+    int toMe = 0, toSeat = 0;
+    for (const auto& chip : BRNNConfig::instance().nodes.areaArrayArray[1]) {
+        auto node = chip.lock();
+        ASSERT_TRUE(node);
+        const engine::Vec2 at = node->position();
+        if (std::abs(at.x - 135) <= 4 && std::abs(at.y - 43) <= 4) ++toMe;
+        if (std::abs(at.x - 100) <= 4 && std::abs(at.y - 187) <= 4) ++toSeat;
+    }
+    EXPECT_GT(toMe, 0);
+    EXPECT_GT(toSeat, 0);
+    EXPECT_EQ(effectsAt(*view, {100, 197}), 1) << "seat 2's glow";
+    EXPECT_EQ(effectsAt(*view, {135, 43}), 1) << "my own seat's win glows at my place";
 }
 
 TEST_F(BRNNSeats, MyOwnSeatStandsUpOnlyAfterThirtySeconds) {

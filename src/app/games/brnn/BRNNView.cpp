@@ -23,13 +23,11 @@
 #include "app/utils/HCUtilsAide.h"
 #include "app/utils/HCUtilsEffect.h"
 #include "app/utils/HCUtilsSound.h"
-#include "app/utils/HCUtilsView.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/files/FileUtils.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/text/BitmapLabel.h"
 #include "engine/ui/Button.h"
@@ -687,9 +685,7 @@ void BRNNView::userGaveUpSite(int seat) {
 void BRNNView::playSitDown(int seat) {
     if (seat < 0 || seat > 5) return;
     const HCPoint at = BRNNConfig::keyLocPos[seat + 1];
-    const char* const smoke = "Games.BRNN.anim.brczuoxia";
-    if (engine::FileUtils::instance().fullPathForModule(smoke).empty()) return;
-    services().HCUtilsView().runAnimationFun(shared_from_this(), smoke, {at.x, at.y + 10}, 5, false);
+    playTimelineAnimation({at.x, at.y + 10}, "Games/BRNN/anim/brczuoxia", 5, false);
 }
 
 void BRNNView::showToast(const std::string& words) {
