@@ -71,6 +71,25 @@ inline ordered_json gateRoom(const std::string& game, int level, std::int64_t ba
             {"MaxEnterScoreLimit", max}};
 }
 
+// Puts a model under a registry path for one test, and puts back what was there.
+class ModelSwap {
+public:
+    ModelSwap(std::string path, MvcRegistry::ModelFactory factory) : path_(std::move(path)) {
+        if (auto* old = MvcRegistry::findModel(path_)) old_ = *old;
+        MvcRegistry::addModel(path_, std::move(factory));
+    }
+    ~ModelSwap() {
+        MvcRegistry::removeModel(path_);
+        if (old_) MvcRegistry::addModel(path_, *old_);
+    }
+    ModelSwap(const ModelSwap&) = delete;
+    ModelSwap& operator=(const ModelSwap&) = delete;
+
+private:
+    std::string path_;
+    std::optional<MvcRegistry::ModelFactory> old_;
+};
+
 class BeforeTheHall : public ViewBase {};
 inline const bool beforeTheHallRegistered = [] {
     MvcRegistry::addView("app.modules.halltest.Before",

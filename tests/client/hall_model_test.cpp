@@ -229,11 +229,12 @@ TEST_F(HallTest, AnUnsignedDayOpensTheSignInPopupWhichReadsTheSameReply) {
     signInRepliesSeen.clear();
     ViewSwap view("app.modules.service.HCSignInNodeView",
                   [] { return MvcRegistry::makeView<SignInDouble>(); });
-    MvcRegistry::addModel("app.modules.service.HCSignInNodeModel",
-                          [] { return MvcRegistry::makeModel<SignInDoubleModel>(); });
+    std::optional<halltest::ModelSwap> model;
+    model.emplace("app.modules.service.HCSignInNodeModel",
+                  [] { return MvcRegistry::makeModel<SignInDoubleModel>(); });
     enterHall();
     logonReply(2, 1, "logon.message.ReplyUserSignInInfo", {{"Counts", 2}, {"IsSigned", false}});
-    MvcRegistry::removeModel("app.modules.service.HCSignInNodeModel");
+    model.reset();
     EXPECT_EQ(
         services().HCUIManager().HCCurrentNode() ? services().HCUIManager().HCCurrentNode()->name() : "",
         "service.HCSignInNodeView");
