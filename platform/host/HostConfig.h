@@ -12,6 +12,7 @@
 
 #include "engine/base/DesignSize.h"
 #include "host/Frame.h"
+#include "host/HostServices.h"
 #include "host/PackageFiles.h"
 #include "host/Platform.h"
 
@@ -44,7 +45,7 @@ struct HostConfig {
     bool openUrls = false;   // openWebUrl starts the system browser only when this is on
     bool acceptClientAddress = true;  // off: connectProxyServer always goes to logonServer
     std::string telName;              // empty: this machine's name
-    std::string shareResult = "success";
+    HostValue shareResult = true;
     std::size_t maxTicksPerAdvance = 5;  // a stalled frame catches up this many ticks at a time
 
     std::filesystem::path settingsFile() const {

@@ -29,7 +29,7 @@ public:
         Platform platform = Platform::Windows;
         int screenWidth = static_cast<int>(engine::kDesignWidth);
         int screenHeight = static_cast<int>(engine::kDesignHeight);
-        std::string shareResult = "success";
+        HostValue shareResult = true;  // the "result" of every share the stand-in makes
     };
     // What the host does for the classes; an empty hook does nothing.
     struct Hooks {

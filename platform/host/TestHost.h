@@ -71,7 +71,7 @@ public:
     // ---- settings ----
     void setPlatform(Platform platform) { classes_.settings().platform = platform; }
     void setScreenSize(int width, int height);
-    void setShareResult(std::string result) { classes_.settings().shareResult = std::move(result); }
+    void setShareResult(HostValue result) { classes_.settings().shareResult = std::move(result); }
     void setUUID(std::string uuid) { uuid_ = std::move(uuid); }
     void setTelName(std::string name) { telName_ = std::move(name); }
     // In-memory files come before the package roots.

@@ -222,7 +222,7 @@ TEST(PlatformClasses, ClipboardExitAndShareDoWhatADesktopCan) {
     EXPECT_TRUE(answers.empty()) << "the share answers from the host's loop, not inside the call";
     desktop.poll();
     ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(HostValue::parse(answers[0])["result"], "success");
+    EXPECT_EQ(HostValue::parse(answers[0])["result"], true);
 }
 
 // A stand-in payment endpoint: the host's order must reach it with the user and the amount.

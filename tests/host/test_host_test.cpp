@@ -81,7 +81,7 @@ TEST_F(TestHostTest, ConnectsSharesAndScriptedCallsAnswerAtTheNextFrame) {
     EXPECT_TRUE(testHost.callStaticMethod("AppActivity", "umengShare", {"1", "t", "c", "u"}, collect).ok);
     EXPECT_TRUE(answers.empty());
     testHost.advanceFrames(1);
-    EXPECT_EQ(answers, (std::vector<std::string>{R"({"result":"success"})", R"({"result":"fail"})"}));
+    EXPECT_EQ(answers, (std::vector<std::string>{R"({"result":true})", R"({"result":"fail"})"}));
     EXPECT_EQ(testHost.calls().count("AppActivity", "umengShare"), 2u);
 }
 

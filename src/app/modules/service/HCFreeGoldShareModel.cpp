@@ -1,0 +1,68 @@
+#include "app/modules/service/HCFreeGoldShareModel.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/HCServices.h"
+#include "app/manager/HCMsgManager.h"
+#include "app/manager/HCSocketManager.h"
+#include "app/modules/prompt/HCPromptCtrl.h"
+#include "app/modules/proto/LogonMsgDefine.h"
+#include "app/modules/public/LocalDataSystem.h"
+#include "app/modules/service/HCFreeGoldRules.h"
+#include "packages/mvc/MvcRegistry.h"
+
+namespace {
+
+std::int64_t integerField(const nlohmann::ordered_json& record, const char* name, std::int64_t otherwise) {
+    if (!record.is_object()) return otherwise;
+    auto it = record.find(name);
+    return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : otherwise;
+}
+
+}  // namespace
+
+const ModelClass& HCFreeGoldShareModel::modelClass() {
+    static const ModelClass cls = ModelClass::declare<HCFreeGoldShareModel, ModelBase>(
+        "HCFreeGoldShareModel", &HCFreeGoldShareModel::NET_CALLBACK);
+    return cls;
+}
+
+std::vector<NetCallbackEntry> HCFreeGoldShareModel::NET_CALLBACK() {
+    services().HCMsgManager().regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
+    return {on<HCFreeGoldShareModel>(LogonMsgDefine::CallReplyShareGame_2_3, &HCFreeGoldShareModel::progressShare)};
+}
+
+bool HCFreeGoldShareModel::shareMade(const std::string& resultText) {
+    const nlohmann::json result = nlohmann::json::parse(resultText, nullptr, false);
+    if (!result.is_object()) return false;
+    auto it = result.find("result");
+    if (it == result.end()) return false;
+    if (it->is_boolean()) return it->get<bool>();
+    return it->is_number_integer() && it->get<std::int64_t>() == 1;
+}
+
+void HCFreeGoldShareModel::sendShare() {
+    services().HCSocketManager().sendMessage(LogonMsgDefine::CallReplyShareGame_2_3);
+}
+
+void HCFreeGoldShareModel::progressShare(const NetMessage& message) {
+    const nlohmann::ordered_json& reply = message.record();
+    HCPromptCtrl& prompts = services().HCPromptCtrl();
+    if (integerField(reply, "ErrorCode", -1) != 0) {
+        prompts.showTipToastWithInfo(kFailedText);
+        return;
+    }
+    const std::int64_t score = integerField(reply, "ShareScore", 0);
+    if (score <= 0) {
+        prompts.showTipToastWithInfo(kSharedText);
+        return;
+    }
+    // The server has credited the reward: the hall's card shows it once the free-gold list closes.
+    nlohmann::ordered_json& user = LocalDataSystem::userInfo();
+    if (!user.is_object()) user = nlohmann::ordered_json::object();
+    user["Score"] = integerField(user, "Score", 0) + score;
+    prompts.showTipAward();
+    prompts.showTipToastWithInfo(HCFreeGoldRules::fillPlaceholders(kRewardText, {std::to_string(score)}));
+}
+
+HC_REGISTER_MODEL("app.modules.service.HCFreeGoldShareModel", HCFreeGoldShareModel);
