@@ -264,6 +264,7 @@ void BullGame::settle() {
         if (credit != 0 && !addCoins(member, credit)) {
             HC_LOG(Error) << "bull: the result of user " << id << " could not be kept";
         }
+        if (!member.bot && sum(member.bets) > 0) wallet_.roundPlayed(id);
     }
     const std::int64_t bankerTotal = sum(bankerResult);
     if (banker_) {

@@ -71,6 +71,8 @@ public:
     virtual ~Wallet() = default;
     virtual std::int64_t coins(std::int64_t userId) const = 0;
     virtual bool add(std::int64_t userId, std::int64_t delta) = 0;
+    // A player's bets of a round have been settled (task progress).
+    virtual void roundPlayed(std::int64_t) {}
 };
 
 struct Profile {

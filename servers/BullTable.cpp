@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "servers/Router.h"
+#include "servers/Tasks.h"
 
 namespace servers {
 
@@ -39,6 +40,18 @@ bull::BullSettings seeded(bull::BullSettings settings, std::uint64_t seed) {
 }
 
 }  // namespace
+
+void BullTable::StoreWallet::roundPlayed(std::int64_t userId) {
+    const Account* account = store_.find(userId);
+    if (!account) return;
+    Account changed = *account;
+    addTaskProgress(changed, TaskId::BullRounds, 1);
+    try {
+        store_.save(changed);
+    } catch (const StoreError& e) {
+        HC_LOG(Error) << "bull: task progress of user " << userId << " not kept: " << e.what();
+    }
+}
 
 BullTable::BullTable(GameServices& services, bull::BullSettings settings)
     : services_(services),

@@ -35,6 +35,7 @@ private:
         explicit StoreWallet(Store& store) : store_(store) {}
         std::int64_t coins(std::int64_t userId) const override;
         bool add(std::int64_t userId, std::int64_t delta) override;
+        void roundPlayed(std::int64_t userId) override;
 
     private:
         Store& store_;

@@ -28,6 +28,8 @@ public:
         coinsById[userId] += delta;
         return true;
     }
+    void roundPlayed(std::int64_t userId) override { played.push_back(userId); }
+    std::vector<std::int64_t> played;
 };
 
 struct Sent {
@@ -355,6 +357,18 @@ TEST_F(BullGameTest, BetsOfAPlayerWhoLeftAreSettledAllTheSame) {
     forcePhase(Phase::Started);
     enter(kMe, wallet_.coins(kMe));
     EXPECT_EQ(last<pb::ServerScenceMessageAddBet>(152).selfinfo().score(), 103000);
+}
+
+TEST_F(BullGameTest, ARoundCountsAsPlayedForThePlayersWhoBetInIt) {
+    enter(kMe, 100000);
+    enter(kOther, 100000);
+    forcePhase(Phase::Betting);
+    ASSERT_EQ(bet("2", 1000).errorcode(), 0);
+    forcePhase(Phase::Settled);
+    EXPECT_EQ(wallet_.played, std::vector<std::int64_t>{kMe}) << "the player who only watched played no round";
+    forcePhase(Phase::Started);
+    forcePhase(Phase::Settled);
+    EXPECT_EQ(wallet_.played, std::vector<std::int64_t>{kMe}) << "a round without bets";
 }
 
 TEST_F(BullGameTest, SeatsAreCheckedAndAnnounced) {

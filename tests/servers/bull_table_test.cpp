@@ -77,6 +77,29 @@ TEST_F(BullTableTest, TheLoginIsFollowedByTheSnapshotAndTheRounds) {
     ASSERT_TRUE(game_->expectFrame(150, 105));
 }
 
+TEST_F(BullTableTest, ASettledRoundWithABetCountsForTheBullTask) {
+    pass(12);
+    pb::ClientMessageRequestAddBet bet;
+    bet.set_betarea("1");
+    bet.set_singlescore(100);
+    game_->send(150, 1, bet);
+    ASSERT_EQ(game_->expect<pb::ServerMessageReplyAddBet>(150, 1).errorcode(), 0);
+    pass(23);
+    ASSERT_TRUE(game_->expectFrame(150, 104));
+
+    common::message::RequestTaskInfo query;
+    query.set_type(1);
+    logon_->send(3, 0, query);
+    const auto tasks = logon_->expect<common::message::ReplyTaskInfo>(3, 0);
+    bool found = false;
+    for (const auto& info : tasks.info()) {
+        if (info.taskid() != 2) continue;
+        found = true;
+        EXPECT_EQ(info.cnum(), 1);
+    }
+    EXPECT_TRUE(found);
+}
+
 TEST_F(BullTableTest, ABetOnNoAreaClosesTheConnection) {
     game_->expectFrame(150, 151);
     pb::ClientMessageRequestAddBet bet;
