@@ -9,6 +9,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/text/TextRasterizer.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/WebView.h"
 #include "layout/Loader.h"
@@ -149,6 +150,12 @@ TEST_F(BRNNPopups, ThePoolShowsItsPlainNumberAndKeepsItWhileOpen) {
     ASSERT_TRUE(popup);
     EXPECT_EQ(popup->getName(), "brnn.RewardPool");
     EXPECT_EQ(text(*popup, "brnn_score_num"), "4165456");
+    // A line taller than the amount's box is not drawn at all.
+    auto amount = std::dynamic_pointer_cast<engine::ui::Text>(popup->field("brnn_score_num"));
+    ASSERT_TRUE(amount);
+    std::vector<engine::PlacedLine> lines;
+    engine::TextRasterizer::placeLines(amount->label()->block(), amount->label()->style(), lines);
+    EXPECT_EQ(lines.size(), 1u) << "the amount is drawn";
     auto root = popup->getResourceNode();
     for (const char* label : {"四炸", "五花牛", "五小牛"}) {
         bool found = false;
