@@ -10,9 +10,10 @@ of the panels' sprite sheet; the pictures and the sheet are drawn by the build
 (tools/art/tables/brnn_anim.json).
 """
 
-import json
 import pathlib
 import sys
+
+from animout import dump, write_or_check
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 RES = ROOT / "res"
@@ -521,20 +522,6 @@ PARTICLES = {
 # --- output ------------------------------------------------------------------------------------------
 
 
-def dump(value, indent=0, width=110):
-    """JSON with short objects and lists on one line, longer ones broken over lines."""
-    flat = json.dumps(value, ensure_ascii=False)
-    if len(flat) + indent <= width or not isinstance(value, (dict, list)) or not value:
-        return flat
-    pad = " " * (indent + 2)
-    if isinstance(value, dict):
-        items = [pad + json.dumps(k, ensure_ascii=False) + ": " + dump(v, indent + 2, width)
-                 for k, v in value.items()]
-        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
-    items = [pad + dump(v, indent + 2, width) for v in value]
-    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
-
-
 def outputs():
     files = {}
     for name, build in MODULES.items():
@@ -545,21 +532,7 @@ def outputs():
 
 
 def main(argv):
-    check = "--check" in argv[1:]
-    stale = []
-    for path, content in outputs().items():
-        current = path.read_text(encoding="utf-8") if path.exists() else None
-        if current == content:
-            continue
-        if check:
-            stale.append(path)
-        else:
-            path.parent.mkdir(parents=True, exist_ok=True)
-            path.write_text(content, encoding="utf-8")
-    for path in stale:
-        print("out of date (edit %s and run it instead): %s"
-              % (pathlib.Path(__file__).relative_to(ROOT), path.relative_to(ROOT)))
-    return 1 if stale else 0
+    return write_or_check(outputs(), argv, ROOT, __file__)
 
 
 if __name__ == "__main__":

@@ -10,9 +10,10 @@ Keyframes are (frame, value) pairs; every tweened key is linear. The pictures ar
 (tools/art/tables/animations.json) at the size each sprite's `size` states.
 """
 
-import json
 import pathlib
 import sys
+
+from animout import dump, write_or_check
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 OUT = ROOT / "res" / "ClAnim"
@@ -488,20 +489,6 @@ PARTICLES = {
 # --- output ------------------------------------------------------------------------------------------
 
 
-def dump(value, indent=0, width=110):
-    """JSON with short objects and lists on one line, longer ones broken over lines."""
-    flat = json.dumps(value, ensure_ascii=False)
-    if len(flat) + indent <= width or not isinstance(value, (dict, list)) or not value:
-        return flat
-    pad = " " * (indent + 2)
-    if isinstance(value, dict):
-        items = [pad + json.dumps(k, ensure_ascii=False) + ": " + dump(v, indent + 2, width)
-                 for k, v in value.items()]
-        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
-    items = [pad + dump(v, indent + 2, width) for v in value]
-    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
-
-
 def outputs():
     files = {}
     for name, build in MODULES.items():
@@ -512,20 +499,7 @@ def outputs():
 
 
 def main(argv):
-    check = "--check" in argv[1:]
-    stale = []
-    for path, text in outputs().items():
-        current = path.read_text(encoding="utf-8") if path.exists() else None
-        if current == text:
-            continue
-        if check:
-            stale.append(path)
-        else:
-            path.parent.mkdir(parents=True, exist_ok=True)
-            path.write_text(text, encoding="utf-8")
-    for path in stale:
-        print("out of date: %s" % path.relative_to(ROOT))
-    return 1 if stale else 0
+    return write_or_check(outputs(), argv, ROOT, __file__)
 
 
 if __name__ == "__main__":

@@ -1,22 +1,15 @@
 #include "app/games/brnn/BRNNBank.h"
 
+#include "app/games/brnn/BRNNFields.h"
+
 #include <algorithm>
 
 namespace BRNNBank {
 
 namespace {
 
-const Json& field(const Json& record, const char* key) {
-    static const Json none;
-    if (!record.is_object()) return none;
-    const auto it = record.find(key);
-    return it == record.end() ? none : *it;
-}
-
-std::int64_t integer(const Json& record, const char* key, std::int64_t fallback = 0) {
-    const Json& value = field(record, key);
-    return value.is_number_integer() ? value.get<std::int64_t>() : fallback;
-}
+using BRNNFields::field;
+using BRNNFields::integer;
 
 }  // namespace
 

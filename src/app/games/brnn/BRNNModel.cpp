@@ -5,6 +5,7 @@
 #include "app/conf/Language.h"
 #include "app/core/HCRoomTable.h"
 #include "app/games/brnn/BRNNBets.h"
+#include "app/games/brnn/BRNNFields.h"
 #include "app/games/brnn/proto/BRNNMsgDefine.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCSocketManager.h"
@@ -21,22 +22,12 @@
 
 namespace {
 
+using BRNNFields::field;
+using BRNNFields::integer;
+
 using Json = nlohmann::ordered_json;
 const char* const kHall = "hall.HCHallView";
 const char* const kChipSound = "BRNN/audio/send_bet_to_table";
-
-std::int64_t integer(const Json& record, const char* key, std::int64_t fallback = 0) {
-    if (!record.is_object()) return fallback;
-    const auto it = record.find(key);
-    return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : fallback;
-}
-
-const Json& field(const Json& record, const char* key) {
-    static const Json none;
-    if (!record.is_object()) return none;
-    const auto it = record.find(key);
-    return it == record.end() ? none : *it;
-}
 
 std::array<std::int64_t, 4> four(const Json& list) {
     std::array<std::int64_t, 4> values{};

@@ -4,6 +4,7 @@
 
 #include "app/conf/HCTextTable.h"
 #include "app/games/brnn/BRNNCards.h"
+#include "app/games/brnn/BRNNFields.h"
 #include "app/utils/HCUtilsAide.h"
 #include "engine/base/Log.h"
 
@@ -11,22 +12,9 @@ namespace BRNNRules {
 
 namespace {
 
-const Json& field(const Json& record, const char* key) {
-    static const Json none;
-    if (!record.is_object()) return none;
-    const auto it = record.find(key);
-    return it == record.end() ? none : *it;
-}
-
-std::int64_t integer(const Json& record, const char* key, std::int64_t fallback = 0) {
-    const Json& value = field(record, key);
-    return value.is_number_integer() ? value.get<std::int64_t>() : fallback;
-}
-
-bool flag(const Json& record, const char* key, bool fallback = false) {
-    const Json& value = field(record, key);
-    return value.is_boolean() ? value.get<bool>() : fallback;
-}
+using BRNNFields::field;
+using BRNNFields::flag;
+using BRNNFields::integer;
 
 int small(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, -1000000, 1000000));
