@@ -1,24 +1,15 @@
 #include "app/games/brnn/BRNNSettlement.h"
 
+#include "app/games/brnn/BRNNFields.h"
+
 #include <algorithm>
 #include <climits>
-
 
 namespace BRNNSettlement {
 namespace {
 
-std::int64_t integer(const Json& record, const char* key, std::int64_t fallback = 0) {
-    if (!record.is_object()) return fallback;
-    const auto it = record.find(key);
-    return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : fallback;
-}
-
-const Json& member(const Json& record, const char* key) {
-    static const Json none;
-    if (!record.is_object()) return none;
-    const auto it = record.find(key);
-    return it == record.end() ? none : *it;
-}
+using BRNNFields::integer;
+const auto& member = BRNNFields::field;
 
 std::array<std::int64_t, 5> five(const Json& list) {
     std::array<std::int64_t, 5> values{};
@@ -95,7 +86,8 @@ Round round(const BRNNTableState& state, const Json& body) {
         round.anyWon = round.anyWon || round.banker[area] > 0;
         round.anyMoved = round.anyMoved || round.banker[area] != 0;
     }
-    if (!state.isSystemBanker) round.bankerCoins = std::max<std::int64_t>(0, state.bankerCurrentScore + round.banker[4]);
+    if (!state.isSystemBanker)
+        round.bankerCoins = std::max<std::int64_t>(0, state.bankerCurrentScore + round.banker[4]);
     const std::int64_t myCoins = integer(body, "Score", state.owner_score);
 
     const Json& seats = member(body, "HonoredsSettlement");

@@ -1,5 +1,7 @@
 #include "app/games/brnn/BRNNView.h"
 
+#include "app/games/brnn/BRNNFields.h"
+
 #include <algorithm>
 
 #include "app/HCServices.h"
@@ -39,6 +41,9 @@
 
 namespace {
 
+using BRNNFields::integer;
+const auto& member = BRNNFields::field;
+
 using Json = nlohmann::ordered_json;
 
 const char* const kMusic = "BRNN/audio/brnn_background";
@@ -50,7 +55,7 @@ const char* const kGlowDir = "Games/BRNN/anim/bairenchang/brctouxiangjiangchitx/
 constexpr std::int64_t kReliefBelow = 300;
 constexpr int kExitPanelZ = 600;
 constexpr int kExitPanelFrom = 60;  // the panel shows the last seconds of the idle budget
-constexpr float kCardWidth = 160;  // the card base picture's width
+constexpr float kCardWidth = 160;   // the card base picture's width
 constexpr float kCardScale = 0.36f;
 
 const std::array<const char*, 4> kAreas{"brnn_Image_tian", "brnn_Image_di", "brnn_Image_xuan",
@@ -72,23 +77,10 @@ std::weak_ptr<BRNNView>& currentView() {
     return view;
 }
 
-std::int64_t integer(const Json& record, const char* key, std::int64_t fallback = 0) {
-    if (!record.is_object()) return fallback;
-    const auto it = record.find(key);
-    return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : fallback;
-}
-
 std::string text(const Json& record, const char* key) {
     if (!record.is_object()) return {};
     const auto it = record.find(key);
     return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-const Json& member(const Json& record, const char* key) {
-    static const Json none;
-    if (!record.is_object()) return none;
-    const auto it = record.find(key);
-    return it == record.end() ? none : *it;
 }
 
 engine::Scheduler& scheduler() {
@@ -252,14 +244,16 @@ void BRNNView::exitScheduler() {
                 if (left <= kExitPanelFrom) {
                     const engine::Size window = engine::Director::get().visibleSize();
                     panel->setPosition(window.width / 2, window.height / 2);
-                    if (auto count = std::dynamic_pointer_cast<engine::ui::TextBMFont>(view->brnn_exit_count_txt))
+                    if (auto count =
+                            std::dynamic_pointer_cast<engine::ui::TextBMFont>(view->brnn_exit_count_txt))
                         count->setString(std::to_string(left));
                 } else {
                     panel->setPosition(-1000, -1000);
                 }
             }
             if (left == 0) {
-                HC_LOG(Info) << "brnn: idle for " << BRNNConfig::noOperationSeconds << " s, leaving the table";
+                HC_LOG(Info) << "brnn: idle for " << BRNNConfig::noOperationSeconds
+                             << " s, leaving the table";
                 stopTimer(view->exitSchedulerId);
                 if (auto m = view->model()) m->sendLogoutMsg();
                 services().HCUIManager().showScene("hall.HCHallView");
@@ -379,7 +373,8 @@ void BRNNView::rewardPoolEvent() {
     showWithNode("brnn.RewardPool");
 }
 void BRNNView::showShopEvent() {
-    if (auto scene = services().HCUIManager().HCCurrentScene()) scene->showWithNode(LocalDataSystem::gameSmallShop);
+    if (auto scene = services().HCUIManager().HCCurrentScene())
+        scene->showWithNode(LocalDataSystem::gameSmallShop);
 }
 void BRNNView::applyForSitEvent(const engine::NodePtr& seat) {
     if (!seat || seat->tag() < 0 || seat->tag() > 5) return;

@@ -1,4 +1,6 @@
 // The bull table's settlement on screen: the banker's collection and payment, the chips to the winners,
+
+#include "app/games/brnn/BRNNFields.h"
 // the pool and seat glows, the result panels and the timeline effects played on the table.
 #include <algorithm>
 #include <exception>
@@ -19,6 +21,9 @@
 
 namespace {
 
+using BRNNFields::integer;
+const auto& member = BRNNFields::field;
+
 using Json = nlohmann::ordered_json;
 using BRNNSettlement::Panel;
 
@@ -34,19 +39,6 @@ engine::Scheduler& scheduler() {
 
 HCPoint placeOf(int chair) {
     return BRNNConfig::keyLocPos[static_cast<std::size_t>(std::clamp(chair, 1, 10))];
-}
-
-std::int64_t integer(const Json& record, const char* key, std::int64_t fallback = 0) {
-    if (!record.is_object()) return fallback;
-    const auto it = record.find(key);
-    return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : fallback;
-}
-
-const Json& member(const Json& record, const char* key) {
-    static const Json none;
-    if (!record.is_object()) return none;
-    const auto it = record.find(key);
-    return it == record.end() ? none : *it;
 }
 
 }  // namespace
@@ -80,7 +72,8 @@ void BRNNView::bankerSettlement(int area, std::int64_t result) {
     if (result > 0) {
         const auto& chips = BRNNConfig::instance().nodes.areaArrayArray[index];
         for (const BRNNSettlement::ChipMove& move : BRNNSettlement::collection(chips.size())) {
-            BRNNActionUtil::areaToPlayerAction(placeOf(move.chair), chips[move.chip].lock(), move.delayFactor);
+            BRNNActionUtil::areaToPlayerAction(placeOf(move.chair), chips[move.chip].lock(),
+                                               move.delayFactor);
         }
         return;
     }
@@ -91,8 +84,8 @@ void BRNNView::bankerSettlement(int area, std::int64_t result) {
         const engine::NodePtr cards = view.field("brnn_card_node");
         for (int j = 1; j <= paid; ++j) {
             const HCPoint to = BRNNActionUtil::getRandomNum(view.areaArray, area, cards);
-            BRNNActionUtil::addBetAction(placeOf(BRNNConfig::bankerChairID), to, area, BRNNView::coin_delay * j,
-                                         cards);
+            BRNNActionUtil::addBetAction(placeOf(BRNNConfig::bankerChairID), to, area,
+                                         BRNNView::coin_delay * j, cards);
         }
     });
 }
@@ -123,7 +116,8 @@ void BRNNView::coinToPlayer(const BRNNSettlement::Round& round) {
     for (std::size_t area = 0; area < 4; ++area) {
         if (round.banker[area] >= 0) continue;
         std::vector<int> recipients = round.recipients[area];
-        if (config.state.CurrentStandPlayerCount.value_or(0) > 0) recipients.push_back(BRNNConfig::standChairID);
+        if (config.state.CurrentStandPlayerCount.value_or(0) > 0)
+            recipients.push_back(BRNNConfig::standChairID);
         areaToCoinPlayer(config.nodes.areaArrayArray[area], recipients);
         handedOut = true;
     }
@@ -138,7 +132,8 @@ void BRNNView::coinToPlayer(const BRNNSettlement::Round& round) {
     });
 }
 
-void BRNNView::areaToCoinPlayer(const std::vector<BRNNConfig::NodeRef>& chips, const std::vector<int>& recipients) {
+void BRNNView::areaToCoinPlayer(const std::vector<BRNNConfig::NodeRef>& chips,
+                                const std::vector<int>& recipients) {
     for (const BRNNSettlement::ChipMove& move : BRNNSettlement::split(chips.size(), recipients)) {
         BRNNActionUtil::areaToPlayerAction(placeOf(move.chair), chips[move.chip].lock(), move.delayFactor);
     }
@@ -146,8 +141,8 @@ void BRNNView::areaToCoinPlayer(const std::vector<BRNNConfig::NodeRef>& chips, c
 
 // ---- timeline effects and result panels ----------------------------------------------------------
 
-engine::NodePtr BRNNView::playTimelineAnimation(engine::Vec2 position, const std::string& module, int lastFrame,
-                                                bool loop) {
+engine::NodePtr BRNNView::playTimelineAnimation(engine::Vec2 position, const std::string& module,
+                                                int lastFrame, bool loop) {
     layout::Created made;
     try {
         made = layout::create(module);
@@ -199,7 +194,8 @@ engine::NodePtr BRNNView::playZeroAnimation(std::int64_t myTotal, const Json& to
     return playPanel(Panel::Zero, myTotal, top, bankerTotal);
 }
 
-engine::NodePtr BRNNView::playPanel(Panel panel, std::int64_t myTotal, const Json& top, std::int64_t bankerTotal) {
+engine::NodePtr BRNNView::playPanel(Panel panel, std::int64_t myTotal, const Json& top,
+                                    std::int64_t bankerTotal) {
     const BRNNSettlement::PanelInfo info = BRNNSettlement::panelInfo(panel);
     layout::Created made;
     try {
@@ -258,7 +254,8 @@ void BRNNView::handleTopThreeInfo(const engine::NodePtr& strip, const Json& top,
             continue;
         }
         const Json& record = top[i];
-        if (auto amount = std::dynamic_pointer_cast<engine::ui::Text>(slot->getChildByName("brnn_score_text")))
+        if (auto amount =
+                std::dynamic_pointer_cast<engine::ui::Text>(slot->getChildByName("brnn_score_text")))
             amount->setString(HCUtilsAide::numberToKW(integer(record, "WinLostScore")));
         showFace(slot, BRNNRules::faceOf(member(record, "PlayerInfo")));
     }

@@ -1,5 +1,7 @@
 #include "app/games/brnn/custom/BRNNSeatUserSprite.h"
 
+#include "app/games/brnn/BRNNFields.h"
+
 #include "app/HCServices.h"
 #include "app/core/HCDeviceClock.h"
 #include "app/games/brnn/BRNNRules.h"
@@ -13,13 +15,9 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using BRNNFields::integer;
 
-std::int64_t integer(const Json& record, const char* key, std::int64_t fallback) {
-    if (!record.is_object()) return fallback;
-    const auto it = record.find(key);
-    return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : fallback;
-}
+using Json = nlohmann::ordered_json;
 
 }  // namespace
 
