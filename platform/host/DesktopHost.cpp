@@ -15,6 +15,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/MainThreadQueue.h"
 #include "host/Connection.h"
+#include "host/HandTypeFunction.h"
 #include "host/InstallationId.h"
 
 extern char** environ;
@@ -73,7 +74,9 @@ DesktopHost::DesktopHost(HostConfig config)
                 [this](const std::string& url) { openUrl(url); }, [this] { exitRequested_ = true; }}),
       package_(config_.packageRoots),
       ticks_(config_.maxTicksPerAdvance),
-      network_(std::make_unique<Network>()) {}
+      network_(std::make_unique<Network>()) {
+    registerStandardFunctions(functions_);
+}
 
 DesktopHost::~DesktopHost() {
     if (network_->logon) network_->logon->close();

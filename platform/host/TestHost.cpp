@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "host/HandTypeFunction.h"
 
 namespace host {
 
@@ -19,7 +20,9 @@ TestHost::TestHost()
       clock_([this] { frameStart(); }, [this](std::int64_t ms) { tick(ms); },
              [this](double seconds) {
                  if (engineStep_) engineStep_(seconds);
-             }) {}
+             }) {
+    registerStandardFunctions(functions_);
+}
 
 TestHost::~TestHost() = default;
 
