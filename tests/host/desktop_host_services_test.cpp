@@ -302,7 +302,7 @@ TEST(HostFunctions, CallByNameGivesAtMostFourResults) {
     std::vector<HostValue> seven{1, 2, 3, 4, 5, 6, 7};
     EXPECT_EQ(desktop.callHostFunction("echo", seven), (std::vector<HostValue>{1, 2, 3, 4}));
     EXPECT_EQ(desktop.callHostFunction("echo", {"a"}), std::vector<HostValue>{"a"});
-    EXPECT_TRUE(desktop.callHostFunction("getCardAndType", seven).empty());
+    EXPECT_TRUE(desktop.callHostFunction("noSuchFunction", seven).empty());
     EXPECT_TRUE(desktop.callHostFunction("broken", {}).empty());
     EXPECT_EQ(desktop.calls().count("callHostFunction", "echo"), 2u);
 }
