@@ -53,6 +53,7 @@ ClientSession::ClientSession(host::HostServices& host, host::Codec& codec, const
     engine::FileUtils::instance().setSearchPaths({rootText, rootText + "res/"});
     // Pictures drawn by the build lie in a tree shaped like the source tree; files of our own come first.
     engine::FileUtils::instance().setMirror(rootText, HC_ART_DIR);
+    engine::FileUtils::instance().addMirror(HC_SOUND_DIR);
 
     HCClientEnvironment environment;
     environment.host = &host;

@@ -50,6 +50,14 @@ TEST_F(FilesTest, AMirrorTreeFillsInWhatTheSearchPathsLackAndNeverWins) {
     EXPECT_EQ(files_.getStringFromFile("shared.txt"), "from a") << "a file of the search paths comes first";
     files_.addSearchPath("/nowhere/else");
     EXPECT_EQ(files_.fullPathForFilename("else-only.txt"), "") << "a search path outside the root is not mirrored";
+    // A second tree (the build's sounds) fills in after the first and loses to it.
+    write("sounds/a/Sound/gold.ogg", "ogg");
+    write("sounds/a/drawn.png", "second");
+    files_.addMirror((root_ / "sounds").string());
+    EXPECT_EQ(files_.getStringFromFile("Sound/gold.ogg"), "ogg");
+    EXPECT_EQ(files_.getStringFromFile("drawn.png"), "drawn") << "the first mirror comes before the second";
+    files_.setMirror(root_.string(), (root_ / "mirror").string());
+    EXPECT_FALSE(files_.isFileExist("Sound/gold.ogg")) << "setting the mirror again forgets the others";
     files_.setMirror("", "");
     EXPECT_FALSE(files_.isFileExist("drawn.png"));
 }

@@ -63,7 +63,11 @@ void FileUtils::addSearchPath(std::string path, bool front) {
 
 void FileUtils::setMirror(std::string root, std::string mirror) {
     mirrorRoot_ = root.empty() ? std::string() : withTrailingSlash(std::move(root));
-    mirror_ = withTrailingSlash(std::move(mirror));
+    mirrors_.assign(1, withTrailingSlash(std::move(mirror)));
+}
+
+void FileUtils::addMirror(std::string mirror) {
+    mirrors_.push_back(withTrailingSlash(std::move(mirror)));
 }
 
 std::string FileUtils::resolveIn(const std::string& relative) const {
@@ -72,10 +76,12 @@ std::string FileUtils::resolveIn(const std::string& relative) const {
         if (isRegularFile(candidate)) return candidate;
     }
     if (mirrorRoot_.empty()) return {};
-    for (const auto& root : searchPaths_) {
-        if (!root.starts_with(mirrorRoot_)) continue;
-        std::string candidate = mirror_ + root.substr(mirrorRoot_.size()) + relative;
-        if (isRegularFile(candidate)) return candidate;
+    for (const auto& mirror : mirrors_) {
+        for (const auto& root : searchPaths_) {
+            if (!root.starts_with(mirrorRoot_)) continue;
+            std::string candidate = mirror + root.substr(mirrorRoot_.size()) + relative;
+            if (isRegularFile(candidate)) return candidate;
+        }
     }
     return {};
 }

@@ -20,6 +20,8 @@ public:
     // holds is looked for at the same place under `mirror`, for every search path inside `root`.
     // Files of the search paths themselves always come first. An empty root turns it off.
     void setMirror(std::string root, std::string mirror);
+    // One more tree beside the mirror (sounds generated at build time), searched after the ones before.
+    void addMirror(std::string mirror);
 
     // Folder names a module name may carry or leave out ("Games" makes "DZ/x" and "Games/DZ/x" one file).
     void setModulePrefixes(std::vector<std::string> prefixes) { modulePrefixes_ = std::move(prefixes); }
@@ -50,7 +52,8 @@ private:
     std::string resolveIn(const std::string& relative) const;
 
     std::vector<std::string> searchPaths_;
-    std::string mirrorRoot_, mirror_;
+    std::string mirrorRoot_;
+    std::vector<std::string> mirrors_;
     std::vector<std::string> modulePrefixes_;
     std::string writablePath_;
     std::string configPath_;
