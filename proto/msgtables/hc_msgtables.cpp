@@ -30,6 +30,7 @@ namespace {
 
 // The header every generated table builds on, in the client's include space.
 constexpr const char* kEntryHeader = "app/core/MessageEntry.h";
+constexpr const char* kBodyHeader = "app/core/HCBody.h";
 
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -189,14 +190,22 @@ private:
             if (!set.ParseFromString(readFile(path))) throw Failure(path + " is not a descriptor set");
             for (const auto& file : set.file()) {
                 if (files_.contains(file.name())) continue;
-                files_[file.name()] = file;
-                for (const auto& message : file.message_type()) {
+                const pb::FileDescriptorProto& kept = files_[file.name()] = file;
+                for (const auto& message : kept.message_type()) {
                     const std::string full =
-                        file.package().empty() ? message.name() : file.package() + "." + message.name();
-                    typeFile_[full] = file.name();
+                        kept.package().empty() ? message.name() : kept.package() + "." + message.name();
+                    typeFile_[full] = kept.name();
+                    indexMessage(message, full, message.name());
                 }
             }
         }
+    }
+
+    // Every message type, nested ones too ("pkg.Outer.Inner", C++ name "Outer_Inner").
+    void indexMessage(const pb::DescriptorProto& message, const std::string& full, const std::string& cppName) {
+        messages_[full] = {&message, cppName};
+        for (const auto& nested : message.nested_type())
+            indexMessage(nested, full + "." + nested.name(), cppName + "_" + nested.name());
     }
 
     const pb::FileDescriptorProto& fileNamed(const std::string& name) const {
@@ -391,6 +400,127 @@ private:
         }
     }
 
+    struct Known {
+        const pb::DescriptorProto* message = nullptr;
+        std::string cppName;
+    };
+
+    const Known& messageNamed(const std::string& full) const {
+        auto found = messages_.find(full);
+        if (found == messages_.end()) throw Failure("unknown message type " + full);
+        return found->second;
+    }
+
+    static bool isMap(const Known& known) { return known.message->options().map_entry(); }
+
+    // The body types of a table: every entry's, and the message types of their fields, each after the
+    // types it uses.
+    std::vector<std::string> bodiesOf(const Table& table) const {
+        std::vector<std::string> order;
+        std::set<std::string> seen;
+        auto visit = [&](auto&& self, const std::string& full) -> void {
+            if (!seen.insert(full).second) return;
+            for (const auto& field : messageNamed(full).message->field()) {
+                if (field.type() != pb::FieldDescriptorProto::TYPE_MESSAGE) continue;
+                const std::string nested = field.type_name().substr(1);  // ".pkg.Type"
+                if (!isMap(messageNamed(nested))) self(self, nested);
+            }
+            order.push_back(full);
+        };
+        for (const Entry& entry : table.entries)
+            if (!entry.package.empty()) visit(visit, entry.package);
+        std::map<std::string, std::string> names;
+        for (const std::string& full : order) {
+            auto [at, fresh] = names.emplace(messageNamed(full).cppName, full);
+            if (!fresh)
+                throw Failure(table.name + ": the body types " + at->second + " and " + full +
+                              " have one name");
+        }
+        return order;
+    }
+
+    static std::string scalarType(const pb::FieldDescriptorProto& field) {
+        using F = pb::FieldDescriptorProto;
+        switch (field.type()) {
+            case F::TYPE_INT32:
+            case F::TYPE_SINT32:
+            case F::TYPE_SFIXED32:
+            case F::TYPE_ENUM:
+                return "std::int32_t";
+            case F::TYPE_INT64:
+            case F::TYPE_SINT64:
+            case F::TYPE_SFIXED64:
+                return "std::int64_t";
+            case F::TYPE_UINT32:
+            case F::TYPE_FIXED32:
+                return "std::uint32_t";
+            case F::TYPE_UINT64:
+            case F::TYPE_FIXED64:
+                return "std::uint64_t";
+            case F::TYPE_BOOL:
+                return "bool";
+            case F::TYPE_DOUBLE:
+            case F::TYPE_FLOAT:
+                return "double";
+            case F::TYPE_STRING:
+            case F::TYPE_BYTES:
+                return "std::string";
+            default:
+                throw Failure("field " + field.name() + " has a type the bodies do not read");
+        }
+    }
+
+    static std::string defaultOf(const std::string& type) {
+        if (type == "bool") return "false";
+        if (type == "std::string") return "{}";
+        return "0";
+    }
+
+    void writeBody(std::ostringstream& h, const std::string& full) const {
+        const Known& known = messageNamed(full);
+        const std::string& name = known.cppName;
+        h << "\n    // " << full << "\n"
+          << "    class " << name << " : public HCBody {\n"
+          << "    public:\n"
+          << "        using HCBody::HCBody;\n"
+          << "        static constexpr std::string_view kType = " << quoted(full) << ";\n"
+          << "        static constexpr std::array<std::string_view, " << known.message->field_size()
+          << "> kFields{";
+        for (int i = 0; i < known.message->field_size(); ++i)
+            h << (i ? ", " : "") << quoted(known.message->field(i).name());
+        h << "};\n";
+        for (const auto& field : known.message->field()) {
+            const std::string key = quoted(field.name());
+            const bool repeated = field.label() == pb::FieldDescriptorProto::LABEL_REPEATED;
+            if (field.type() == pb::FieldDescriptorProto::TYPE_MESSAGE) {
+                const Known& nested = messageNamed(field.type_name().substr(1));
+                if (isMap(nested)) {
+                    h << "        const HCFields::Json& " << field.name() << "() const { return HCFields::object(json(), "
+                      << key << "); }\n";
+                } else if (repeated) {
+                    h << "        HCBodyList<" << nested.cppName << "> " << field.name()
+                      << "() const { return {HCFields::list(json(), " << key << "), " << key << "}; }\n";
+                } else {
+                    h << "        " << nested.cppName << " " << field.name() << "() const { return HCFields::valueAs<"
+                      << nested.cppName << ">(field(" << key << "), " << key << "); }\n";
+                }
+                continue;
+            }
+            const std::string type = scalarType(field);
+            if (repeated) {
+                h << "        HCBodyList<" << type << "> " << field.name()
+                  << "() const { return {HCFields::list(json(), " << key << "), " << key << "}; }\n";
+            } else {
+                h << "        " << type << " " << field.name() << "(" << type << " otherwise = " << defaultOf(type)
+                  << ") const {\n"
+                  << "            return HCFields::valueAs<" << type << ">(field(" << key << "), " << key
+                  << ", std::move(otherwise));\n"
+                  << "        }\n";
+            }
+        }
+        h << "    };\n";
+    }
+
     std::string generatedFrom(const Table& table) const {
         std::string names;
         for (const auto& file : table.files)
@@ -412,15 +542,25 @@ private:
         const std::string from = generatedFrom(table);
         std::ostringstream h;
         h << "#pragma once\n"
-          << generatedNote(from) << "#include \"" << kEntryHeader << "\"\n\n"
+          << generatedNote(from) << "#include <array>\n#include <cstdint>\n#include <span>\n#include <string>\n"
+          << "#include <string_view>\n#include <utility>\n\n"
+          << "#include \"" << kBodyHeader << "\"\n#include \"" << kEntryHeader << "\"\n\n"
           << "// The descriptor file of " << table.homeFile << ", as the host's getData reads it.\n"
           << "inline constexpr const char* " << fileConstant(table.homeFile) << " = "
           << quoted(packagedPath(table.homeFile)) << ";\n\n"
-          << "struct " << table.name << " {\n";
+          << "struct " << table.name << " {\n"
+          << "    static constexpr const char* kName = " << quoted(table.name) << ";\n"
+          << "    static constexpr const char* kModule = " << quoted(table.module) << ";\n\n";
         for (const Entry& entry : table.entries)
             h << "    static MessageEntry " << entry.member << ";\n";
         h << "\n    // The module " << quoted(table.module) << " with every entry above, replies included.\n"
-          << "    static MessageTable& table();\n};\n";
+          << "    static MessageTable& table();\n";
+        const std::vector<std::string> bodies = bodiesOf(table);
+        h << "\n    // The bodies of the entries and the records they hold, one accessor per field.\n";
+        for (const std::string& full : bodies)
+            writeBody(h, full);
+        h << "\n    // The field names of every body above, as the .proto files declare them.\n"
+          << "    static std::span<const HCBodyFields> bodies();\n};\n";
         if (!table.bares.empty()) {
             h << "\n// Pairs that no table holds.\n";
             for (const Bare& bare : table.bares)
@@ -448,6 +588,13 @@ private:
                     break;
             }
         }
+        c << "\nstd::span<const HCBodyFields> " << table.name << "::bodies() {\n"
+          << "    static const std::array<HCBodyFields, " << bodies.size() << "> all{{\n";
+        for (const std::string& full : bodies) {
+            const std::string& name = messageNamed(full).cppName;
+            c << "        {" << name << "::kType, " << name << "::kFields},\n";
+        }
+        c << "    }};\n    return all;\n}\n";
         c << "\nMessageTable& " << table.name << "::table() {\n"
           << "    static MessageTable table(" << quoted(table.module) << ", {\n";
         for (const Entry& entry : table.entries)
@@ -498,6 +645,7 @@ private:
     std::map<std::string, std::string> typeFile_;  // full type name -> .proto file
     std::map<std::string, Table> tables_;
     std::map<std::string, std::string> homeTable_;  // .proto file -> the table it declares
+    std::map<std::string, Known> messages_;         // full type name -> its declaration
     std::vector<std::pair<std::string, int>> mains_;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/HCFields.h"
 #include "app/core/HCRoomTable.h"
 #include "app/modules/service/HCTaskRules.h"
 #include "support/CaseNames.h"
@@ -27,7 +28,7 @@ ordered_json progressRecord(int id, std::int64_t reached, int taken = 0) {
 std::vector<std::int64_t> ids(const ordered_json& list) {
     std::vector<std::int64_t> out;
     for (const auto& record : list)
-        out.push_back(HCTaskRules::number(record, "Taskid"));
+        out.push_back(HCFields::integer(record, "Taskid"));
     return out;
 }
 

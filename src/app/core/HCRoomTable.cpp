@@ -3,15 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
+#include "app/core/HCFields.h"
 
-std::int64_t wholeNumber(const nlohmann::ordered_json& record, const char* field) {
-    auto it = record.find(field);
-    if (it == record.end() || !it->is_number_integer()) return 0;
-    return it->get<std::int64_t>();
-}
-
-}  // namespace
 
 RoomEntry RoomEntry::fromRecord(const nlohmann::ordered_json& option) {
     RoomEntry room;
@@ -19,17 +12,17 @@ RoomEntry RoomEntry::fromRecord(const nlohmann::ordered_json& option) {
     room.record = option;
     if (auto name = option.find("GameName"); name != option.end() && name->is_string())
         room.GameName = name->get<std::string>();
-    const std::int64_t level = wholeNumber(option, "Level");
+    const std::int64_t level = HCFields::integer(option, "Level");
     // A level the gate leaves at 0 is the first one.
     room.Level = level == 0 ? 1
                             : static_cast<int>(std::clamp<std::int64_t>(
                                   level, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     room.record["Level"] = room.Level;
-    room.BaseBet = wholeNumber(option, "BaseBet");
-    room.MinEnterScoreLimit = wholeNumber(option, "MinEnterScoreLimit");
-    room.MaxEnterScoreLimit = wholeNumber(option, "MaxEnterScoreLimit");
-    room.GameTypeID = wholeNumber(option, "GameTypeID");
-    room.ServerID = wholeNumber(option, "ServerID");
+    room.BaseBet = HCFields::integer(option, "BaseBet");
+    room.MinEnterScoreLimit = HCFields::integer(option, "MinEnterScoreLimit");
+    room.MaxEnterScoreLimit = HCFields::integer(option, "MaxEnterScoreLimit");
+    room.GameTypeID = HCFields::integer(option, "GameTypeID");
+    room.ServerID = HCFields::integer(option, "ServerID");
     return room;
 }
 

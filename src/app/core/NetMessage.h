@@ -33,6 +33,11 @@ public:
     // The body or the bare record; null when absent.
     const nlohmann::ordered_json& record() const { return record_; }
     const nlohmann::ordered_json* operator->() const { return &record_; }
+    // The body through its generated accessors (LogonMsgDefine::ReplyUserInfo and the like).
+    template <class Body>
+    Body as() const {
+        return Body(record_);
+    }
     // The pair the message arrived on, whatever its kind.
     int mainCommand() const { return mainCmd_; }
     int subCommand() const { return subCmd_; }

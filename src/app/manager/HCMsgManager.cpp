@@ -42,6 +42,11 @@ void HCMsgManager::regMessage(const std::string& name, const std::string& module
     regMessage(name, *table);
 }
 
+void HCMsgManager::regTable(const std::string& name, const std::string& modulePath, MessageTable& table) {
+    addModule(modulePath, table);
+    regMessage(name, table);
+}
+
 void HCMsgManager::regMessage(const std::string& name, MessageTable& table) {
     if (globals_.contains(name)) return;
     if (table.holdsMain(kGameMain)) {

@@ -21,6 +21,11 @@ public:
     // with main-150 entries first drops every registered table that holds such entries.
     void regMessage(const std::string& name, const std::string& modulePath);
     void regMessage(const std::string& name, MessageTable& table);
+    // The generated tables by their types, each under its own name: regMessage<LogonMsgDefine>().
+    template <class... Tables>
+    void regMessage() {
+        (regTable(Tables::kName, Tables::kModule, Tables::table()), ...);
+    }
 
     // What a pair resolves to. The types are null where the entry has no body (or no reply), or where the
     // codec does not know the name (the codec's own error then comes from encoding or decoding by name).
@@ -50,6 +55,7 @@ public:
     static void addModule(const std::string& modulePath, MessageTable& table);
 
 private:
+    void regTable(const std::string& name, const std::string& modulePath, MessageTable& table);
     static MessageTable* findModule(const std::string& modulePath);
     void dropTable(const std::string& name);
     void loadDescriptor(const std::string& filePath);

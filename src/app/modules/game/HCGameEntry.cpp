@@ -8,11 +8,13 @@
 #include "app/HCSession.h"
 #include "app/conf/HCConfig.h"
 #include "app/conf/HCTextTable.h"
+#include "app/core/HCFields.h"
 #include "app/games/shz/other/SHZGameNumber.h"
 #include "app/games/vuda/modules/component/VUDALoad.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCUIManager.h"
 #include "app/modules/proto/CommonMsgDefine.h"
+#include "app/modules/proto/GameMsgDefine.h"
 #include "app/utils/HCUtilsAide.h"
 #include "engine/base/Log.h"
 
@@ -31,12 +33,6 @@ std::string withAmount(const std::string& format, std::int64_t amount) {
     if (auto at = text.find("%s"); at != std::string::npos)
         text.replace(at, 2, HCUtilsAide::numberToKW(amount));
     return text;
-}
-
-std::int64_t userIdOf(const nlohmann::ordered_json& user) {
-    if (!user.is_object()) return 0;
-    auto it = user.find("UserID");
-    return it != user.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
 }
 
 }  // namespace
@@ -96,9 +92,9 @@ nlohmann::ordered_json loginBody(const RoomEntry& room, std::int64_t userId, con
 }
 
 void gameLogin(const RoomEntry& room) {
-    services().HCMsgManager().regMessage("GameMsgDefine", "proto.GameMsgDefine");
+    services().HCMsgManager().regMessage<GameMsgDefine>();
     CommonMsgDefine::LoginByUserIDRequest_151_0.proto =
-        loginBody(room, userIdOf(session().HCUserInfo), services().UUID, HCConfig::defaultPassWord());
+        loginBody(room, HCFields::integer(session().HCUserInfo, "UserID"), services().UUID, HCConfig::defaultPassWord());
 }
 
 void openTable(const RoomEntry& room) {

@@ -8,6 +8,7 @@
 #include "app/HCGlobals.h"
 #include "app/HCServices.h"
 #include "app/HCSession.h"
+#include "app/core/HCFields.h"
 #include "app/core/HCStateMachine.h"
 #include "app/manager/HCSocketManager.h"
 #include "app/modules/proto/CommonMsgDefine.h"
@@ -24,11 +25,9 @@ HCSocketManager& sockets() {
 // The logon server's records carry the session's game ticket in Lottery; sent as PassWord, it (not the
 // default password) proves the player to the game server. A record without one leaves the preset as set.
 void putSessionTicket(std::optional<nlohmann::ordered_json>& preset) {
-    const nlohmann::ordered_json& user = session().HCUserInfo;
-    if (!preset || !preset->is_object() || !user.is_object()) return;
-    const auto ticket = user.find("Lottery");
-    if (ticket == user.end() || !ticket->is_number_integer() || ticket->get<std::int64_t>() == 0) return;
-    (*preset)["PassWord"] = std::to_string(ticket->get<std::int64_t>());
+    if (!preset || !preset->is_object()) return;
+    const std::int64_t ticket = HCFields::integer(session().HCUserInfo, "Lottery");
+    if (ticket != 0) (*preset)["PassWord"] = std::to_string(ticket);
 }
 
 }  // namespace

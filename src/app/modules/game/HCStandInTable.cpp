@@ -3,6 +3,7 @@
 #include "app/HCGlobals.h"
 #include "app/HCServices.h"
 #include "app/HCSession.h"
+#include "app/core/HCFields.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/modules/proto/CommonMsgDefine.h"
 #include "engine/nodes/LayerColor.h"
@@ -43,7 +44,7 @@ const ModelClass& HCStandInTableModel::modelClass() {
 }
 
 std::vector<NetCallbackEntry> HCStandInTableModel::NET_CALLBACK() {
-    services().HCMsgManager().regMessage("CommonMsgDefine", "proto.CommonMsgDefine");
+    services().HCMsgManager().regMessage<CommonMsgDefine>();
     return {on<HCStandInTableModel>(CommonMsgDefine::LoginByUserIDRequest_151_0,
                                     &HCStandInTableModel::loginResult)};
 }
@@ -55,9 +56,6 @@ void HCStandInTableModel::onCreate() {
 
 void HCStandInTableModel::loginResult(const NetMessage& message) {
     const nlohmann::ordered_json& reply = message.record();
-    const int code =
-        reply.is_object() && reply.contains("ErrorCode") && reply["ErrorCode"].is_number_integer()
-            ? reply["ErrorCode"].get<int>()
-            : -1;
+    const int code = HCFields::integer<int>(reply, "ErrorCode", -1);
     if (auto* table = dynamic_cast<HCStandInTableView*>(getView().get())) table->showLoginResult(code);
 }

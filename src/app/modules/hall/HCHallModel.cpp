@@ -5,6 +5,7 @@
 #include "app/HCGlobals.h"
 #include "app/HCServices.h"
 #include "app/HCSession.h"
+#include "app/core/HCFields.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCSocketManager.h"
 #include "app/modules/game/HCGameEntry.h"
@@ -22,12 +23,6 @@ HCSocketManager& sockets() {
     return services().HCSocketManager();
 }
 
-std::int64_t scoreOf(const nlohmann::ordered_json& record) {
-    if (!record.is_object()) return 0;
-    auto it = record.find("Score");
-    return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
-}
-
 }  // namespace
 
 const ModelClass& HCHallModel::modelClass() {
@@ -37,8 +32,7 @@ const ModelClass& HCHallModel::modelClass() {
 }
 
 std::vector<NetCallbackEntry> HCHallModel::NET_CALLBACK() {
-    services().HCMsgManager().regMessage("GateMsgDefine", "proto.GateMsgDefine");
-    services().HCMsgManager().regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
+    services().HCMsgManager().regMessage<GateMsgDefine, LogonMsgDefine>();
     return {
         on<HCHallModel>(LogonMsgDefine::CallReplyUserRecharge_1_2, &HCHallModel::paySuccess),
         on<HCHallModel>(LogonMsgDefine::CallReplyUserSignInInfo_2_1, &HCHallModel::querySignInData),
@@ -101,7 +95,7 @@ void HCHallModel::receiveNotication(const NetMessage& message) {
 
 void HCHallModel::receiveUserInfo(const NetMessage& message) {
     session().HCUserInfo = message.record();
-    if (auto* view = hallView()) view->showScore(scoreOf(session().HCUserInfo));
+    if (auto* view = hallView()) view->showScore(HCFields::integer(session().HCUserInfo, "Score"));
 }
 
 void HCHallModel::queryRedDot(const NetMessage& message) {

@@ -6,6 +6,7 @@
 #include "app/HCGlobals.h"
 #include "app/HCSession.h"
 #include "app/conf/Language.h"
+#include "app/core/HCFields.h"
 #include "app/core/HCRandom.h"
 #include "app/manager/HCUIManager.h"
 #include "app/modules/game/HCGameEntry.h"
@@ -51,19 +52,6 @@ const engine::Size kBannerWebSize{844, 392};
 
 // The game buttons in the order the light sweep visits them.
 const std::array<const char*, 4> kSweepButtons{"Hall_BRNN", "Hall_VUDA", "Hall_SHZ", "Hall_DZPK"};
-
-std::string textField(const nlohmann::ordered_json& record, const char* field) {
-    if (!record.is_object()) return "";
-    auto it = record.find(field);
-    if (it == record.end() || it->is_null()) return "";
-    return it->is_string() ? it->get<std::string>() : it->dump();
-}
-
-std::int64_t numberField(const nlohmann::ordered_json& record, const char* field) {
-    if (!record.is_object()) return 0;
-    auto it = record.find(field);
-    return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
-}
 
 const FeatureSwitchTable& switches() {
     const nlohmann::ordered_json& user = session().HCUserInfo;
@@ -140,7 +128,7 @@ void HCHallView::initView() {
     if (engine::NodePtr holder = field("Hall_headNode")) {
         std::weak_ptr<HCHallView> self = std::static_pointer_cast<HCHallView>(shared_from_this());
         auto head = HCUtilsView::createClippingRound(
-            holder, {0, 0}, "Public_touxiangsucai1_" + textField(user, "FaceID"), 0.8f, 1, [self] {
+            holder, {0, 0}, "Public_touxiangsucai1_" + HCFields::shown(user, "FaceID"), 0.8f, 1, [self] {
                 if (auto view = self.lock()) view->showPopup(LocalDataSystem::personalDataKey);
             });
         setField(kHeadImage, head);
@@ -179,7 +167,7 @@ std::string HCHallView::getTime(std::time_t seconds, int from, int to) {
 void HCHallView::isSignInShow() {
     engine::KeyValueStore& store = services().settings();
     const std::time_t now = std::time(nullptr);
-    const std::string userId = textField(session().HCUserInfo, "UserID");
+    const std::string userId = HCFields::shown(session().HCUserInfo, "UserID");
     const std::string storedUserId = store.getString(LocalDataSystem::userIDKey);
     store.setString(LocalDataSystem::userIDKey, userId);
     const HCHallRules::SignInCheck check =
@@ -202,7 +190,7 @@ void HCHallView::initBanners() {
     for (std::int64_t n = 1; rows.contains(n); ++n) {
         auto page = engine::ui::Layout::create();
         page->setContentSize(size);
-        auto picture = engine::ui::ImageView::create(textField(rows[n], "img"));
+        auto picture = engine::ui::ImageView::create(HCFields::shown(rows[n], "img"));
         picture->setContentSize(size);
         picture->setAnchorPoint({0, 0});
         picture->setPosition({0, 0});
@@ -283,7 +271,7 @@ void HCHallView::showSwitchedButtons() {
 }
 
 void HCHallView::offerPhoneBinding() {
-    const bool guest = textField(session().HCUserInfo, "MobilePhone").empty();
+    const bool guest = HCFields::shown(session().HCUserInfo, "MobilePhone").empty();
     if (engine::NodePtr bind = field(kBandingPhone)) bind->setVisible(guest);
     if (!guest || !session().LogonJumpHall) return;
     session().LogonJumpHall = false;
@@ -333,7 +321,7 @@ void HCHallView::clickGame(const std::string& gameKey) {
 
 void HCHallView::goGame() {
     const HCGameEntry::DirectChoice choice = HCGameEntry::chooseDirectRoom(
-        session().HCRoomList, session().HCCurrentGameName, numberField(session().HCUserInfo, "Score"));
+        session().HCRoomList, session().HCCurrentGameName, HCFields::integer(session().HCUserInfo, "Score"));
     HCPromptCtrl& prompts = services().HCPromptCtrl();
     switch (choice.kind) {
         case HCGameEntry::DirectChoice::Kind::NoRooms:
@@ -425,7 +413,7 @@ void HCHallView::goPayCenter() {
     auto row = rows.find(static_cast<std::int64_t>(pager->currentPageIndex()) + 1);
     if (row == rows.end()) return;
     const std::optional<std::string> url = HCHallRules::bannerUrl(
-        textField(row->second, "websrc"), services().spreadid, HCWebApi::baseAddress());
+        HCFields::shown(row->second, "websrc"), services().spreadid, HCWebApi::baseAddress());
     if (!url) return;
     auto web = engine::ui::WebView::create();
     web->setContentSize(kBannerWebSize);
@@ -460,7 +448,7 @@ void HCHallView::showNotice(const nlohmann::ordered_json& record) {
     auto first = std::dynamic_pointer_cast<engine::ui::Text>(field("Hall_notic_text1"));
     auto second = std::dynamic_pointer_cast<engine::ui::Text>(field("Hall_notic_text2"));
     if (!first || !second) return;
-    const std::string message = textField(record, "Message");
+    const std::string message = HCFields::shown(record, "Message");
     if (currentNoticeText == 0) {
         second->setString(message);
         notificationTextAction(first, second);
@@ -492,9 +480,9 @@ void HCHallView::initNoticeListView() {
         list, data, row, [](const engine::NodePtr& item, const nlohmann::ordered_json& notice, int) {
             if (auto content =
                     std::dynamic_pointer_cast<engine::ui::Text>(item->getChildByName("msg_content")))
-                content->setString(textField(notice, "Message"));
+                content->setString(HCFields::shown(notice, "Message"));
             auto kind = std::dynamic_pointer_cast<engine::ui::Text>(item->getChildByName("msg_type"));
-            const std::int64_t type = numberField(notice, "MsgType");
+            const std::int64_t type = HCFields::integer(notice, "MsgType");
             if (kind && type == -1) kind->setString("【世界】");
             if (kind && type == -2) kind->setString("【本地】");
         });

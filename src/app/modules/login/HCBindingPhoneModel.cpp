@@ -5,6 +5,7 @@
 
 #include "app/HCGlobals.h"
 #include "app/HCServices.h"
+#include "app/core/HCFields.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCSocketManager.h"
 #include "app/manager/HCUIManager.h"
@@ -20,17 +21,11 @@ HCSocketManager& sockets() {
     return services().HCSocketManager();
 }
 
-std::int64_t integerField(const nlohmann::ordered_json& record, const char* name) {
-    if (!record.is_object()) return 0;
-    auto found = record.find(name);
-    return found != record.end() && found->is_number_integer() ? found->get<std::int64_t>() : 0;
-}
-
 // The bonus on the player's coins; nothing else of the record changes.
 void creditBonus(std::int64_t bindScore) {
     nlohmann::ordered_json& user = LocalDataSystem::userInfo();
     if (!user.is_object()) user = nlohmann::ordered_json::object();
-    user["Score"] = integerField(user, "Score") + bindScore;
+    user["Score"] = HCFields::integer(user, "Score") + bindScore;
 }
 
 }  // namespace
@@ -42,7 +37,7 @@ const ModelClass& HCBindingPhoneModel::modelClass() {
 }
 
 std::vector<NetCallbackEntry> HCBindingPhoneModel::NET_CALLBACK() {
-    services().HCMsgManager().regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
+    services().HCMsgManager().regMessage<LogonMsgDefine>();
     return {
         on<HCBindingPhoneModel>(LogonMsgDefine::RequestBindMobile_1_5, &HCBindingPhoneModel::bindSuccess)};
 }
@@ -66,9 +61,9 @@ std::string HCBindingPhoneModel::bindResultText(int errorCode, std::int64_t bind
 }
 
 void HCBindingPhoneModel::bindSuccess(const NetMessage& message) {
-    const nlohmann::ordered_json& reply = message.record();
-    const int code = static_cast<int>(integerField(reply, "ErrorCode"));
-    const std::int64_t bindScore = integerField(reply, "BindScore");
+    const auto reply = message.as<LogonMsgDefine::ReplyBindMobile>();
+    const int code = reply.ErrorCode();
+    const std::int64_t bindScore = reply.BindScore();
     // A popup closed by the player still listens while it shrinks away: coins the server has credited
     // by then are shown in the hall all the same.
     auto popup = std::dynamic_pointer_cast<HCBindingPhone>(getView());

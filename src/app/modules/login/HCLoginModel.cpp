@@ -8,6 +8,7 @@
 #include "app/HCSession.h"
 #include "app/conf/HCConfig.h"
 #include "app/conf/Language.h"
+#include "app/core/HCFields.h"
 #include "app/core/HCRandom.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCSocketManager.h"
@@ -61,10 +62,7 @@ std::string userIdText(const nlohmann::ordered_json& record) {
 }
 
 int errorCodeOf(const NetMessage& message) {
-    const nlohmann::ordered_json& record = message.record();
-    if (!record.is_object()) return 0;
-    auto code = record.find("ErrorCode");
-    return code != record.end() && code->is_number_integer() ? code->get<int>() : 0;
+    return HCFields::integer<int>(message.record(), "ErrorCode");
 }
 
 const Language& language() {
@@ -80,8 +78,7 @@ const ModelClass& HCLoginModel::modelClass() {
 }
 
 std::vector<NetCallbackEntry> HCLoginModel::NET_CALLBACK() {
-    services().HCMsgManager().regMessage("CommonMsgDefine", "proto.CommonMsgDefine");
-    services().HCMsgManager().regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
+    services().HCMsgManager().regMessage<CommonMsgDefine, LogonMsgDefine>();
     return {on<HCLoginModel>(HostServerReady_1000_2, &HCLoginModel::serverReadly),
             on<HCLoginModel>(CommonMsgDefine::RequestFastRegister_0_0, &HCLoginModel::loginSuccess),
             on<HCLoginModel>(CommonMsgDefine::RequestLoginByAccount_0_2, &HCLoginModel::loginSuccess),

@@ -2,6 +2,7 @@
 #include "app/HCServices.h"
 #include "app/HCSession.h"
 
+#include "app/core/HCFields.h"
 #include "app/modules/public/LocalLanguage.h"
 #include "app/utils/HCUtilsAide.h"
 #include "app/utils/HCUtilsView.h"
@@ -12,21 +13,6 @@
 #include "packages/mvc/ViewBase.h"
 
 namespace {
-
-// A record's field as the text a label shows: a text as it is, a number in decimals, nothing as "".
-std::string fieldText(const nlohmann::ordered_json& record, const char* key) {
-    if (!record.is_object()) return "";
-    const auto found = record.find(key);
-    if (found == record.end() || found->is_null()) return "";
-    return found->is_string() ? found->get<std::string>() : found->dump();
-}
-
-const nlohmann::ordered_json& fieldOf(const nlohmann::ordered_json& record, const char* key) {
-    static const nlohmann::ordered_json none;
-    if (!record.is_object()) return none;
-    const auto found = record.find(key);
-    return found == record.end() ? none : *found;
-}
 
 // The LocalLanguage record of each free-gold kind, 1-3.
 const char* recordOfKind(std::int64_t kind) {
@@ -96,11 +82,11 @@ nlohmann::ordered_json& LocalDataSystem::userInfo() {
 void LocalDataSystem::modifyUserInfo(ViewBase& hallView) {
     const nlohmann::ordered_json& user = userInfo();
     if (auto score = std::dynamic_pointer_cast<engine::ui::Text>(hallView.field("Hall_Score_Text")))
-        score->setString(HCUtilsAide::numberToKW(fieldOf(user, "Score")));
+        score->setString(HCUtilsAide::numberToKW(HCFields::field(user, "Score")));
     if (auto nickName = std::dynamic_pointer_cast<engine::ui::Text>(hallView.field("Hall_UserName_Text")))
-        nickName->setString(HCUtilsView::displayNickName(fieldText(user, "NickName")));
+        nickName->setString(HCUtilsView::displayNickName(HCFields::shown(user, "NickName")));
     if (auto head = std::dynamic_pointer_cast<engine::Sprite>(hallView.field("headImage")))
-        HCUtilsView::setHCTexture(*head, "Public_touxiangsucai1_" + fieldText(user, "FaceID"));
+        HCUtilsView::setHCTexture(*head, "Public_touxiangsucai1_" + HCFields::shown(user, "FaceID"));
 }
 
 void LocalDataSystem::queryRedDot(ViewBase& hallView) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/core/HCFields.h"
 #include "app/modules/public/LocalDataSystem.h"
 #include "app/utils/HCUtilsAide.h"
 #include "app/utils/HCUtilsView.h"
@@ -23,12 +24,6 @@ constexpr int kHaloZ = 2;
 std::string textOf(const nlohmann::ordered_json& value) {
     if (value.is_null()) return "";
     return value.is_string() ? value.get<std::string>() : value.dump();
-}
-
-const nlohmann::ordered_json& fieldOf(const nlohmann::ordered_json& record, const char* key) {
-    static const nlohmann::ordered_json none;
-    const auto found = record.find(key);
-    return found == record.end() ? none : *found;
 }
 
 // Gender 2, as a number or a text, is a woman.
@@ -78,10 +73,10 @@ void SmallPersonalView::forAssignment(const nlohmann::ordered_json& record) {
     }
 
     if (auto sex = std::dynamic_pointer_cast<engine::Sprite>(field("Small_sexImage")))
-        HCUtilsView::setHCTexture(*sex, isWoman(fieldOf(merged, "Gender")) ? kWomanIcon : kManIcon);
-    setText(field("Small_nick"), HCUtilsView::displayNickName(textOf(fieldOf(merged, "NickName"))));
-    setText(field("Small_score"), HCUtilsAide::numberToKW(fieldOf(merged, "Score")));
-    setText(field("Small_idText"), "ID:" + textOf(fieldOf(merged, "UserID")));
+        HCUtilsView::setHCTexture(*sex, isWoman(HCFields::field(merged, "Gender")) ? kWomanIcon : kManIcon);
+    setText(field("Small_nick"), HCUtilsView::displayNickName(textOf(HCFields::field(merged, "NickName"))));
+    setText(field("Small_score"), HCUtilsAide::numberToKW(HCFields::field(merged, "Score")));
+    setText(field("Small_idText"), "ID:" + textOf(HCFields::field(merged, "UserID")));
     showAvatar(face);
 }
 

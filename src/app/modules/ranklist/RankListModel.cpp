@@ -2,6 +2,7 @@
 
 #include "app/HCServices.h"
 #include "app/HCSession.h"
+#include "app/core/HCFields.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/modules/proto/LogonMsgDefine.h"
 #include "packages/mvc/MvcRegistry.h"
@@ -9,11 +10,11 @@
 
 namespace {
 
-std::optional<std::int64_t> wholeNumber(const nlohmann::ordered_json& record, const char* field) {
-    if (!record.is_object()) return std::nullopt;
-    auto it = record.find(field);
-    if (it == record.end() || !it->is_number_integer()) return std::nullopt;
-    return it->get<std::int64_t>();
+// The id, or none when the record holds no integer id.
+std::optional<std::int64_t> userIdOf(const nlohmann::ordered_json& record) {
+    const nlohmann::ordered_json& id = HCFields::field(record, "UserID");
+    if (!HCFields::fits<std::int64_t>(id)) return std::nullopt;
+    return HCFields::integerOf(id, "UserID");
 }
 
 }  // namespace
@@ -25,7 +26,7 @@ const ModelClass& RankListModel::modelClass() {
 }
 
 std::vector<NetCallbackEntry> RankListModel::NET_CALLBACK() {
-    services().HCMsgManager().regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
+    services().HCMsgManager().regMessage<LogonMsgDefine>();
     return {on<RankListModel>(LogonMsgDefine::RequestRankListInfo_7_1, &RankListModel::replyRankListInfo)};
 }
 
@@ -34,7 +35,7 @@ std::optional<int> RankListModel::ownPlace(const nlohmann::ordered_json& info, s
     int place = 0;
     for (const auto& entry : info) {
         ++place;
-        if (wholeNumber(entry, "UserID") == userId) return place;
+        if (userIdOf(entry) == userId) return place;
     }
     return std::nullopt;
 }
@@ -43,7 +44,7 @@ void RankListModel::replyRankListInfo(const NetMessage& message) {
     const nlohmann::ordered_json& reply = message.record();
     nlohmann::ordered_json info = nlohmann::ordered_json::array();
     if (reply.is_object() && reply.contains("Info") && reply["Info"].is_array()) info = reply["Info"];
-    const auto self = wholeNumber(session().HCUserInfo, "UserID");
+    const auto self = userIdOf(session().HCUserInfo);
     const std::optional<int> place = self ? ownPlace(info, *self) : std::nullopt;
     if (auto* view = dynamic_cast<RankListModelView*>(getView().get()))
         view->RankListViewData(info, place.has_value(), place.value_or(0));

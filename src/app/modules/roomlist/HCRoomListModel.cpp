@@ -5,6 +5,7 @@
 #include "app/HCGlobals.h"
 #include "app/HCServices.h"
 #include "app/HCSession.h"
+#include "app/core/HCFields.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCSocketManager.h"
 #include "app/modules/game/HCGameEntry.h"
@@ -20,7 +21,7 @@ const ModelClass& HCRoomListModel::modelClass() {
 }
 
 std::vector<NetCallbackEntry> HCRoomListModel::NET_CALLBACK() {
-    services().HCMsgManager().regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
+    services().HCMsgManager().regMessage<LogonMsgDefine>();
     return {
         on<HCRoomListModel>(LogonMsgDefine::CallReplyUserRecharge_1_2, &HCRoomListModel::paySuccess),
         on<HCRoomListModel>(LogonMsgDefine::CallReplyUserInfo_1_0, &HCRoomListModel::receiveUserInfo),
@@ -49,10 +50,7 @@ void HCRoomListModel::paySuccess(const NetMessage& message) {
 
 void HCRoomListModel::receiveUserInfo(const NetMessage& message) {
     session().HCUserInfo = message.record();
-    const nlohmann::ordered_json& user = session().HCUserInfo;
-    const auto score = user.is_object() ? user.find("Score") : user.end();
-    if (auto* view = listView())
-        view->showScore(score != user.end() && score->is_number_integer() ? score->get<std::int64_t>() : 0);
+    if (auto* view = listView()) view->showScore(HCFields::integer(session().HCUserInfo, "Score"));
 }
 
 HC_REGISTER_MODEL("app.modules.roomlist.HCRoomListModel", HCRoomListModel);

@@ -6,6 +6,7 @@
 #include "app/HCServices.h"
 #include "app/HCSession.h"
 #include "app/conf/Language.h"
+#include "app/core/HCFields.h"
 #include "app/manager/HCUIManager.h"
 #include "app/modules/game/HCGameEntry.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
@@ -30,18 +31,8 @@ constexpr int kMainTextTag = 31;
 constexpr int kBlindsTag = 141;
 constexpr int kCardAnimationZ = 10;
 
-std::string textField(const nlohmann::ordered_json& record, const char* field) {
-    if (!record.is_object()) return "";
-    auto it = record.find(field);
-    if (it == record.end() || it->is_null()) return "";
-    return it->is_string() ? it->get<std::string>() : it->dump();
-}
-
 std::int64_t coins() {
-    const nlohmann::ordered_json& user = session().HCUserInfo;
-    if (!user.is_object()) return 0;
-    auto it = user.find("Score");
-    return it != user.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
+    return HCFields::integer(session().HCUserInfo, "Score");
 }
 
 void setText(const engine::NodePtr& node, const std::string& text) {
@@ -73,9 +64,9 @@ void HCRoomListView::onCreate() {
     ViewBase::onCreate();
     const nlohmann::ordered_json& user = session().HCUserInfo;
     showScore(coins());
-    setText(field("RoomList_NickNameText"), textField(user, "NickName"));
+    setText(field("RoomList_NickNameText"), HCFields::shown(user, "NickName"));
     if (engine::NodePtr holder = field("RoomList_headImageNode"))
-        HCUtilsView::createClippingRound(holder, {0, 0}, "Public_touxiangsucai1_" + textField(user, "FaceID"),
+        HCUtilsView::createClippingRound(holder, {0, 0}, "Public_touxiangsucai1_" + HCFields::shown(user, "FaceID"),
                                          0.75f, 1, [] {});
     gameKey_ = session().HCCurrentGameName;
     look_ = HCRoomListRules::lookOf(gameKey_);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/HCServices.h"
+#include "app/core/HCFields.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCSocketManager.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
@@ -16,12 +17,6 @@
 #include "packages/mvc/ViewBase.h"
 
 namespace {
-
-std::int64_t integerField(const nlohmann::ordered_json& record, const char* name, std::int64_t otherwise = 0) {
-    if (!record.is_object()) return otherwise;
-    auto it = record.find(name);
-    return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : otherwise;
-}
 
 std::string textOf(const nlohmann::ordered_json* record, const char* name) {
     if (!record || !record->is_object()) return "";
@@ -45,8 +40,7 @@ const ModelClass& HCFreeGoldLayerModel::modelClass() {
 }
 
 std::vector<NetCallbackEntry> HCFreeGoldLayerModel::NET_CALLBACK() {
-    services().HCMsgManager().regMessage("CommonMsgDefine", "proto.CommonMsgDefine");
-    services().HCMsgManager().regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
+    services().HCMsgManager().regMessage<CommonMsgDefine, LogonMsgDefine>();
     return {
         on<HCFreeGoldLayerModel>(CommonMsgDefine::CallReplyCharityInfo_2_4, &HCFreeGoldLayerModel::queryBenefits),
         on<HCFreeGoldLayerModel>(CommonMsgDefine::CallReplyGetCharity_2_5, &HCFreeGoldLayerModel::receiveBenefits),
@@ -89,7 +83,7 @@ void HCFreeGoldLayerModel::modifyCellData() {
 
 void HCFreeGoldLayerModel::queryBenefits(const NetMessage& message) {
     services().HCUtilsEffect().waitClose();
-    if (integerField(message.record(), "LeftCounts") > 0) {
+    if (HCFields::integer(message.record(), "LeftCounts") > 0) {
         sendMessageMyGame(2);
     } else {
         tipAlert(LocalDataSystem::instance().localLanguage()->text("haveReceive"));
@@ -99,10 +93,10 @@ void HCFreeGoldLayerModel::queryBenefits(const NetMessage& message) {
 void HCFreeGoldLayerModel::receiveBenefits(const NetMessage& message) {
     services().HCUtilsEffect().waitClose();
     const nlohmann::ordered_json& reply = message.record();
-    const int code = static_cast<int>(integerField(reply, "ErrorCode", -1));
+    const int code = static_cast<int>(HCFields::integer(reply, "ErrorCode", -1));
     const LocalLanguage& texts = *LocalDataSystem::instance().localLanguage();
     if (code == 0) {
-        const std::int64_t paid = integerField(reply, "CharityScore");
+        const std::int64_t paid = HCFields::integer(reply, "CharityScore");
         PromptInfo info;
         info.showInfo = true;
         info.title = texts.text("goldSuccess");
@@ -110,7 +104,7 @@ void HCFreeGoldLayerModel::receiveBenefits(const NetMessage& message) {
         services().HCPromptCtrl().showTipAward(info);
         nlohmann::ordered_json& user = LocalDataSystem::userInfo();
         if (!user.is_object()) user = nlohmann::ordered_json::object();
-        user["Score"] = integerField(user, "Score") + paid;
+        user["Score"] = HCFields::integer(user, "Score") + paid;
         return;
     }
     if (auto refusal = HCFreeGoldRules::charityRefusal(code, texts)) tipAlert(*refusal);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/HCServices.h"
+#include "app/core/HCFields.h"
 #include "app/manager/HCUIManager.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
 #include "app/modules/public/LocalDataSystem.h"
@@ -36,10 +37,7 @@ void setText(const engine::NodePtr& node, const std::string& text) {
 }
 
 std::int64_t coins() {
-    const nlohmann::ordered_json& user = LocalDataSystem::userInfo();
-    if (!user.is_object()) return 0;
-    auto it = user.find("Score");
-    return it != user.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
+    return HCFields::integer(LocalDataSystem::userInfo(), "Score");
 }
 
 }  // namespace

@@ -1,15 +1,14 @@
 #include "app/modules/service/HCFreeGoldRules.h"
 
 #include "app/conf/HCTextTable.h"
+#include "app/core/HCFields.h"
 
 namespace HCFreeGoldRules {
 
 namespace {
 
 std::string figure(const nlohmann::ordered_json& entry, const char* name) {
-    auto it = entry.find(name);
-    if (it == entry.end() || !it->is_number_integer()) return "0";
-    return std::to_string(it->get<std::int64_t>());
+    return std::to_string(HCFields::integer(entry, name));
 }
 
 }  // namespace
@@ -27,13 +26,10 @@ void modifyCellData(std::array<RowFigures, 3>& rows, const std::array<std::strin
     if (!infoArray.is_array()) return;
     for (const auto& entry : infoArray) {
         if (!entry.is_object()) continue;
-        auto id = entry.find("ID");
-        if (id == entry.end() || !id->is_number_integer()) continue;
-        const std::int64_t kind = id->get<std::int64_t>();
+        const std::int64_t kind = HCFields::integer(entry, "ID");
         if (kind < 1 || kind > 3) continue;
         const auto row = static_cast<std::size_t>(kind - 1);
-        auto icon = entry.find("Icon");
-        if (icon != entry.end() && icon->is_number_integer()) rows[row].iconIdx = icon->get<int>();
+        rows[row].iconIdx = HCFields::integer<int>(entry, "Icon", rows[row].iconIdx);
         rows[row].textString = kind == LocalDataSystem::freeGoldEnum::signIn
                                    ? templates[row]
                                    : fillPlaceholders(templates[row], {figure(entry, "Tnum"), figure(entry, "Score")});

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/HCServices.h"
+#include "app/core/HCFields.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCSocketManager.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
@@ -11,16 +12,6 @@
 #include "app/modules/service/HCFreeGoldRules.h"
 #include "packages/mvc/MvcRegistry.h"
 
-namespace {
-
-std::int64_t integerField(const nlohmann::ordered_json& record, const char* name, std::int64_t otherwise) {
-    if (!record.is_object()) return otherwise;
-    auto it = record.find(name);
-    return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : otherwise;
-}
-
-}  // namespace
-
 const ModelClass& HCFreeGoldShareModel::modelClass() {
     static const ModelClass cls = ModelClass::declare<HCFreeGoldShareModel, ModelBase>(
         "HCFreeGoldShareModel", &HCFreeGoldShareModel::NET_CALLBACK);
@@ -28,7 +19,7 @@ const ModelClass& HCFreeGoldShareModel::modelClass() {
 }
 
 std::vector<NetCallbackEntry> HCFreeGoldShareModel::NET_CALLBACK() {
-    services().HCMsgManager().regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
+    services().HCMsgManager().regMessage<LogonMsgDefine>();
     return {on<HCFreeGoldShareModel>(LogonMsgDefine::CallReplyShareGame_2_3, &HCFreeGoldShareModel::progressShare)};
 }
 
@@ -46,13 +37,13 @@ void HCFreeGoldShareModel::sendShare() {
 }
 
 void HCFreeGoldShareModel::progressShare(const NetMessage& message) {
-    const nlohmann::ordered_json& reply = message.record();
+    const auto reply = message.as<LogonMsgDefine::ReplyShareGame>();
     HCPromptCtrl& prompts = services().HCPromptCtrl();
-    if (integerField(reply, "ErrorCode", -1) != 0) {
+    if (reply.ErrorCode(-1) != 0) {
         prompts.showTipToastWithInfo(kFailedText);
         return;
     }
-    const std::int64_t score = integerField(reply, "ShareScore", 0);
+    const std::int64_t score = reply.ShareScore();
     if (score <= 0) {
         prompts.showTipToastWithInfo(kSharedText);
         return;
@@ -60,7 +51,7 @@ void HCFreeGoldShareModel::progressShare(const NetMessage& message) {
     // The server has credited the reward: the hall's card shows it once the free-gold list closes.
     nlohmann::ordered_json& user = LocalDataSystem::userInfo();
     if (!user.is_object()) user = nlohmann::ordered_json::object();
-    user["Score"] = integerField(user, "Score", 0) + score;
+    user["Score"] = HCFields::integer(user, "Score", 0) + score;
     prompts.showTipAward();
     prompts.showTipToastWithInfo(HCFreeGoldRules::fillPlaceholders(kRewardText, {std::to_string(score)}));
 }

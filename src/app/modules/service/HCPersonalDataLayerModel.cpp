@@ -1,6 +1,7 @@
 #include "app/modules/service/HCPersonalDataLayerModel.h"
 
 #include "app/HCServices.h"
+#include "app/core/HCFields.h"
 #include "app/core/HCRandom.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCSocketManager.h"
@@ -13,13 +14,6 @@
 #include "packages/mvc/MvcRegistry.h"
 
 namespace {
-
-int errorCodeOf(const NetMessage& message) {
-    const nlohmann::ordered_json& reply = message.record();
-    if (!reply.is_object()) return -1;
-    auto found = reply.find("ErrorCode");
-    return found != reply.end() && found->is_number_integer() ? found->get<int>() : -1;
-}
 
 void showAlert(const std::optional<HCPersonalDataRules::Alert>& alert) {
     if (!alert) return;
@@ -46,7 +40,7 @@ const ModelClass& HCPersonalDataLayerModel::modelClass() {
 }
 
 std::vector<NetCallbackEntry> HCPersonalDataLayerModel::NET_CALLBACK() {
-    services().HCMsgManager().regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
+    services().HCMsgManager().regMessage<LogonMsgDefine>();
     return {on<HCPersonalDataLayerModel>(LogonMsgDefine::RequestModifyNickName_1_1,
                                          &HCPersonalDataLayerModel::modifyNickName),
             on<HCPersonalDataLayerModel>(LogonMsgDefine::RequestModifyUserInfo_1_3,
@@ -77,7 +71,7 @@ void HCPersonalDataLayerModel::sendMessageMyGame(int kind, const nlohmann::order
 
 void HCPersonalDataLayerModel::modifyNickName(const NetMessage& message) {
     services().HCUtilsEffect().waitClose();
-    const HCPersonalDataRules::ReplyEffect effect = HCPersonalDataRules::nickNameReply(errorCodeOf(message));
+    const HCPersonalDataRules::ReplyEffect effect = HCPersonalDataRules::nickNameReply(HCFields::integer<int>(message.record(), "ErrorCode", -1));
     if (effect.accepted) record()["NickName"] = sentNickName;
     showAlert(effect.alert);
     if (auto* popup = page()) popup->nickNameAnswered();
@@ -85,7 +79,7 @@ void HCPersonalDataLayerModel::modifyNickName(const NetMessage& message) {
 
 void HCPersonalDataLayerModel::modifyInfo(const NetMessage& message) {
     services().HCUtilsEffect().waitClose();
-    const HCPersonalDataRules::ReplyEffect effect = HCPersonalDataRules::genderReply(errorCodeOf(message));
+    const HCPersonalDataRules::ReplyEffect effect = HCPersonalDataRules::genderReply(HCFields::integer<int>(message.record(), "ErrorCode", -1));
     // The drawn face and the chosen gender reach the record together, once the server has taken them.
     if (effect.accepted) {
         record()["Gender"] = Gender;

@@ -1,6 +1,7 @@
 #include "app/modules/service/HCPersonalDataLayerView.h"
 
 #include "app/HCServices.h"
+#include "app/core/HCFields.h"
 #include "app/manager/HCUIManager.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
 #include "app/modules/public/LocalDataSystem.h"
@@ -32,13 +33,6 @@ const nlohmann::ordered_json& user() {
     return LocalDataSystem::userInfo();
 }
 
-std::int64_t integer(const char* name) {
-    const nlohmann::ordered_json& record = user();
-    if (!record.is_object()) return 0;
-    auto found = record.find(name);
-    return found != record.end() && found->is_number_integer() ? found->get<std::int64_t>() : 0;
-}
-
 std::string nickName() {
     const nlohmann::ordered_json& record = user();
     if (!record.is_object()) return {};
@@ -47,7 +41,7 @@ std::string nickName() {
 }
 
 int gender() {
-    return static_cast<int>(integer("Gender"));
+    return static_cast<int>(HCFields::integer(user(), "Gender"));
 }
 
 void setText(const engine::NodePtr& node, const std::string& text) {
@@ -70,7 +64,7 @@ void HCPersonalDataLayerView::onCreate() {
     const engine::NodePtr root = getResourceNode();
     // Touching the avatar does nothing.
     headImage = HCUtilsView::createClippingRound(
-        root, kAvatarPos, HCPersonalDataRules::avatarImage(integer("FaceID")), 1.5f, 2, [] {});
+        root, kAvatarPos, HCPersonalDataRules::avatarImage(HCFields::integer(user(), "FaceID")), 1.5f, 2, [] {});
     if (auto ring = engine::Sprite::create()) {
         HCUtilsView::setHCTexture(*ring, "Personal_guangquan");
         ring->setPosition(kAvatarPos);
@@ -107,9 +101,9 @@ void HCPersonalDataLayerView::addEditBox() {
 
 void HCPersonalDataLayerView::forAssignment() {
     if (personalData_nickName) personalData_nickName->setText(nickName());
-    setText(field("PersonalData_score"), HCUtilsAide::formatNumberSign(integer("Score")));
-    setText(field("PersonalData_userId"), "ID:" + std::to_string(integer("UserID")));
-    setText(field("PersonalData_number"), std::to_string(integer("Diamond")));
+    setText(field("PersonalData_score"), HCUtilsAide::formatNumberSign(HCFields::integer(user(), "Score")));
+    setText(field("PersonalData_userId"), "ID:" + std::to_string(HCFields::integer(user(), "UserID")));
+    setText(field("PersonalData_number"), std::to_string(HCFields::integer(user(), "Diamond")));
     isShowSexInterface(false, gender());
     showGenderIcon();
 }
@@ -124,7 +118,7 @@ void HCPersonalDataLayerView::isShowSexInterface(bool show, int gender) {
 }
 
 void HCPersonalDataLayerView::queryHeadImage() {
-    if (headImage) HCUtilsView::setHCTexture(*headImage, HCPersonalDataRules::avatarImage(integer("FaceID")));
+    if (headImage) HCUtilsView::setHCTexture(*headImage, HCPersonalDataRules::avatarImage(HCFields::integer(user(), "FaceID")));
 }
 
 void HCPersonalDataLayerView::showGenderIcon() {

@@ -1,6 +1,7 @@
 #include "app/modules/service/HCSignInNodeModel.h"
 
 #include "app/HCServices.h"
+#include "app/core/HCFields.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCSocketManager.h"
 #include "app/modules/proto/LogonMsgDefine.h"
@@ -18,7 +19,7 @@ const ModelClass& HCSignInNodeModel::modelClass() {
 }
 
 std::vector<NetCallbackEntry> HCSignInNodeModel::NET_CALLBACK() {
-    services().HCMsgManager().regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
+    services().HCMsgManager().regMessage<LogonMsgDefine>();
     return {
         on<HCSignInNodeModel>(LogonMsgDefine::CallReplyUserSignInInfo_2_1, &HCSignInNodeModel::querySignInData),
         on<HCSignInNodeModel>(LogonMsgDefine::CallReplyUserSignInResult_2_2, &HCSignInNodeModel::signInState),
@@ -51,10 +52,7 @@ void HCSignInNodeModel::signInState(const NetMessage& message) {
     if (!result.signedIn) return;
     nlohmann::ordered_json& user = LocalDataSystem::userInfo();
     if (!user.is_object()) user = nlohmann::ordered_json::object();
-    const auto score = user.find("Score");
-    const std::int64_t coins =
-        score != user.end() && score->is_number_integer() ? score->get<std::int64_t>() : 0;
-    user["Score"] = coins + result.score;
+    user["Score"] = HCFields::integer(user, "Score") + result.score;
     services().settings().setString(LocalDataSystem::signInKey, "true");
     if (auto* popup = page()) popup->signInSucceeded(result.score);
 }

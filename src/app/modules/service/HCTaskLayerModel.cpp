@@ -1,6 +1,7 @@
 #include "app/modules/service/HCTaskLayerModel.h"
 
 #include "app/HCServices.h"
+#include "app/core/HCFields.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCSocketManager.h"
 #include "app/modules/game/HCGameEntry.h"
@@ -26,7 +27,7 @@ const ModelClass& HCTaskLayerModel::modelClass() {
 }
 
 std::vector<NetCallbackEntry> HCTaskLayerModel::NET_CALLBACK() {
-    services().HCMsgManager().regMessage("CommonMsgDefine", "proto.CommonMsgDefine");
+    services().HCMsgManager().regMessage<CommonMsgDefine>();
     return {
         on<HCTaskLayerModel>(CommonMsgDefine::RequestTaskInfo_3_0, &HCTaskLayerModel::queryTaskData),
         on<HCTaskLayerModel>(CommonMsgDefine::RequestTaskReward_3_1, &HCTaskLayerModel::receiveTask),
@@ -59,14 +60,14 @@ void HCTaskLayerModel::queryTaskData(const NetMessage& message) {
 void HCTaskLayerModel::receiveTask(const NetMessage& message) {
     services().HCUtilsEffect().waitClose();
     const nlohmann::ordered_json& reply = message.record();
-    if (HCTaskRules::number(reply, "ErrorCode") != 0) return;
-    HCTaskRules::applyClaim(infoArray, HCTaskRules::number(reply, "TaskID"));
+    if (HCFields::integer(reply, "ErrorCode") != 0) return;
+    HCTaskRules::applyClaim(infoArray, HCFields::integer(reply, "TaskID"));
     if (auto* view = page()) view->reloadTableView();
 
-    const std::int64_t award = HCTaskRules::number(reply, "TaskScore");
+    const std::int64_t award = HCFields::integer(reply, "TaskScore");
     nlohmann::ordered_json& user = LocalDataSystem::userInfo();
     if (!user.is_object()) user = nlohmann::ordered_json::object();
-    user["Score"] = HCTaskRules::number(user, "Score") + award;
+    user["Score"] = HCFields::integer(user, "Score") + award;
 
     PromptInfo info;
     info.title = LocalDataSystem::instance().localLanguage()->text("taskPrompt");

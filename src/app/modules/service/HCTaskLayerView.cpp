@@ -4,6 +4,7 @@
 #include "app/HCServices.h"
 #include "app/HCSession.h"
 #include "app/conf/Language.h"
+#include "app/core/HCFields.h"
 #include "app/manager/HCUIManager.h"
 #include "app/modules/game/HCGameEntry.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
@@ -120,7 +121,7 @@ void HCTaskLayerView::fillCell(const engine::NodePtr& row, std::size_t index) {
     HCTaskLayerModel* model = taskModel();
     if (!row || !model || index >= model->configArray.size()) return;
     const nlohmann::ordered_json task = model->configArray[index];
-    const std::int64_t taskId = HCTaskRules::number(task, "Taskid");
+    const std::int64_t taskId = HCFields::integer(task, "Taskid");
     const nlohmann::ordered_json* found = HCTaskRules::progressOf(model->infoArray, taskId);
     const nlohmann::ordered_json progress = found ? *found : LocalDataSystem::instance().info;
     const RowState state = HCTaskRules::rowState(task, progress);
@@ -129,7 +130,7 @@ void HCTaskLayerView::fillCell(const engine::NodePtr& row, std::size_t index) {
     auto button = rowNode<engine::ui::Button>(row, "TaskCell_btn");
     if (button) {
         button->setVisible(state != RowState::Done);
-        button->setTag(static_cast<int>(HCTaskRules::number(task, "Act")));
+        button->setTag(static_cast<int>(HCFields::integer(task, "Act")));
         if (state != RowState::Done) {
             const bool claim = state == RowState::Claim;
             button->setTitleText(localTexts().text(claim ? "btnReceive" : "btnGoComplete"));
@@ -161,7 +162,7 @@ void HCTaskLayerView::fillCell(const engine::NodePtr& row, std::size_t index) {
 }
 
 void HCTaskLayerView::onTouchesBegin(const nlohmann::ordered_json& task, RowState state) {
-    const std::int64_t act = HCTaskRules::number(task, "Act");
+    const std::int64_t act = HCFields::integer(task, "Act");
     const HCTaskRules::GoTo action = HCTaskRules::goTo(state, act);
     if (action == HCTaskRules::GoTo::Nothing) return;
     if (const std::string game = HCTaskRules::gameKeyOf(act); !game.empty()) session().HCCurrentGameName = game;
@@ -170,7 +171,7 @@ void HCTaskLayerView::onTouchesBegin(const nlohmann::ordered_json& task, RowStat
             return;
         case HCTaskRules::GoTo::Claim:
             if (HCTaskLayerModel* model = taskModel())
-                model->sendMessageMyGame(HCTaskLayerModel::kClaimReward, HCTaskRules::number(task, "Taskid"));
+                model->sendMessageMyGame(HCTaskLayerModel::kClaimReward, HCFields::integer(task, "Taskid"));
             return;
         case HCTaskRules::GoTo::Game:
             btnStatusAction();
@@ -190,7 +191,7 @@ void HCTaskLayerView::onTouchesBegin(const nlohmann::ordered_json& task, RowStat
 void HCTaskLayerView::btnStatusAction() {
     const std::string& gameKey = session().HCCurrentGameName;
     const HCTaskRules::RoomChoice choice = HCTaskRules::chooseTaskRoom(
-        session().HCRoomList, gameKey, HCTaskRules::number(session().HCUserInfo, "Score"));
+        session().HCRoomList, gameKey, HCFields::integer(session().HCUserInfo, "Score"));
     HCPromptCtrl& prompts = services().HCPromptCtrl();
     switch (choice.kind) {
         case HCTaskRules::RoomChoice::Kind::NoRooms:

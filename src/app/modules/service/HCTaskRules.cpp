@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "app/core/HCFields.h"
+
+
 namespace HCTaskRules {
 
 namespace {
@@ -20,24 +23,18 @@ const ordered_json* firstReward(const ordered_json& task) {
 
 }  // namespace
 
-std::int64_t number(const ordered_json& record, const char* key) {
-    if (!record.is_object()) return 0;
-    auto it = record.find(key);
-    return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
-}
-
 const ordered_json* progressOf(const ordered_json& infoArray, std::int64_t taskId) {
     const ordered_json* found = nullptr;
     if (!infoArray.is_array()) return found;
     for (const ordered_json& record : infoArray) {
-        if (record.is_object() && number(record, "Taskid") == taskId) found = &record;
+        if (record.is_object() && HCFields::integer(record, "Taskid") == taskId) found = &record;
     }
     return found;
 }
 
 RowState rowState(const ordered_json& task, const ordered_json& progress) {
-    if (number(progress, "Tnum") == number(task, "Tnum")) return RowState::Done;
-    if (number(progress, "Cnum") >= number(task, "Cnum")) return RowState::Claim;
+    if (HCFields::integer(progress, "Tnum") == HCFields::integer(task, "Tnum")) return RowState::Done;
+    if (HCFields::integer(progress, "Cnum") >= HCFields::integer(task, "Cnum")) return RowState::Claim;
     return RowState::Unfinished;
 }
 
@@ -47,8 +44,8 @@ TaskList buildTaskList(const ordered_json& reply, const ordered_json& defaultInf
     std::vector<const ordered_json*> claimable, inProgress, done;
     TaskList list;
     for (const ordered_json& task : config) {
-        if (!task.is_object() || number(task, "Open") == 0) continue;
-        const std::int64_t id = number(task, "Taskid");
+        if (!task.is_object() || HCFields::integer(task, "Open") == 0) continue;
+        const std::int64_t id = HCFields::integer(task, "Taskid");
         ordered_json paired;
         if (const ordered_json* last = progressOf(info, id)) {
             paired = *last;
@@ -77,23 +74,23 @@ TaskList buildTaskList(const ordered_json& reply, const ordered_json& defaultInf
 }
 
 Progress progress(const ordered_json& task, const ordered_json& record) {
-    const std::int64_t need = number(task, "Cnum");
-    const std::int64_t reached = number(record, "Cnum");
+    const std::int64_t need = HCFields::integer(task, "Cnum");
+    const std::int64_t reached = HCFields::integer(record, "Cnum");
     const std::string full = std::to_string(need) + "/" + std::to_string(need);
-    if (number(record, "Tnum") == number(task, "Tnum") || need <= reached) return {100, full};
+    if (HCFields::integer(record, "Tnum") == HCFields::integer(task, "Tnum") || need <= reached) return {100, full};
     const float percent = need > 0 && reached > 0 ? static_cast<float>(reached) * 100.0f / need : 0.0f;
     return {percent, std::to_string(reached) + "/" + std::to_string(need)};
 }
 
 std::string rewardAmount(const ordered_json& task) {
     const ordered_json* reward = firstReward(task);
-    return std::to_string(reward ? number(*reward, "RewardCount") : 0);
+    return std::to_string(reward ? HCFields::integer(*reward, "RewardCount") : 0);
 }
 
 std::optional<std::string> rewardImage(const ordered_json& task) {
     const ordered_json* reward = firstReward(task);
     if (!reward) return std::nullopt;
-    switch (number(*reward, "RewardID")) {
+    switch (HCFields::integer(*reward, "RewardID")) {
         case 99:
             return "Public_scoretipsp";
         case 100:
@@ -106,8 +103,8 @@ bool applyClaim(ordered_json& infoArray, std::int64_t taskId) {
     bool matched = false;
     if (!infoArray.is_array()) return matched;
     for (ordered_json& record : infoArray) {
-        if (!record.is_object() || number(record, "Taskid") != taskId) continue;
-        record["Tnum"] = number(record, "Tnum") + 1;
+        if (!record.is_object() || HCFields::integer(record, "Taskid") != taskId) continue;
+        record["Tnum"] = HCFields::integer(record, "Tnum") + 1;
         matched = true;
     }
     return matched;

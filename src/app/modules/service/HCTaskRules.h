@@ -61,7 +61,4 @@ struct RoomChoice {
 };
 RoomChoice chooseTaskRoom(const HCRoomTable& rooms, const std::string& gameKey, std::int64_t coins);
 
-// A whole-number field of a record; 0 when it is missing or not a whole number.
-std::int64_t number(const ordered_json& record, const char* key);
-
 }  // namespace HCTaskRules

@@ -5,24 +5,15 @@
 #include "app/HCGlobals.h"
 #include "app/HCServices.h"
 #include "app/HCSession.h"
+#include "app/core/HCFields.h"
 #include "app/core/HCProtectedCall.h"
 #include "app/manager/HCUIManager.h"
 #include "app/modules/shop/HCPurchaseSuccessScore.h"
 #include "packages/mvc/ViewBase.h"
 
 namespace HCRecharge {
-namespace {
-
-std::int64_t wholeNumber(const nlohmann::ordered_json& record, const char* field) {
-    if (!record.is_object()) return 0;
-    auto it = record.find(field);
-    return it != record.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
-}
-
-}  // namespace
-
 std::int64_t paySuccess(const nlohmann::ordered_json& push) {
-    const std::int64_t credited = wholeNumber(push, "Score");
+    const std::int64_t credited = HCFields::integer(push, "Score");
     if (const std::shared_ptr<ViewBase>& scene = services().HCUIManager().HCCurrentScene()) {
         HCProtectedCall([&] {
             scene->removeWithNode("shop.HCShopView");
@@ -32,7 +23,7 @@ std::int64_t paySuccess(const nlohmann::ordered_json& push) {
         });
     }
     if (!session().HCUserInfo.is_object()) session().HCUserInfo = nlohmann::ordered_json::object();
-    const std::int64_t total = wholeNumber(session().HCUserInfo, "Score") + credited;
+    const std::int64_t total = HCFields::integer(session().HCUserInfo, "Score") + credited;
     session().HCUserInfo["Score"] = total;
     return total;
 }

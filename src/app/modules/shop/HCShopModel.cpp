@@ -14,7 +14,7 @@ const ModelClass& HCShopModel::modelClass() {
 }
 
 std::vector<NetCallbackEntry> HCShopModel::NET_CALLBACK() {
-    services().HCMsgManager().regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
+    services().HCMsgManager().regMessage<LogonMsgDefine>();
     return {on<HCShopModel>(LogonMsgDefine::CallReplyUserRecharge_1_2, &HCShopModel::paySuccess)};
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/HCServices.h"
 #include "app/HCSession.h"
+#include "app/core/HCFields.h"
 #include "app/manager/HCUIManager.h"
 #include "app/modules/shop/HCPriceList.h"
 #include "app/utils/HCUtilsAide.h"
@@ -58,10 +59,7 @@ void HCShopView::onCreate() {
 }
 
 void HCShopView::initView() {
-    const nlohmann::ordered_json& user = session().HCUserInfo;
-    const auto score = user.is_object() ? user.find("Score") : user.end();
-    showScore(user.is_object() && score != user.end() && score->is_number_integer() ? score->get<std::int64_t>()
-                                                                                     : 0);
+    showScore(HCFields::integer(session().HCUserInfo, "Score"));
     getPayItem();
 }
 
