@@ -55,7 +55,25 @@ void GameLoginService::registerWith(Router& router) {
             gameMessage(c, main, sub, b);
         });
     }
-    router.onClose([this](const ConnectionPtr& c) { leave(c); });
+    router.onClose([this](const ConnectionPtr& c) {
+        leave(c);
+        tickets_.erase(c->id());
+    });
+    context_.sessions.onEnded([this](std::int64_t userId) { endSession(userId, 0); });
+}
+
+void GameLoginService::endSession(std::int64_t userId, std::int64_t keepTicket, std::uint64_t except) {
+    std::vector<ConnectionPtr> ended;
+    for (const auto& [id, player] : seated_) {
+        auto ticket = tickets_.find(id);
+        const bool live = keepTicket != 0 && ticket != tickets_.end() && ticket->second == keepTicket;
+        if (player.userId != userId || live || id == except) continue;
+        if (auto connection = player.connection.lock()) ended.push_back(connection);
+    }
+    for (const auto& connection : ended) {
+        leave(connection);  // stood up; the round keeps its bets
+        connection->close("the account logged in on another device");
+    }
 }
 
 void GameLoginService::registerGame(int gameTypeId, std::shared_ptr<GameTable> table) {
@@ -75,6 +93,8 @@ int GameLoginService::admission(const Account& account, const Room& room, const 
     if (!session) return EntryCode::Other;
     if (!sameText(password, std::to_string(session->ticket))) return EntryCode::WrongPassword;
     if (!session->machineId.empty() && session->machineId != machineId) return EntryCode::Other;
+    // A game connection of an older session is left over from a device that logged in again: it goes.
+    endSession(account.userId, session->ticket, connection->id());
     for (const auto& [id, player] : seated_) {
         if (player.userId == account.userId && id != connection->id()) return EntryCode::AlreadySeated;
     }
@@ -112,6 +132,7 @@ void GameLoginService::login(const ConnectionPtr& connection, const std::string&
     connection->setLoggedIn();
     const GamePlayer player{account->userId, room, connection};
     seated_[connection->id()] = player;
+    if (const auto* session = context_.sessions.sessionOf(account->userId)) tickets_[connection->id()] = session->ticket;
     if (auto table = tables_.find(room->gameTypeId); table != tables_.end())
         table->second->playerEntered(player);
 }

@@ -27,6 +27,9 @@ private:
     void gameMessage(const ConnectionPtr& connection, std::uint16_t main, std::uint16_t sub,
                      const std::string& body);
     void leave(const ConnectionPtr& connection);
+    // The user's logon session ended (a logon elsewhere): the game connections of it stand up and close.
+    // Those that came in with keepTicket (the live session's) stay, and so does the connection `except`.
+    void endSession(std::int64_t userId, std::int64_t keepTicket, std::uint64_t except = 0);
     const Account& seatedAccount(const ConnectionPtr& connection);
     int admission(const Account& account, const Room& room, const std::string& password,
                   const std::string& machineId, const ConnectionPtr& connection);
@@ -36,6 +39,7 @@ private:
     GameServices services_;
     std::map<int, std::shared_ptr<GameTable>> tables_;
     std::map<std::uint64_t, GamePlayer> seated_;  // by game connection
+    std::map<std::uint64_t, std::int64_t> tickets_;  // the logon session each game connection came in with
 };
 
 }  // namespace servers

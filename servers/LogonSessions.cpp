@@ -21,12 +21,17 @@ ConnectionPtr LogonSessions::bind(const ConnectionPtr& connection, std::int64_t 
                                   const std::string& machineId) {
     drop(connection);  // a connection holds one user at a time
     ConnectionPtr older;
+    const bool replaced = byUser_.count(userId) > 0;
     if (auto it = byUser_.find(userId); it != byUser_.end()) {
         older = it->second.connection.lock();
         if (older) userByConnection_.erase(older->id());
     }
     byUser_[userId] = Session{userId, newTicket(), machineId, connection->remoteAddress(), connection};
     userByConnection_[connection->id()] = userId;
+    if (replaced) {
+        for (const auto& listener : endedListeners_)
+            listener(userId);
+    }
     return older;
 }
 

@@ -5,6 +5,8 @@
 // server: the logon records sent on the session's connection carry it in Lottery (a field the client
 // carries without reading) and the client sends it back, in decimal, as the game login's PassWord.
 #include <cstdint>
+#include <functional>
+#include <vector>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,7 +28,9 @@ public:
     };
 
     // Makes the connection the user's only session; returns the older connection it replaced, if any.
+    // A session it replaces has ended: the listeners hear of it (the game servers stand its player up).
     ConnectionPtr bind(const ConnectionPtr& connection, std::int64_t userId, const std::string& machineId);
+    void onEnded(std::function<void(std::int64_t userId)> listener) { endedListeners_.push_back(std::move(listener)); }
     void drop(const ConnectionPtr& connection);
 
     std::optional<std::int64_t> userOf(const ConnectionPtr& connection) const;
@@ -38,6 +42,7 @@ public:
 private:
     std::map<std::int64_t, Session> byUser_;
     std::map<std::uint64_t, std::int64_t> userByConnection_;
+    std::vector<std::function<void(std::int64_t)>> endedListeners_;
 };
 
 }  // namespace servers

@@ -10,7 +10,7 @@
 #include "common_server_message.pb.h"
 #include "engine/base/Log.h"
 #include "logon_server_message.pb.h"
-#include "servers/BullTable.h"
+#include "servers/games/brnn/BullTable.h"
 #include "servers/GameLoginService.h"
 #include "servers/GateService.h"
 #include "servers/Listener.h"
@@ -150,6 +150,13 @@ void ServerSuite::stop() {
     d.logonListener.reset();
     d.gameListener.reset();
     d.io.restart();
+    // Nothing runs any more: the rounds in play are called off and their stakes go back.
+    try {
+        for (const auto& [userId, coins] : d.context.store.refundStakes())
+            HC_LOG(Info) << "servers: " << coins << " coins in play given back to user " << userId;
+    } catch (const StoreError& e) {
+        HC_LOG(Error) << "servers: the stakes in play not given back (they are at the next start): " << e.what();
+    }
     d.context.store.close();  // lets the data folder go
 }
 

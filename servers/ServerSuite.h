@@ -31,7 +31,8 @@ public:
     // Loads the accounts, binds the ports and starts serving; throws when a port or the data fails.
     ServerPorts start();
     ServerPorts ports() const;
-    // Closes every connection and joins the threads; safe to call twice.
+    // Closes every connection, joins the threads and gives back the stakes of the rounds in play; safe
+    // to call twice.
     void stop();
 
     // Runs what the games' rounds have due on the servers' clock, at once and before returning. A run on

@@ -272,7 +272,11 @@ void Store::open() {
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=FULL");
         createSchema();
+        createStakeTable();
         loadAll();
+        // Stakes left open were in a round that never settled: the server stopped without its clean stop.
+        for (const auto& [userId, coins] : refundStakes())
+            HC_LOG(Warn) << "store: " << coins << " coins of open stakes given back to user " << userId;
     } catch (...) {
         close();
         throw;
@@ -331,6 +335,12 @@ void Store::createSchema() {
         std::error_code ignored;
         std::filesystem::rename(dataDir_ / kOldFileName, dataDir_ / "accounts.json.imported", ignored);
     }
+}
+
+void Store::createStakeTable() {
+    exec("CREATE TABLE IF NOT EXISTS open_stakes (game TEXT NOT NULL, round INTEGER NOT NULL,"
+         " user_id INTEGER NOT NULL, area INTEGER NOT NULL, amount INTEGER NOT NULL)");
+    exec("CREATE INDEX IF NOT EXISTS open_stakes_round ON open_stakes (game, round)");
 }
 
 void Store::importOldFile(const std::filesystem::path& file) {
@@ -449,6 +459,86 @@ std::optional<PaymentRecord> Store::payment(const std::string& orderId) const {
     query.bind(1, orderId);
     if (!query.step()) return std::nullopt;
     return PaymentRecord{query.integer(0), query.integer(1)};
+}
+
+void Store::stake(const Stake& stake) {
+    if (!db_) throw StoreError("the store is not open");
+    const Account* account = find(stake.userId);
+    if (!account) throw StoreError("no account " + std::to_string(stake.userId));
+    if (stake.amount <= 0 || account->score < stake.amount) throw StoreError("a stake the coins do not cover");
+    Account changed = *account;
+    changed.score -= stake.amount;
+    {
+        Transaction tx(*this);
+        Statement(db_, "INSERT INTO open_stakes (game, round, user_id, area, amount) VALUES (?, ?, ?, ?, ?)")
+            .bind(1, stake.game)
+            .bind(2, stake.round)
+            .bind(3, stake.userId)
+            .bind(4, std::int64_t{stake.area})
+            .bind(5, stake.amount)
+            .step();
+        writeAccount(changed, false);
+        tx.commit();
+    }
+    show(changed);
+}
+
+void Store::settleRound(const std::string& game, std::int64_t round, const std::vector<Account>& changed) {
+    if (!db_) throw StoreError("the store is not open");
+    for (const auto& account : changed) {
+        if (!accounts_.count(account.userId)) throw StoreError("no account " + std::to_string(account.userId));
+    }
+    {
+        Transaction tx(*this);
+        for (const auto& account : changed)
+            writeAccount(account, false);
+        Statement(db_, "DELETE FROM open_stakes WHERE game = ? AND round = ?").bind(1, game).bind(2, round).step();
+        tx.commit();
+    }
+    for (const auto& account : changed)
+        show(account);
+}
+
+std::map<std::int64_t, std::int64_t> Store::refundStakes(const std::string& game, std::int64_t round) {
+    std::map<std::int64_t, std::int64_t> refunds;
+    if (!db_) return refunds;
+    const char* where = game.empty() ? "" : " WHERE game = ?1 AND round = ?2";
+    {
+        Statement query(db_, std::string("SELECT user_id, SUM(amount) FROM open_stakes") + where + " GROUP BY user_id");
+        if (!game.empty()) query.bind(1, game).bind(2, round);
+        while (query.step())
+            refunds[query.integer(0)] += query.integer(1);
+    }
+    std::vector<Account> changed;
+    for (const auto& [userId, coins] : refunds) {
+        if (const Account* account = find(userId)) {
+            changed.push_back(*account);
+            changed.back().score += coins;
+        }
+    }
+    {
+        Transaction tx(*this);
+        for (const auto& account : changed)
+            writeAccount(account, false);
+        Statement remove(db_, std::string("DELETE FROM open_stakes") + where);
+        if (!game.empty()) remove.bind(1, game).bind(2, round);
+        remove.step();
+        tx.commit();
+    }
+    for (const auto& account : changed)
+        show(account);
+    return refunds;
+}
+
+std::vector<Stake> Store::openStakes() const {
+    std::vector<Stake> stakes;
+    if (!db_) return stakes;
+    Statement query(db_, "SELECT game, round, user_id, area, amount FROM open_stakes ORDER BY rowid");
+    while (query.step()) {
+        stakes.push_back({query.text(0), query.integer(1), query.integer(2), static_cast<int>(query.integer(3)),
+                          query.integer(4)});
+    }
+    return stakes;
 }
 
 const Account* Store::find(std::int64_t userId) const {

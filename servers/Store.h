@@ -58,6 +58,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Coins a game table holds for a player until its round is settled (a bet on an area, chips on a
+// table, a win not yet paid out): taken from the account in the transaction that journals it.
+struct Stake {
+    std::string game;  // the table's game key ("brnn", ...)
+    std::int64_t round = 0;
+    std::int64_t userId = 0;
+    int area = 0;  // the game's own slot for the stake (a bet area, a seat, a shot)
+    std::int64_t amount = 0;
+};
+
 // What a payment left behind, by its order id.
 struct PaymentRecord {
     std::int64_t userId = 0;
@@ -96,6 +106,16 @@ public:
     bool savePayment(const std::string& orderId, const Account& changed, std::int64_t coins);
     std::optional<PaymentRecord> payment(const std::string& orderId) const;
 
+    // The open stakes of a round: see servers/StakeJournal.h, which the game tables use.
+    // Takes the stake from its account and journals it in one transaction.
+    void stake(const Stake& stake);
+    // Writes the changed accounts (the round's results) and closes the round's stakes in one transaction.
+    void settleRound(const std::string& game, std::int64_t round, const std::vector<Account>& changed);
+    // Gives every open stake of the round back (every round of every game when game is empty), in one
+    // transaction; returns the coins given back per user.
+    std::map<std::int64_t, std::int64_t> refundStakes(const std::string& game = {}, std::int64_t round = 0);
+    std::vector<Stake> openStakes() const;
+
     std::filesystem::path databaseFile() const;
 
 private:
@@ -103,6 +123,7 @@ private:
     void createSchema();
     void importOldFile(const std::filesystem::path& file);
     void loadAll();
+    void createStakeTable();
     void writeAccount(const Account& account, bool isNew);
     void show(const Account& account);
     void exec(const char* sql) const;

@@ -6,15 +6,17 @@
 #include <string_view>
 
 #include "servers/ServerSuite.h"
+#include "servers/games/brnn/BullTable.h"
 
 namespace {
 
 void usage() {
     std::fprintf(stderr,
                  "usage: hall-server [--bind ADDRESS] [--logon-port N] [--game-port N] [--http-port N]\n"
-                 "                   [--data-dir DIR] [--price-table FILE]\n"
+                 "                   [--data-dir DIR] [--price-table FILE] [--quick-rounds]\n"
                  "Port 0 (the default) takes any free port. The default game password and the SMS code\n"
-                 "come from HALL_DEFAULT_PASSWORD and HALL_SMS_CODE when set.\n");
+                 "come from HALL_DEFAULT_PASSWORD and HALL_SMS_CODE when set. --quick-rounds plays the\n"
+                 "bull table's round in about six seconds (for tests and benchmarks).\n");
 }
 
 bool parsePort(const char* text, std::uint16_t& port) {
@@ -30,11 +32,16 @@ bool parsePort(const char* text, std::uint16_t& port) {
 int main(int argc, char** argv) {
     servers::ServerConfig config;
     config.dataDir = "hall-server-data";
+    bool quickRounds = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view flag = argv[i];
         if (flag == "--help" || flag == "-h") {
             usage();
             return 0;
+        }
+        if (flag == "--quick-rounds") {
+            quickRounds = true;
+            continue;
         }
         if (i + 1 >= argc) {
             usage();
@@ -73,6 +80,16 @@ int main(int argc, char** argv) {
 
     try {
         servers::ServerSuite suite(config);
+        if (quickRounds) {
+            servers::bull::BullSettings quick;
+            quick.freeSeconds = 1;
+            quick.startSeconds = 0.5;
+            quick.betSeconds = 2;
+            quick.closeSeconds = 0.5;
+            quick.dealSeconds = 1;
+            quick.settleSeconds = 1;
+            suite.registerGame(servers::RoomTable::gameTypeIdOf("brnn"), servers::bullTableFactory(quick));
+        }
         const auto ports = suite.start();
         std::printf("hall-server: logon %u, game %u, http %u\n", ports.logon, ports.game, ports.http);
         std::fflush(stdout);

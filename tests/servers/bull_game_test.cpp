@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "brnn_message.pb.h"
-#include "servers/BullGame.h"
+#include "servers/games/brnn/BullGame.h"
 
 namespace servers::bull {
 namespace {
@@ -214,7 +214,7 @@ TEST_P(BullSnapshot, FollowsTheLoginByPhase) {
 
 INSTANTIATE_TEST_SUITE_P(Phases, BullSnapshot,
                          ::testing::Values(SnapshotCase{"Free", Phase::Free, 151},
-                                           SnapshotCase{"Started", Phase::Started, 152},
+                                           SnapshotCase{"Started", Phase::Started, 151},
                                            SnapshotCase{"Betting", Phase::Betting, 152},
                                            SnapshotCase{"Closed", Phase::Closed, 153},
                                            SnapshotCase{"Dealt", Phase::Dealt, 153},
@@ -227,6 +227,35 @@ TEST_F(BullGameTest, TheBettingSnapshotCountsTheSecondsLeft) {
     run(4s);
     enter(kOther, 100000);
     EXPECT_EQ(last<pb::ServerScenceMessageAddBet>(152, kOther).bettimeremaining(), 11);
+}
+
+// What a player entering between two phases is shown is what the table then does: before betting opens
+// a bet is refused under the free snapshot, and a player shown the dealt hands is not dealt them again.
+TEST_F(BullGameTest, TheSnapshotAndWhatTheTableAcceptsComeFromOnePhase) {
+    enter(kOther, 100000);
+    forcePhase(Phase::Started);
+    sent_.clear();
+    enter(kMe, 100000);
+    EXPECT_EQ(subsTo(kMe), std::vector<int>{151});
+    EXPECT_EQ(bet("0", 100).errorcode(), 2) << "refused, as the free snapshot said";
+    run(1s);
+    ASSERT_EQ(game_->phase(), Phase::Betting);
+    EXPECT_EQ(subsTo(kMe), (std::vector<int>{151, 1, 101}));
+    EXPECT_EQ(bet("0", 100).errorcode(), 0);
+
+    forcePhase(Phase::Closed);
+    sent_.clear();
+    game_->leave(kMe);
+    enter(kMe, wallet_.coins(kMe));
+    EXPECT_EQ(subsTo(kMe), std::vector<int>{153});
+    run(1s);
+    ASSERT_EQ(game_->phase(), Phase::Dealt);
+    EXPECT_EQ(subsTo(kMe), std::vector<int>{153}) << "the hands it was shown are not dealt again";
+    EXPECT_EQ(subsTo(kOther), (std::vector<int>{109, 109, 103})) << "the others see the deal";
+    forcePhase(Phase::Free);
+    forcePhase(Phase::Closed);
+    run(1s);
+    EXPECT_EQ(last<pb::ServerMessageSendCardsInfo>(103).cards_size(), 5) << "the next round's deal comes";
 }
 
 struct BetCase {
@@ -354,7 +383,7 @@ TEST_F(BullGameTest, BetsOfAPlayerWhoLeftAreSettledAllTheSame) {
     EXPECT_TRUE(sent_.empty());
     EXPECT_EQ(wallet_.coins(kMe), 103000);
     // Back at the table in the next round, as a new player.
-    forcePhase(Phase::Started);
+    forcePhase(Phase::Betting);
     enter(kMe, wallet_.coins(kMe));
     EXPECT_EQ(last<pb::ServerScenceMessageAddBet>(152).selfinfo().score(), 103000);
 }

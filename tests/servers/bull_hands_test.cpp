@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "servers/BullHands.h"
+#include "servers/games/brnn/BullHands.h"
 
 namespace servers::bull {
 namespace {

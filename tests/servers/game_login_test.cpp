@@ -137,15 +137,20 @@ TEST_F(GameLoginTest, OnlyTheLiveSessionsTicketAdmitsThePlayer) {
     EXPECT_EQ(enter(*late, body).errorcode(), 9);
 }
 
-TEST_F(GameLoginTest, ASeatedPlayerCannotBeSeatedAgainFromAnotherSession) {
+// A new logon ends the old session everywhere: the old device's game connection is stood up and closed
+// at once, and the new device enters without waiting for it.
+TEST_F(GameLoginTest, ASecondLogonStandsTheFirstDeviceUp) {
     auto first = connectGame();
     ASSERT_EQ(enter(*first, loginBody(kBull, 101)).errorcode(), 0);
     auto again = connectLogon();
     const auto next = guestLogin(*again, kDevice);
+    EXPECT_TRUE(logon_->skippedPair(99, 0) || logon_->expectFrame(99, 0)) << "the first device is told";
+    EXPECT_TRUE(first->closedByServer()) << "the old game connection goes";
     auto body = loginBody(kBull, 102);
     body.set_password(std::to_string(next.lottery()));
     auto second = connectGame();
-    EXPECT_EQ(enter(*second, body).errorcode(), 2);
+    EXPECT_EQ(enter(*second, body).errorcode(), 0);
+    EXPECT_EQ(second->next()->body, std::to_string(player_.userid()) + "@102");
 }
 
 TEST_F(GameLoginTest, OneSeatPerPlayerUntilLogoutWhichKeepsTheConnection) {

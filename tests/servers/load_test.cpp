@@ -17,60 +17,12 @@
 #include <thread>
 
 #include "ServerFixture.h"
+#include "ServerProcess.h"
 
 namespace servers::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// hall-server as a child process on free loopback ports.
-class ServerProcess {
-public:
-    explicit ServerProcess(const std::filesystem::path& dataDir) {
-        int out[2];
-        if (::pipe(out) != 0) throw std::runtime_error("no pipe");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            const int quiet = ::open("/dev/null", O_WRONLY);
-            ::dup2(quiet, STDERR_FILENO);
-            ::close(out[0]);
-            ::setenv("HALL_DEFAULT_PASSWORD", kDefaultPassword, 1);
-            ::execl(HALL_SERVER, "hall-server", "--data-dir", dataDir.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        std::string line;
-        pollfd wait{out[0], POLLIN, 0};
-        while (line.find('\n') == std::string::npos && ::poll(&wait, 1, 60000) > 0) {
-            char buffer[256];
-            const auto n = ::read(out[0], buffer, sizeof buffer);
-            if (n <= 0) break;
-            line.append(buffer, static_cast<std::size_t>(n));
-        }
-        ::close(out[0]);
-        unsigned logon = 0, game = 0, http = 0;
-        if (std::sscanf(line.c_str(), "hall-server: logon %u, game %u, http %u", &logon, &game, &http) != 3) {
-            kill(SIGKILL);
-            throw std::runtime_error("hall-server did not start: " + line);
-        }
-        logonPort = static_cast<std::uint16_t>(logon);
-    }
-    ~ServerProcess() { kill(SIGTERM); }
-
-    void kill(int signal) {
-        if (pid_ <= 0) return;
-        ::kill(pid_, signal);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-    }
-
-    std::uint16_t logonPort = 0;
-
-private:
-    pid_t pid_ = -1;
-};
 
 // One registration on its own connection: the user id when the server acknowledged it.
 std::optional<std::int64_t> registerGuest(std::uint16_t port, const std::string& account) {

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "servers/BullHands.h"
+#include "servers/games/brnn/BullHands.h"
 #include "servers/Frame.h"
 
 namespace brnn::message {
@@ -65,7 +65,15 @@ struct BullSettings {
 // The chips a bet may be.
 inline constexpr std::array<std::int64_t, 5> kChips{100, 1000, 10000, 100000, 1000000};
 
-// The players' coins, kept elsewhere. add() fails (false) when the change could not be kept.
+// A player's part in a round's settlement.
+struct Payout {
+    std::int64_t userId = 0;
+    std::int64_t credit = 0;  // the stakes back with the result; a player banker's win or loss
+    bool played = false;      // the player had bets in the round (task progress)
+};
+
+// The players' coins, kept elsewhere. add() fails (false) when the change could not be kept. A store
+// behind it journals the stakes (StakeJournal); the defaults here go through add().
 class Wallet {
 public:
     virtual ~Wallet() = default;
@@ -73,6 +81,24 @@ public:
     virtual bool add(std::int64_t userId, std::int64_t delta) = 0;
     // A player's bets of a round have been settled (task progress).
     virtual void roundPlayed(std::int64_t) {}
+    // A round begins; its stakes and settlement carry the id returned.
+    virtual std::int64_t newRound() { return ++rounds_; }
+    // Takes a bet's stake; false when it could not be taken.
+    virtual bool stake(std::int64_t /*round*/, std::int64_t userId, int /*area*/, std::int64_t amount) {
+        return add(userId, -amount);
+    }
+    // Pays the round's results all together; false when they could not be kept.
+    virtual bool settle(std::int64_t /*round*/, const std::vector<Payout>& payouts) {
+        bool kept = true;
+        for (const auto& payout : payouts) {
+            if (payout.credit != 0) kept = add(payout.userId, payout.credit) && kept;
+            if (payout.played) roundPlayed(payout.userId);
+        }
+        return kept;
+    }
+
+private:
+    std::int64_t rounds_ = 0;
 };
 
 struct Profile {
@@ -126,6 +152,7 @@ private:
         bool bot = false;
         std::int64_t botCoins = 0;
         bool present = true;  // false once a human left during the round (its bets still count)
+        bool sawHands = false;  // came in after the deal: its snapshot showed this round's hands
         std::array<std::int64_t, 4> bets{};
         std::array<std::int64_t, 4> lastResult{};
         std::int64_t lastTotal = 0;
@@ -153,7 +180,7 @@ private:
     void sendStandPlayers(Member& member);
 
     // Snapshots and records.
-    void sendSnapshot(const Member& member);
+    void sendSnapshot(Member& member);
     template <class Snapshot>
     void fillCommon(Snapshot& snapshot, const Member& member) const;
     void fillPlayer(brnn::message::BRNNPlayerInfo& info, const Member& member) const;
@@ -161,7 +188,6 @@ private:
 
     // Coins and seats.
     std::int64_t coinsOf(const Member& member) const;
-    bool addCoins(Member& member, std::int64_t delta);
     int seatOf(std::int64_t id) const;
     int standCount() const;
     Member* find(std::int64_t id);
@@ -192,6 +218,7 @@ private:
     TimePoint next_{};
     TimePoint betOpened_{};
     int broadcasts_ = 0;  // broadcasts of this round's betting so far
+    std::int64_t round_ = 0;  // the wallet's id of the round in play
     bool running_ = false;
 
     std::map<std::int64_t, Member> members_;

@@ -1,4 +1,4 @@
-#include "servers/BullTable.h"
+#include "servers/games/brnn/BullTable.h"
 
 #include "engine/base/Log.h"
 #include "servers/Router.h"
@@ -41,16 +41,19 @@ bull::BullSettings seeded(bull::BullSettings settings, std::uint64_t seed) {
 
 }  // namespace
 
-void BullTable::StoreWallet::roundPlayed(std::int64_t userId) {
-    const Account* account = store_.find(userId);
-    if (!account) return;
-    Account changed = *account;
-    addTaskProgress(changed, TaskId::BullRounds, 1);
-    try {
-        store_.save(changed);
-    } catch (const StoreError& e) {
-        HC_LOG(Error) << "bull: task progress of user " << userId << " not kept: " << e.what();
+bool BullTable::StoreWallet::stake(std::int64_t round, std::int64_t userId, int area, std::int64_t amount) {
+    return journal_.stake(round, userId, area, amount);
+}
+
+bool BullTable::StoreWallet::settle(std::int64_t round, const std::vector<bull::Payout>& payouts) {
+    std::vector<StakeJournal::Payout> paid;
+    paid.reserve(payouts.size());
+    for (const auto& payout : payouts) {
+        StakeJournal::Payout entry{payout.userId, payout.credit, nullptr};
+        if (payout.played) entry.also = [](Account& account) { addTaskProgress(account, TaskId::BullRounds, 1); };
+        paid.push_back(std::move(entry));
     }
+    return journal_.settle(round, paid);
 }
 
 BullTable::BullTable(GameServices& services, bull::BullSettings settings)

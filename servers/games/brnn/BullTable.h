@@ -8,8 +8,9 @@
 #include <mutex>
 #include <vector>
 
-#include "servers/BullGame.h"
+#include "servers/games/brnn/BullGame.h"
 #include "servers/GameTable.h"
+#include "servers/StakeJournal.h"
 
 namespace servers {
 
@@ -30,15 +31,19 @@ public:
     void post(Job job);
 
 private:
+    // Stakes and results through the journal, so that no stop of the server loses a bet.
     class StoreWallet : public bull::Wallet {
     public:
-        explicit StoreWallet(Store& store) : store_(store) {}
+        explicit StoreWallet(Store& store) : store_(store), journal_(store, "brnn") {}
         std::int64_t coins(std::int64_t userId) const override;
         bool add(std::int64_t userId, std::int64_t delta) override;
-        void roundPlayed(std::int64_t userId) override;
+        std::int64_t newRound() override { return journal_.newRound(); }
+        bool stake(std::int64_t round, std::int64_t userId, int area, std::int64_t amount) override;
+        bool settle(std::int64_t round, const std::vector<bull::Payout>& payouts) override;
 
     private:
         Store& store_;
+        StakeJournal journal_;
     };
 
     void arm();

@@ -1,4 +1,4 @@
-#include "servers/BullHands.h"
+#include "servers/games/brnn/BullHands.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "servers/BullGame.h"
+#include "servers/games/brnn/BullGame.h"
 
 #include <algorithm>
 #include <numeric>
@@ -158,12 +158,14 @@ void BullGame::gameStart() {
             continue;
         }
         it->second.bets = {};
+        it->second.sawHands = false;
         it->second.lastResult = {};
         it->second.lastTotal = 0;
         ++it;
     }
     areaTotal_ = {};
     broadcasts_ = 0;
+    round_ = wallet_.newRound();
 
     bool changed = false;
     if (banker_) {
@@ -247,11 +249,15 @@ void BullGame::showHands() {
     pb::ServerMessageSendCardsInfo cards;
     for (int h = 0; h < 5; ++h)
         fillHand(*cards.add_cards(), hands_[h], winRate_[h]);
-    sendAll(BRNNMsgDefine::ServerMessageSendCardsInfo_150_103, bytesOf(cards));
+    const auto body = bytesOf(cards);
+    for (const auto& [id, member] : members_) {
+        if (!member.sawHands) sendTo(member, BRNNMsgDefine::ServerMessageSendCardsInfo_150_103, body);
+    }
 }
 
 void BullGame::settle() {
     std::array<std::int64_t, 4> bankerResult{};
+    std::map<std::int64_t, Payout> payouts;  // the players', paid in one go
     for (auto& [id, member] : members_) {
         std::int64_t credit = 0;
         for (int area = 0; area < 4; ++area) {
@@ -261,14 +267,29 @@ void BullGame::settle() {
             credit += member.bets[area] + member.lastResult[area];
         }
         member.lastTotal = sum(member.lastResult);
-        if (credit != 0 && !addCoins(member, credit)) {
-            HC_LOG(Error) << "bull: the result of user " << id << " could not be kept";
+        if (member.bot) {
+            member.botCoins += credit;
+        } else if (credit != 0 || sum(member.bets) > 0) {
+            payouts[id] = {id, credit, sum(member.bets) > 0};
         }
-        if (!member.bot && sum(member.bets) > 0) wallet_.roundPlayed(id);
     }
     const std::int64_t bankerTotal = sum(bankerResult);
     if (banker_) {
-        if (Member* banker = find(*banker_)) addCoins(*banker, bankerTotal);
+        if (Member* banker = find(*banker_)) {
+            if (banker->bot) {
+                banker->botCoins += bankerTotal;
+            } else {
+                auto& payout = payouts[banker->id];
+                payout.userId = banker->id;
+                payout.credit += bankerTotal;
+            }
+        }
+    }
+    std::vector<Payout> paid;
+    for (const auto& [id, payout] : payouts)
+        paid.push_back(payout);
+    if (!paid.empty() && !wallet_.settle(round_, paid)) {
+        HC_LOG(Error) << "bull: the results of the round could not be kept";
     }
     if (bankerTotal > 0) prizePool_ += bankerTotal / 100;
 
@@ -459,7 +480,7 @@ void BullGame::addBet(Member& member, const std::string& body) {
     if (std::find(kChips.begin(), kChips.end(), amount) == kChips.end()) throw Refused("bet of no chip");
 
     int code = forced(1).value_or(betVerdict(member, *area, amount));
-    if (code == 0 && !addCoins(member, -amount)) code = 4;
+    if (code == 0 && !wallet_.stake(round_, member.id, *area, amount)) code = 4;
     pb::ServerMessageReplyAddBet reply;
     reply.set_errorcode(code);
     if (code == 0) {
@@ -638,19 +659,22 @@ void BullGame::fillCommon(Snapshot& snapshot, const Member& member) const {
     snapshot.set_prizepoolscore(prizePool_);
 }
 
-void BullGame::sendSnapshot(const Member& member) {
+// The snapshot is the phase as the table acts on it: before betting opens (even after the round's start)
+// it is the free one, since a bet would be refused; once the hands are dealt it shows them, and the
+// deal's push does not come again.
+void BullGame::sendSnapshot(Member& member) {
     switch (phase_) {
-        case Phase::Free: {
+        case Phase::Free:
+        case Phase::Started: {
             pb::ServerScenceMessageFree free;
             fillCommon(free, member);
             sendTo(member, BRNNMsgDefine::ServerScenceMessageFree_150_151, bytesOf(free));
             break;
         }
-        case Phase::Started:
         case Phase::Betting: {
             pb::ServerScenceMessageAddBet betting;
             fillCommon(betting, member);
-            const int left = settings_.betSeconds - (phase_ == Phase::Betting ? broadcasts_ : 0);
+            const int left = settings_.betSeconds - broadcasts_;
             betting.set_bettimeremaining(std::max(left, 1));
             addFour(betting.mutable_totalbetinfo(), areaTotal_);
             sendTo(member, BRNNMsgDefine::ServerScenceMessageAddBet_150_152, bytesOf(betting));
@@ -664,6 +688,7 @@ void BullGame::sendSnapshot(const Member& member) {
             for (int h = 0; h < 5; ++h)
                 fillHand(*dealing.add_cards(), hands_[h], winRate_[h]);
             sendTo(member, BRNNMsgDefine::ServerScenceMessageSendCard_150_153, bytesOf(dealing));
+            member.sawHands = true;
             break;
         }
         case Phase::Settled: {
@@ -683,14 +708,6 @@ void BullGame::sendSnapshot(const Member& member) {
 
 std::int64_t BullGame::coinsOf(const Member& member) const {
     return member.bot ? member.botCoins : wallet_.coins(member.id);
-}
-
-bool BullGame::addCoins(Member& member, std::int64_t delta) {
-    if (member.bot) {
-        member.botCoins += delta;
-        return true;
-    }
-    return wallet_.add(member.id, delta);
 }
 
 int BullGame::seatOf(std::int64_t id) const {
