@@ -2,31 +2,71 @@
 
 #include <google/protobuf/message_lite.h>
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 
 namespace servers {
 
+ConnectionGate::ConnectionGate(Settings settings) : settings_(settings) {
+    if (settings_.maxPreLogin == 0) settings_.maxPreLogin = std::max<std::size_t>(1, settings_.maxConnections / 4);
+}
+
 bool ConnectionGate::admit(const std::string& address) {
     auto& mine = byAddress_[address];
-    if (total_ >= settings_.maxConnections || mine >= settings_.maxPerAddress) {
+    if (total_ >= settings_.maxConnections || preLogin_ >= settings_.maxPreLogin || mine >= settings_.maxPerAddress) {
         if (mine == 0) byAddress_.erase(address);
         return false;
     }
     ++mine;
     ++total_;
+    ++preLogin_;
     return true;
 }
 
-void ConnectionGate::release(const std::string& address) {
+void ConnectionGate::release(const std::string& address, bool loggedIn) {
     auto it = byAddress_.find(address);
     if (it == byAddress_.end()) return;
     --total_;
+    if (!loggedIn) --preLogin_;
     if (--it->second == 0) byAddress_.erase(it);
+}
+
+void ConnectionGate::loggedIn() {
+    if (preLogin_ > 0) --preLogin_;
 }
 
 bool ConnectionGate::holdPartial(std::size_t oldBytes, std::size_t newBytes) {
     partial_ = partial_ - oldBytes + newBytes;
     return partial_ <= settings_.partialFrameBudget;
+}
+
+void ConnectionGate::holdUnsent(Connection& connection, std::size_t oldBytes, std::size_t newBytes) {
+    unsent_ = unsent_ - oldBytes + newBytes;
+    if (newBytes == 0) {
+        unsentBy_.erase(connection.id());
+    } else {
+        unsentBy_[connection.id()] = {newBytes, connection.weak_from_this()};
+    }
+    while (unsent_ > settings_.unsentBudget && !unsentBy_.empty()) {
+        auto slowest = std::max_element(unsentBy_.begin(), unsentBy_.end(), [](const auto& a, const auto& b) {
+            return a.second.first < b.second.first;
+        });
+        auto peer = slowest->second.second.lock();
+        if (!peer) {
+            unsent_ -= slowest->second.first;
+            unsentBy_.erase(slowest);
+            continue;
+        }
+        peer->closeLater("the slowest reader while the servers' budget for unsent replies is spent");  // forgets it
+    }
+}
+
+void ConnectionGate::forget(const Connection& connection) {
+    auto it = unsentBy_.find(connection.id());
+    if (it == unsentBy_.end()) return;
+    unsent_ -= it->second.first;
+    unsentBy_.erase(it);
 }
 
 Connection::Connection(asio::ip::tcp::socket socket, ConnectionLimits limits, std::uint64_t id,
@@ -38,7 +78,8 @@ Connection::Connection(asio::ip::tcp::socket socket, ConnectionLimits limits, st
       remoteAddress_(std::move(remoteAddress)),
       reader_(limits.maxFrameBytes),
       idle_(socket_.get_executor()),
-      frameDeadline_(socket_.get_executor()) {
+      frameDeadline_(socket_.get_executor()),
+      loginDeadline_(socket_.get_executor()) {
     readBuffer_.resize(16 * 1024);
 }
 
@@ -46,7 +87,16 @@ void Connection::start(FrameHandler onFrame, CloseHandler onClose) {
     onFrame_ = std::move(onFrame);
     onClose_ = std::move(onClose);
     armIdle();
+    armLoginDeadline();
     readMore();
+}
+
+void Connection::armLoginDeadline() {
+    loginDeadline_.expires_after(limits_.loginDeadline);
+    loginDeadline_.async_wait([weak = weak_from_this()](const asio::error_code& ec) {
+        if (ec) return;
+        if (auto self = weak.lock(); self && !self->loggedIn_) self->close("no login in time");
+    });
 }
 
 void Connection::readMore() {
@@ -129,9 +179,11 @@ void Connection::armFrameDeadline(bool newFrame) {
 }
 
 void Connection::setLoggedIn() {
-    if (loggedIn_) return;
+    if (loggedIn_ || !open_) return;
     loggedIn_ = true;
-    if (open_) armIdle();
+    gate_.loggedIn();
+    loginDeadline_.cancel();
+    armIdle();
 }
 
 void Connection::pause() {
@@ -146,27 +198,51 @@ void Connection::resume() {
 }
 
 void Connection::send(std::uint16_t main, std::uint16_t sub, std::string_view body) {
-    if (!open_) return;
-    auto frame = encodeFrame(main, sub, body);
-    if (queuedBytes_ + frame.size() > limits_.maxQueuedWriteBytes) return close("peer does not read its replies");
-    queuedBytes_ += frame.size();
-    writeQueue_.push_back(std::move(frame));
-    if (writeQueue_.size() == 1) writeNext();
+    if (!open_ || closing_) return;
+    if (queuedBytes_ + kFrameHeaderSize + body.size() > limits_.maxQueuedWriteBytes)
+        return closeLater("peer does not read its replies");
+    const auto before = queuedBytes_;
+    outgoing_ += encodeFrame(main, sub, body);
+    queuedBytes_ = outgoing_.size() + writing_.size();
+    queuedChanged(before);
+    if (!open_ || closing_ || !writing_.empty() || flushPosted_) return;
+    // The write waits for the end of this turn, so that the frames sent meanwhile go with it.
+    flushPosted_ = true;
+    asio::post(socket_.get_executor(), [self = shared_from_this()] {
+        self->flushPosted_ = false;
+        self->flush();
+    });
 }
 
 void Connection::send(std::uint16_t main, std::uint16_t sub, const google::protobuf::MessageLite& message) {
     send(main, sub, message.SerializeAsString());
 }
 
-void Connection::writeNext() {
+void Connection::queuedChanged(std::size_t before) {
+    if (!closing_ && open_ && before != queuedBytes_) gate_.holdUnsent(*this, before, queuedBytes_);
+}
+
+void Connection::flush() {
+    if (!open_ || !writing_.empty() || outgoing_.empty()) return;
+    writing_.swap(outgoing_);
     auto self = shared_from_this();
-    asio::async_write(socket_, asio::buffer(writeQueue_.front()), [self](const asio::error_code& ec, std::size_t) {
+    asio::async_write(socket_, asio::buffer(writing_), [self](const asio::error_code& ec, std::size_t) {
         if (!self->open_) return;
         if (ec) return self->close(ec.message());
-        self->queuedBytes_ -= self->writeQueue_.front().size();
-        self->writeQueue_.pop_front();
-        if (!self->writeQueue_.empty()) self->writeNext();
+        const auto before = self->queuedBytes_;
+        self->writing_.clear();
+        self->queuedBytes_ = self->outgoing_.size();
+        self->queuedChanged(before);
+        self->flush();
     });
+}
+
+void Connection::closeLater(std::string_view reason) {
+    if (!open_ || closing_) return;
+    closing_ = true;
+    outgoing_.clear();
+    gate_.forget(*this);  // what is still unsent no longer counts
+    asio::post(socket_.get_executor(), [self = shared_from_this(), text = std::string(reason)] { self->close(text); });
 }
 
 void Connection::close(std::string_view reason) {
@@ -176,11 +252,14 @@ void Connection::close(std::string_view reason) {
     asio::error_code ignored;
     idle_.cancel();
     frameDeadline_.cancel();
+    loginDeadline_.cancel();
+    gate_.forget(*this);
     socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     socket_.close(ignored);
     gate_.holdPartial(partialBytes_, 0);
     partialBytes_ = 0;
-    pending_.clear();  // the write queue stays until its aborted write returns
+    pending_.clear();  // the write in flight stays until its aborted write returns
+    outgoing_.clear();
     if (onClose_) {
         auto handler = std::move(onClose_);
         handler(shared_from_this());

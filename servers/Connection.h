@@ -1,6 +1,7 @@
 #pragma once
-// One client connection: reads frames, enforces the limits on it, and queues writes. Every member
-// runs on the io_context's thread.
+// One client connection: reads frames, enforces the limits on it, and gathers what it sends: every
+// frame sent within one turn of the io_context goes out in one write. Every member runs on the
+// io_context's thread.
 #include <asio.hpp>
 #include <chrono>
 #include <cstdint>
@@ -30,30 +31,47 @@ struct ConnectionLimits {
     std::chrono::milliseconds frameDeadline = std::chrono::seconds(10);
     // Replies waiting for a peer that does not read; beyond this the peer is closed.
     std::size_t maxQueuedWriteBytes = 4 * 1024 * 1024;
+    // A connection must log in within this time of its opening, whatever it sends before.
+    std::chrono::milliseconds loginDeadline = std::chrono::seconds(60);
 };
 
-// What all connections share: the connection counts and the memory of partly received frames.
-// Lives on the io_context's thread.
+class Connection;
+
+// What all connections share: the connection counts, the memory of partly received frames and of
+// replies not yet sent. Lives on the io_context's thread.
 class ConnectionGate {
 public:
     struct Settings {
-        std::size_t maxConnections = 2000;  // both ports together
+        std::size_t maxConnections = 0;  // both ports together; 0: sized from the descriptor limit
+        std::size_t maxPreLogin = 0;     // of those, not logged in yet; 0: a quarter of maxConnections
         std::size_t maxPerAddress = 64;
         std::size_t partialFrameBudget = 32 * 1024 * 1024;  // bytes of unfinished frames, all together
+        // Bytes of replies waiting for their peers, all together; beyond it the slowest readers go first.
+        std::size_t unsentBudget = 128 * 1024 * 1024;
     };
-    explicit ConnectionGate(Settings settings) : settings_(settings) {}
+    explicit ConnectionGate(Settings settings);
 
     bool admit(const std::string& address);
-    void release(const std::string& address);
+    // A connection that never logged in leaves the pre-login count too.
+    void release(const std::string& address, bool loggedIn);
+    void loggedIn();
     // Moves a connection's share of unfinished frames; false once the total is over the budget.
     bool holdPartial(std::size_t oldBytes, std::size_t newBytes);
+    // Moves a connection's share of unsent replies; over the budget, the connections with the most
+    // unsent close until it holds again.
+    void holdUnsent(Connection& connection, std::size_t oldBytes, std::size_t newBytes);
+    void forget(const Connection& connection);
     std::size_t open() const { return total_; }
+    const Settings& settings() const { return settings_; }
 
 private:
     Settings settings_;
     std::size_t total_ = 0;
+    std::size_t preLogin_ = 0;
     std::size_t partial_ = 0;
+    std::size_t unsent_ = 0;
     std::unordered_map<std::string, std::size_t> byAddress_;
+    std::unordered_map<std::uint64_t, std::pair<std::size_t, std::weak_ptr<Connection>>> unsentBy_;
 };
 
 class Connection : public std::enable_shared_from_this<Connection> {
@@ -73,6 +91,9 @@ public:
     }
     // Drops the connection at once; the reason goes to the log.
     void close(std::string_view reason);
+    // Sends nothing more and closes on the next turn, so that whoever is sending (a table's loop over its
+    // players) does not see its players leave under it.
+    void closeLater(std::string_view reason);
     // The player has logged in on this connection: the generous idle timeout applies.
     void setLoggedIn();
     // While a request is worked on elsewhere, later frames wait and nothing more is read.
@@ -81,6 +102,7 @@ public:
 
     std::uint64_t id() const { return id_; }
     bool isOpen() const { return open_; }
+    bool isLoggedIn() const { return loggedIn_; }
     const std::string& remoteAddress() const { return remoteAddress_; }
 
 private:
@@ -90,7 +112,10 @@ private:
     bool withinRate();
     void armIdle();
     void armFrameDeadline(bool newFrame);
-    void writeNext();
+    void armLoginDeadline();
+    // Everything sent since the last write goes out in one.
+    void flush();
+    void queuedChanged(std::size_t before);
 
     asio::ip::tcp::socket socket_;
     ConnectionLimits limits_;
@@ -100,13 +125,17 @@ private:
     FrameReader reader_;
     std::string readBuffer_;
     std::deque<Frame> pending_;
-    std::deque<std::string> writeQueue_;
+    std::string outgoing_;  // frames waiting for the next write
+    std::string writing_;   // the write in flight
+    bool flushPosted_ = false;
+    bool closing_ = false;
     std::size_t queuedBytes_ = 0;
     std::size_t partialBytes_ = 0;  // this connection's share in the gate
     FrameHandler onFrame_;
     CloseHandler onClose_;
     asio::steady_timer idle_;
     asio::steady_timer frameDeadline_;
+    asio::steady_timer loginDeadline_;
     bool open_ = true;
     bool reading_ = false;
     bool paused_ = false;

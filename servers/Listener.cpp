@@ -1,5 +1,10 @@
 #include "servers/Listener.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "engine/base/Log.h"
@@ -17,6 +22,17 @@ bool outOfDescriptors(const asio::error_code& ec) {
 }
 
 }  // namespace
+
+std::size_t raiseDescriptorLimit() {
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0) return 1024;
+    if (files.rlim_cur < files.rlim_max) {
+        rlimit raised = files;
+        raised.rlim_cur = files.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) files = raised;
+    }
+    return files.rlim_cur == RLIM_INFINITY ? std::size_t{1} << 20 : static_cast<std::size_t>(files.rlim_cur);
+}
 
 void ThrottledLog::warn(const std::string& text) {
     const auto now = std::chrono::steady_clock::now();
@@ -42,7 +58,12 @@ Listener::Listener(asio::io_context& io, const std::string& bindAddress, std::ui
     acceptor_.bind(endpoint);
     acceptor_.listen();
     port_ = acceptor_.local_endpoint().port();
+    spare_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     acceptNext();
+}
+
+Listener::~Listener() {
+    if (spare_ >= 0) ::close(spare_);
 }
 
 void Listener::acceptNext() {
@@ -50,7 +71,7 @@ void Listener::acceptNext() {
         if (ec == asio::error::operation_aborted || !acceptor_.is_open()) return;
         if (ec) {
             acceptLog_.warn(name_ + " accept failed: " + ec.message());
-            if (outOfDescriptors(ec)) return acceptLater();
+            if (outOfDescriptors(ec)) return refuseWithSpare() ? acceptNext() : acceptLater();
             return acceptNext();
         }
         backOffTime_ = std::chrono::milliseconds(0);
@@ -71,12 +92,24 @@ void Listener::acceptNext() {
         connections_[id] = connection;
         connection->start([this](const ConnectionPtr& c, Frame&& frame) { router_.dispatch(c, frame); },
                           [this](const ConnectionPtr& c) {
-                              gate_.release(c->remoteAddress());
+                              gate_.release(c->remoteAddress(), c->isLoggedIn());
                               router_.closed(c);
                               connections_.erase(c->id());
                           });
         acceptNext();
     });
+}
+
+bool Listener::refuseWithSpare() {
+    // The spare descriptor makes room to take the waiting connection and close it at once, so that its
+    // peer hears no at once instead of waiting in the backlog.
+    if (spare_ < 0) return false;
+    ::close(spare_);
+    spare_ = -1;
+    const int refused = ::accept4(acceptor_.native_handle(), nullptr, nullptr, SOCK_CLOEXEC);
+    if (refused >= 0) ::close(refused);
+    spare_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    return refused >= 0;
 }
 
 void Listener::acceptLater() {

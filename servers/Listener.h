@@ -1,6 +1,7 @@
 #pragma once
 // Accepts connections on one port and hands their frames to a router. Connections over the gate's
-// counts are closed at once; when descriptors run out, accepting pauses for a while instead of spinning.
+// counts are closed at once; when descriptors run out, a spare one lets the waiting connection be taken
+// and closed, and accepting pauses for a while only when even that fails.
 #include <asio.hpp>
 #include <chrono>
 #include <cstdint>
@@ -24,10 +25,16 @@ private:
     int kept_ = 0;
 };
 
+// Raises the soft limit of open descriptors to the hard one; returns the limit now in force.
+std::size_t raiseDescriptorLimit();
+
 class Listener {
 public:
     Listener(asio::io_context& io, const std::string& bindAddress, std::uint16_t port, ConnectionLimits limits,
              ConnectionGate& gate, const Router& router, std::string name);
+    ~Listener();
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
 
     std::uint16_t port() const { return port_; }
     // Stops accepting and closes every open connection.
@@ -38,6 +45,7 @@ public:
 private:
     void acceptNext();
     void acceptLater();
+    bool refuseWithSpare();
 
     asio::ip::tcp::acceptor acceptor_;
     asio::steady_timer backOff_;
@@ -47,6 +55,7 @@ private:
     const Router& router_;
     std::string name_;
     std::uint16_t port_ = 0;
+    int spare_ = -1;  // a descriptor kept free for refusing connections when they run out
     std::uint64_t nextId_ = 1;
     std::map<std::uint64_t, ConnectionPtr> connections_;
     ThrottledLog refusedLog_{std::chrono::seconds(10)};

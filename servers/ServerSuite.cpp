@@ -103,7 +103,16 @@ ServerPorts ServerSuite::start() {
     ConnectionLimits limits = config.connection;
     limits.maxFrameBytes = config.maxFrameBytes;
     limits.maxFramesPerSecond = config.maxFramesPerSecond;
-    d.connectionGate.emplace(config.connections);
+    auto gateSettings = config.connections;
+    if (gateSettings.maxConnections == 0) {
+        // Room for the database, the web server's sockets and the logs beside the connections.
+        constexpr std::size_t kReserved = 256;
+        const auto descriptors = raiseDescriptorLimit();
+        gateSettings.maxConnections = descriptors > 2 * kReserved ? descriptors - kReserved : descriptors / 2;
+    }
+    d.connectionGate.emplace(gateSettings);
+    HC_LOG(Info) << "servers: up to " << d.connectionGate->settings().maxConnections << " connections, "
+                 << d.connectionGate->settings().maxPreLogin << " of them before a login";
     d.logonListener.emplace(d.io, config.bindAddress, config.logonPort, limits, *d.connectionGate, d.logonRouter, "logon");
     d.gameListener.emplace(d.io, config.bindAddress, config.gamePort, limits, *d.connectionGate, d.gameRouter, "game");
     d.ports.logon = d.logonListener->port();

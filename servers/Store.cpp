@@ -270,7 +270,11 @@ void Store::open() {
         }
         sqlite3_busy_timeout(db_, 5000);
         exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=FULL");
+        // A commit reaches the log at once (no kill loses it) and the disk at the next checkpoint; a
+        // payment waits for the disk itself (below). A round's stakes survive a power cut either way: the
+        // log keeps commits in order, and a stake lost with its debit or a settlement lost before its
+        // stakes' refund leaves the coins of before the round.
+        exec("PRAGMA synchronous=NORMAL");
         createSchema();
         createStakeTable();
         loadAll();
@@ -440,6 +444,12 @@ void Store::save(const Account& changed) {
 bool Store::savePayment(const std::string& orderId, const Account& changed, std::int64_t coins) {
     if (!db_) throw StoreError("the store is not open");
     if (!accounts_.count(changed.userId)) throw StoreError("no account " + std::to_string(changed.userId));
+    // Real money: this commit waits until the disk has it.
+    exec("PRAGMA synchronous=FULL");
+    struct Back {
+        const Store& store;
+        ~Back() { sqlite3_exec(store.db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr); }
+    } back{*this};
     {
         Transaction tx(*this);
         Statement order(db_, "INSERT INTO payments (order_id, user_id, coins) VALUES (?, ?, ?) "

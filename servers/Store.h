@@ -1,5 +1,5 @@
 #pragma once
-// The accounts the servers know, in an SQLite database in the data folder (WAL, full sync). Every
+// The accounts the servers know, in an SQLite database in the data folder (WAL; payments synced to disk). Every
 // account is also held in memory for reading; a change reaches memory only after its transaction
 // committed, so a failed write leaves the player exactly as before. One server process owns a data
 // folder at a time. An accounts.json left by older servers (or seeded by a test) is imported once.

@@ -58,7 +58,12 @@ protected:
     }
     void SetUp() override { make(quiet()); }
 
+    // The player comes in and the others hear of it at once (the pushes of a tick).
     void enter(std::int64_t id, std::int64_t coins) {
+        arrive(id, coins);
+        game_->flushPushes();
+    }
+    void arrive(std::int64_t id, std::int64_t coins) {
         wallet_.coinsById[id] = coins;
         game_->enter(id, {"玩家" + std::to_string(id), 2, 1});
     }
@@ -170,7 +175,7 @@ TEST_P(BullSnapshot, FollowsTheLoginByPhase) {
     forcePhase(GetParam().phase);
     ASSERT_EQ(game_->phase(), GetParam().phase);
     sent_.clear();
-    enter(kMe, 123456);
+    arrive(kMe, 123456);
     ASSERT_EQ(subsTo(kMe), std::vector<int>{GetParam().sub});
 
     auto common = [](const auto& snapshot) {
@@ -236,22 +241,22 @@ TEST_F(BullGameTest, TheSnapshotAndWhatTheTableAcceptsComeFromOnePhase) {
     forcePhase(Phase::Started);
     sent_.clear();
     enter(kMe, 100000);
-    EXPECT_EQ(subsTo(kMe), std::vector<int>{151});
+    EXPECT_EQ(subsTo(kMe), (std::vector<int>{151, 109}));
     EXPECT_EQ(bet("0", 100).errorcode(), 2) << "refused, as the free snapshot said";
     run(1s);
     ASSERT_EQ(game_->phase(), Phase::Betting);
-    EXPECT_EQ(subsTo(kMe), (std::vector<int>{151, 1, 101}));
+    EXPECT_EQ(subsTo(kMe), (std::vector<int>{151, 109, 1, 101}));
     EXPECT_EQ(bet("0", 100).errorcode(), 0);
 
     forcePhase(Phase::Closed);
     sent_.clear();
     game_->leave(kMe);
-    enter(kMe, wallet_.coins(kMe));
+    arrive(kMe, wallet_.coins(kMe));
     EXPECT_EQ(subsTo(kMe), std::vector<int>{153});
     run(1s);
     ASSERT_EQ(game_->phase(), Phase::Dealt);
     EXPECT_EQ(subsTo(kMe), std::vector<int>{153}) << "the hands it was shown are not dealt again";
-    EXPECT_EQ(subsTo(kOther), (std::vector<int>{109, 109, 103})) << "the others see the deal";
+    EXPECT_EQ(subsTo(kOther), std::vector<int>{103}) << "the others see the deal";
     forcePhase(Phase::Free);
     forcePhase(Phase::Closed);
     run(1s);
@@ -403,8 +408,10 @@ TEST_F(BullGameTest, ARoundCountsAsPlayedForThePlayersWhoBetInIt) {
 TEST_F(BullGameTest, SeatsAreCheckedAndAnnounced) {
     enter(kMe, 200000);
     enter(kOther, 50000);
+    game_->flushPushes();
     sent_.clear();
     EXPECT_EQ(seat(0), 0);
+    game_->flushPushes();
     EXPECT_EQ(subsTo(kOther), (std::vector<int>{106, 109}));
     EXPECT_EQ(last<pb::ServerMessageOutGivingHonoredSite>(106, kOther).playerinfo().userid(), kMe);
     EXPECT_EQ(last<pb::ServerMessagePlayerCountChange>(109, kOther).currentplayercount(), 1);
@@ -419,11 +426,66 @@ TEST_F(BullGameTest, SeatsAreCheckedAndAnnounced) {
     pb::ClientMessageRequestGiveupHonoredSite up;
     up.set_honoredsiteid(4);  // the client names a seat; the one held is freed
     game_->request(kMe, 3, up.SerializeAsString());
+    game_->flushPushes();
     EXPECT_EQ(subsTo(kMe), (std::vector<int>{3, 109}));
     EXPECT_EQ(subsTo(kOther), (std::vector<int>{107, 109}));
     EXPECT_EQ(last<pb::ServerMessageReplyGiveupHonoredSite>(3).honoredsiteid(), 0);
     EXPECT_EQ(last<pb::ServerMessageOutGivingGiveUpHonoredSite>(107, kOther).honoredsiteid(), 0);
     EXPECT_FALSE(game_->seated(kMe));
+}
+
+// A player sitting down and standing up as fast as he can is refused past his few seats a second, on the
+// servers' clock, while everyone else's bets are answered at once.
+TEST_F(BullGameTest, ASeatTogglerIsRefusedPastItsLimitWhileTheOthersBetsAreAnswered) {
+    enter(kMe, 200000);
+    enter(kOther, 100000);
+    forcePhase(Phase::Betting);
+    std::vector<int> codes;
+    pb::ClientMessageRequestGiveupHonoredSite up;
+    for (int i = 0; i < 8; ++i) {
+        codes.push_back(seat(0));
+        game_->request(kMe, 3, up.SerializeAsString());
+        const auto before = sent_.size();
+        EXPECT_EQ(bet(std::to_string(i % 4), 100, kOther).errorcode(), 0);
+        EXPECT_EQ(sent_.size(), before + 1) << "the bet is answered at once";
+    }
+    EXPECT_EQ(codes, (std::vector<int>{0, 0, 0, 4, 4, 4, 4, 4}));
+    run(1s);
+    EXPECT_EQ(seat(0), 0) << "a second later on the servers' clock, the seat is his again";
+
+    for (int i = 0; i < 3; ++i) {
+        empty(5);
+        EXPECT_EQ(last<pb::ServerMessageReplyCallBanker>(5).errorcode(), 2) << "too few coins for the bank";
+    }
+    empty(5);
+    EXPECT_EQ(last<pb::ServerMessageReplyCallBanker>(5).errorcode(), 4) << "the banker queue has its limit too";
+}
+
+// However many seat changes a tick brings, the others hear one push per seat that changed and one count.
+TEST_F(BullGameTest, ManySeatChangesInATickMakeOnePushEach) {
+    constexpr std::int64_t kThird = 100003;
+    enter(kMe, 200000);
+    enter(kOther, 200000);
+    enter(kThird, 200000);
+    constexpr std::int64_t kWatcher = 100004;
+    enter(kWatcher, 1000);
+    game_->flushPushes();
+    sent_.clear();
+    pb::ClientMessageRequestGiveupHonoredSite up;
+    ASSERT_EQ(seat(0), 0);
+    game_->request(kMe, 3, up.SerializeAsString());
+    ASSERT_EQ(seat(2), 0);
+    ASSERT_EQ(seat(0, kOther), 0);
+    ASSERT_EQ(seat(1, kThird), 0);
+    game_->request(kThird, 3, up.SerializeAsString());
+    game_->leave(kThird);
+    arrive(kThird, 200000);
+    EXPECT_TRUE(subsTo(kWatcher).empty()) << "nothing before the tick's pushes";
+    game_->flushPushes();
+    EXPECT_EQ(subsTo(kWatcher), (std::vector<int>{106, 106, 109}));
+    EXPECT_EQ(last<pb::ServerMessagePlayerCountChange>(109, kWatcher).currentplayercount(), 2);
+    game_->flushPushes();
+    EXPECT_EQ(subsTo(kWatcher).size(), 3u) << "nothing changed since";
 }
 
 TEST_F(BullGameTest, APlayerFromTheQueueTakesTheBankAndGivesItBack) {
@@ -482,6 +544,7 @@ TEST_F(BullGameTest, APlayerFromTheQueueTakesTheBankAndGivesItBack) {
 TEST_F(BullGameTest, TheQueueRotatesTheBankAndAGiveUpBetweenRoundsGoesAtOnce) {
     BullSettings settings = quiet();
     settings.bankerRounds = 1;
+    settings.bankerRequestsPerSecond = 10;  // the clock stands still here
     make(settings);
     enter(kMe, 10000000);
     enter(kOther, 10000000);

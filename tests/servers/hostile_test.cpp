@@ -23,6 +23,7 @@ protected:
         config.connection.maxQueuedWriteBytes = 64 * 1024;
         config.connections.maxPerAddress = 8;
         config.connections.maxConnections = 40;
+        config.connections.maxPreLogin = 40;
         config.maxFramesPerSecond = 100000;  // the unread-replies case needs many requests quickly
     }
 
@@ -228,6 +229,32 @@ TEST_F(HostileTest, TheTotalConnectionCapRefusesNewcomersUntilConnectionsClose) 
         std::this_thread::sleep_for(20ms);
     }
     ordinaryLoginSucceeds();
+}
+
+// A connection has a deadline to log in that its requests before the login do not extend: one that only
+// asks the gate now and then is closed all the same.
+class LoginDeadlineTest : public HostileTest {
+protected:
+    void configure(ServerConfig& config) override {
+        HostileTest::configure(config);
+        config.connection.loginDeadline = 1500ms;
+    }
+};
+
+TEST_F(LoginDeadlineTest, GateRequestsDoNotExtendTheDeadlineToLogIn) {
+    auto lingering = connectLogon();
+    bool closed = false;
+    for (int i = 0; i < 40 && !closed; ++i) {
+        lingering->sendEmpty(100, 0);
+        closed = !lingering->next();
+        std::this_thread::sleep_for(200ms);
+    }
+    EXPECT_TRUE(closed) << "answered, but closed at the deadline";
+    auto player = connectLogon();
+    ASSERT_EQ(guestLogin(*player, "in-time").errorcode(), 0);
+    std::this_thread::sleep_for(2s);
+    player->sendEmpty(1, 0);
+    EXPECT_EQ(player->expect<logon::message::ReplyUserInfo>(1, 0).errorcode(), 0) << "a login ends the deadline";
 }
 
 // Throttling runs on the servers' clock: a delay that doubles, then a lockout window, and the right

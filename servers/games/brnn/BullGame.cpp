@@ -82,10 +82,12 @@ BullGame::BullGame(BullSettings settings, Wallet& wallet, Send send)
         members_[bot.id] = bot;
         if (i < std::min(settings_.seatedBots, 6)) seats_[kBotSeats[i]] = bot.id;
     }
+    toldSeats_ = seats_;
 }
 
 void BullGame::start(TimePoint now) {
     running_ = true;
+    now_ = now;
     phase_ = Phase::Free;
     next_ = now + std::chrono::duration_cast<TimePoint::duration>(Seconds(settings_.freeSeconds));
 }
@@ -95,15 +97,19 @@ void BullGame::advance(TimePoint now) {
     // A clock that leapt far ahead (a machine woken from sleep) restarts the schedule instead of
     // playing every missed round at once.
     if (now - next_ > std::chrono::minutes(10)) next_ = now;
+    now_ = now;
     while (next_ <= now)
         step(next_);
+    flushPushes();
 }
 
 void BullGame::forcePhase(Phase phase, TimePoint now) {
     running_ = true;
     // Round by round, as the loop would go, so every message of the way is sent.
+    now_ = now;
     for (int guard = 0; phase_ != phase && guard < 64; ++guard)
         step(now);
+    flushPushes();
 }
 
 void BullGame::step(TimePoint at) {
@@ -342,11 +348,7 @@ void BullGame::settle() {
             stood = true;
         }
     }
-    if (stood) {
-        pb::ServerMessagePlayerCountChange count;
-        count.set_currentplayercount(standCount());
-        sendAll(BRNNMsgDefine::ServerMessagePlayerCountChange_150_109, bytesOf(count));
-    }
+    if (stood) countChanged_ = true;
     topUpBots();
 }
 
@@ -372,7 +374,7 @@ void BullGame::enter(std::int64_t userId, const Profile& profile) {
     member.bot = false;
     member.present = true;
     sendSnapshot(member);
-    sendCount(userId);
+    countChanged_ = true;
 }
 
 void BullGame::leave(std::int64_t userId) {
@@ -387,13 +389,55 @@ void BullGame::leave(std::int64_t userId) {
     } else {
         members_.erase(userId);
     }
-    sendCount(userId);
+    countChanged_ = true;
 }
 
-void BullGame::sendCount(std::int64_t except) const {
-    pb::ServerMessagePlayerCountChange count;
-    count.set_currentplayercount(standCount());
-    sendOthers(except, BRNNMsgDefine::ServerMessagePlayerCountChange_150_109, bytesOf(count));
+bool BullGame::withinLimit(Member& member, RequestLimit& limit, int perSecond) const {
+    if (now_ - limit.windowStart >= std::chrono::seconds(1)) {
+        limit.windowStart = now_;
+        limit.count = 0;
+    }
+    if (limit.count >= perSecond) {
+        HC_LOG(Info) << "bull: a request of user " << member.id << " refused: over its rate";
+        return false;
+    }
+    ++limit.count;
+    return true;
+}
+
+void BullGame::flushPushes() {
+    for (int seat = 0; seat < 6; ++seat) {
+        if (seats_[seat] == toldSeats_[seat]) continue;
+        if (toldSeats_[seat] != 0) {
+            pb::ServerMessageOutGivingGiveUpHonoredSite freed;
+            freed.set_honoredsiteid(seat);
+            // The one who stood up of his own accord has his answer; the push would tell him he was made to.
+            if (quietFor_[seat]) {
+                sendOthers(quietFor_[seat], BRNNMsgDefine::ServerMessageOutGivingGiveUpHonoredSite_150_107,
+                           bytesOf(freed));
+            } else {
+                sendAll(BRNNMsgDefine::ServerMessageOutGivingGiveUpHonoredSite_150_107, bytesOf(freed));
+            }
+        }
+        if (const Member* sitter = find(seats_[seat])) {
+            pb::ServerMessageOutGivingHonoredSite taken;
+            taken.set_honoredsiteid(seat);
+            fillPlayer(*taken.mutable_playerinfo(), *sitter);
+            sendAll(BRNNMsgDefine::ServerMessageOutGivingHonoredSite_150_106, bytesOf(taken));
+        }
+        toldSeats_[seat] = seats_[seat];
+    }
+    quietFor_ = {};
+    if (countChanged_) {
+        countChanged_ = false;
+        const int now = standCount();
+        if (now != toldCount_) {
+            toldCount_ = now;
+            pb::ServerMessagePlayerCountChange count;
+            count.set_currentplayercount(now);
+            sendAll(BRNNMsgDefine::ServerMessagePlayerCountChange_150_109, bytesOf(count));
+        }
+    }
 }
 
 void BullGame::request(std::int64_t userId, std::uint16_t sub, const std::string& body) {
@@ -502,6 +546,8 @@ void BullGame::takeSeat(Member& member, const std::string& body) {
     int code = 0;
     if (auto f = forced(2)) {
         code = *f;
+    } else if (!withinLimit(member, member.seatRequests, settings_.seatRequestsPerSecond)) {
+        code = 4;
     } else if (seats_[seat] != 0) {
         code = 1;
     } else if (coinsOf(member) < settings_.seatScoreLimit) {
@@ -516,14 +562,7 @@ void BullGame::takeSeat(Member& member, const std::string& body) {
     reply.set_honoredsiteid(seat);
     if (code == 0) seats_[seat] = member.id;
     this->reply(member, 2, BRNNMsgDefine::ServerMessageReplyHonoredSite_150_2, bytesOf(reply));
-    if (code != 0) return;
-    pb::ServerMessageOutGivingHonoredSite taken;
-    taken.set_honoredsiteid(seat);
-    fillPlayer(*taken.mutable_playerinfo(), member);
-    sendAll(BRNNMsgDefine::ServerMessageOutGivingHonoredSite_150_106, bytesOf(taken));
-    pb::ServerMessagePlayerCountChange count;
-    count.set_currentplayercount(standCount());
-    sendAll(BRNNMsgDefine::ServerMessagePlayerCountChange_150_109, bytesOf(count));
+    if (code == 0) countChanged_ = true;  // the others hear of it with the tick's pushes
 }
 
 void BullGame::leaveSeat(Member& member, const std::string& body) {
@@ -536,9 +575,7 @@ void BullGame::leaveSeat(Member& member, const std::string& body) {
     this->reply(member, 3, BRNNMsgDefine::ServerMessageReplyGiveupHonoredSite_150_3, bytesOf(reply));
     if (seat < 0) return;
     standUp(seat, member.id);
-    pb::ServerMessagePlayerCountChange count;
-    count.set_currentplayercount(standCount());
-    sendAll(BRNNMsgDefine::ServerMessagePlayerCountChange_150_109, bytesOf(count));
+    countChanged_ = true;
 }
 
 void BullGame::sendRecords(Member& member) {
@@ -558,6 +595,8 @@ void BullGame::callBanker(Member& member) {
     const bool queued = std::find(queue_.begin(), queue_.end(), member.id) != queue_.end();
     if (auto f = forced(5)) {
         code = *f;
+    } else if (!withinLimit(member, member.bankerRequests, settings_.bankerRequestsPerSecond)) {
+        code = 4;
     } else if (queued || isBanker(member)) {
         code = 3;
     } else if (coinsOf(member) < settings_.bankerScoreLimit) {
@@ -573,6 +612,8 @@ void BullGame::giveUpBanker(Member& member) {
     int code = 1;
     if (auto f = forced(6)) {
         code = *f;
+    } else if (!withinLimit(member, member.bankerRequests, settings_.bankerRequestsPerSecond)) {
+        code = 1;
     } else if (auto it = std::find(queue_.begin(), queue_.end(), member.id); it != queue_.end()) {
         queue_.erase(it);
         code = 0;
@@ -737,13 +778,7 @@ const BullGame::Member* BullGame::find(std::int64_t id) const {
 
 void BullGame::standUp(int seat, std::optional<std::int64_t> except) {
     seats_[seat] = 0;
-    pb::ServerMessageOutGivingGiveUpHonoredSite freed;
-    freed.set_honoredsiteid(seat);
-    if (except) {
-        sendOthers(*except, BRNNMsgDefine::ServerMessageOutGivingGiveUpHonoredSite_150_107, bytesOf(freed));
-    } else {
-        sendAll(BRNNMsgDefine::ServerMessageOutGivingGiveUpHonoredSite_150_107, bytesOf(freed));
-    }
+    quietFor_[seat] = except.value_or(0);
 }
 
 void BullGame::bankerChanged() {

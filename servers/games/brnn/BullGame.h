@@ -59,6 +59,10 @@ struct BullSettings {
     std::int64_t systemAreaLimit = 50000000;  // the table's total on one area under the system banker
     std::int64_t playerBetLimit = 20000000;   // one player's total in one round
     std::int64_t systemBankerScore = 88880000;
+    // What one player may ask of the table in a second, where it changes what everyone sees; more is
+    // refused, not queued.
+    int seatRequestsPerSecond = 3;
+    int bankerRequestsPerSecond = 3;  // joining and leaving the banker queue
     std::int64_t prizePoolStart = 1000000;
 };
 
@@ -139,6 +143,9 @@ public:
     void forcePhase(Phase phase, TimePoint now);
 
     Phase phase() const { return phase_; }
+    // The seat and count pushes of the changes so far go out (advance() ends with it: one push per
+    // changed seat and at most one count push a tick, however many requests came in between).
+    void flushPushes();
     bool seated(std::int64_t userId) const { return seatOf(userId) >= 0; }
     std::optional<std::int64_t> banker() const { return banker_; }
     std::vector<std::int64_t> bankerQueue() const { return {queue_.begin(), queue_.end()}; }
@@ -146,6 +153,10 @@ public:
     std::int64_t prizePool() const { return prizePool_; }
 
 private:
+    struct RequestLimit {
+        TimePoint windowStart{};
+        int count = 0;
+    };
     struct Member {
         std::int64_t id = 0;  // user id; bots have negative ids
         Profile profile;
@@ -156,6 +167,8 @@ private:
         std::array<std::int64_t, 4> bets{};
         std::array<std::int64_t, 4> lastResult{};
         std::int64_t lastTotal = 0;
+        RequestLimit seatRequests;
+        RequestLimit bankerRequests;
     };
 
     // The loop.
@@ -194,8 +207,8 @@ private:
     const Member* find(std::int64_t id) const;
     bool isBanker(const Member& member) const { return banker_ && *banker_ == member.id; }
     void standUp(int seat, std::optional<std::int64_t> except);
-    // The stand count to everyone but one.
-    void sendCount(std::int64_t except) const;
+    // Counts the request on the servers' clock; false when it is one too many.
+    bool withinLimit(Member& member, RequestLimit& limit, int perSecond) const;
     void bankerChanged();
     // The player banker gives the bank back to the system now, with the change push.
     void releaseBank();
@@ -223,6 +236,11 @@ private:
 
     std::map<std::int64_t, Member> members_;
     std::array<std::int64_t, 6> seats_{};  // member id per seat, 0 for an empty one
+    std::array<std::int64_t, 6> toldSeats_{};  // the seats as the players were last told
+    std::array<std::int64_t, 6> quietFor_{};   // who stood up of his own accord since, per seat
+    bool countChanged_ = false;
+    int toldCount_ = -1;
+    TimePoint now_{};  // the servers' clock as of the last advance
     std::array<std::int64_t, 4> areaTotal_{};
     std::array<Hand, 5> hands_{};  // tian, di, xuan, huang, banker
     std::array<int, 5> winRate_{};
