@@ -64,11 +64,14 @@ void GameLoginService::registerWith(Router& router) {
 
 void GameLoginService::endSession(std::int64_t userId, std::int64_t keepTicket, std::uint64_t except) {
     std::vector<ConnectionPtr> ended;
-    for (const auto& [id, player] : seated_) {
+    auto mine = seatsOf_.find(userId);
+    if (mine == seatsOf_.end()) return;
+    for (const auto id : mine->second) {
         auto ticket = tickets_.find(id);
         const bool live = keepTicket != 0 && ticket != tickets_.end() && ticket->second == keepTicket;
-        if (player.userId != userId || live || id == except) continue;
-        if (auto connection = player.connection.lock()) ended.push_back(connection);
+        auto player = seated_.find(id);
+        if (live || id == except || player == seated_.end()) continue;
+        if (auto connection = player->second.connection.lock()) ended.push_back(connection);
     }
     for (const auto& connection : ended) {
         leave(connection);  // stood up; the round keeps its bets
@@ -95,8 +98,10 @@ int GameLoginService::admission(const Account& account, const Room& room, const 
     if (!session->machineId.empty() && session->machineId != machineId) return EntryCode::Other;
     // A game connection of an older session is left over from a device that logged in again: it goes.
     endSession(account.userId, session->ticket, connection->id());
-    for (const auto& [id, player] : seated_) {
-        if (player.userId == account.userId && id != connection->id()) return EntryCode::AlreadySeated;
+    if (auto mine = seatsOf_.find(account.userId); mine != seatsOf_.end()) {
+        for (const auto id : mine->second) {
+            if (id != connection->id()) return EntryCode::AlreadySeated;
+        }
     }
     if (account.score < room.minEnterScore) return EntryCode::TooFewCoins;
     if (room.maxEnterScore > 0 && account.score >= room.maxEnterScore) return EntryCode::TooManyCoins;
@@ -132,6 +137,7 @@ void GameLoginService::login(const ConnectionPtr& connection, const std::string&
     connection->setLoggedIn();
     const GamePlayer player{account->userId, room, connection};
     seated_[connection->id()] = player;
+    seatsOf_[account->userId].insert(connection->id());
     if (const auto* session = context_.sessions.sessionOf(account->userId)) tickets_[connection->id()] = session->ticket;
     if (auto table = tables_.find(room->gameTypeId); table != tables_.end())
         table->second->playerEntered(player);
@@ -147,6 +153,10 @@ void GameLoginService::leave(const ConnectionPtr& connection) {
     if (it == seated_.end()) return;
     const auto player = it->second;
     seated_.erase(it);
+    if (auto mine = seatsOf_.find(player.userId); mine != seatsOf_.end()) {
+        mine->second.erase(connection->id());
+        if (mine->second.empty()) seatsOf_.erase(mine);
+    }
     if (auto table = tables_.find(player.room->gameTypeId); table != tables_.end())
         table->second->playerLeft(player);
 }

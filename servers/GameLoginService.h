@@ -3,6 +3,7 @@
 // table (151, 16 and 17), and the routing of main command 150 (and of the other 151 pairs) to the game
 // of the player's room.
 #include <map>
+#include <set>
 #include <memory>
 
 #include "servers/GameTable.h"
@@ -39,7 +40,8 @@ private:
     GameServices services_;
     std::map<int, std::shared_ptr<GameTable>> tables_;
     std::map<std::uint64_t, GamePlayer> seated_;  // by game connection
-    std::map<std::uint64_t, std::int64_t> tickets_;  // the logon session each game connection came in with
+    std::map<std::uint64_t, std::int64_t> tickets_;
+    std::map<std::int64_t, std::set<std::uint64_t>> seatsOf_;  // the game connections of each user  // the logon session each game connection came in with
 };
 
 }  // namespace servers

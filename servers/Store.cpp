@@ -275,12 +275,14 @@ void Store::open() {
         // log keeps commits in order, and a stake lost with its debit or a settlement lost before its
         // stakes' refund leaves the coins of before the round.
         exec("PRAGMA synchronous=NORMAL");
+        exec("PRAGMA wal_autocheckpoint=0");
         createSchema();
         createStakeTable();
         loadAll();
         // Stakes left open were in a round that never settled: the server stopped without its clean stop.
         for (const auto& [userId, coins] : refundStakes())
             HC_LOG(Warn) << "store: " << coins << " coins of open stakes given back to user " << userId;
+        if (!dataDir_.empty()) startCheckpoints(target);
     } catch (...) {
         close();
         throw;
@@ -288,7 +290,41 @@ void Store::open() {
     HC_LOG(Info) << "store: " << accounts_.size() << " accounts loaded";
 }
 
+void Store::startCheckpoints(const std::string& file) {
+    stopCheckpoints_ = false;
+    checkpointer_ = std::thread([this, file] {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            HC_LOG(Warn) << "store: no checkpoint connection; the log grows until the server stops";
+            sqlite3_close(db);
+            return;
+        }
+        sqlite3_busy_timeout(db, 100);
+        std::unique_lock lock(checkpointMutex_);
+        while (!stopCheckpoints_) {
+            checkpointWake_.wait_for(lock, std::chrono::seconds(1));
+            if (stopCheckpoints_) break;
+            lock.unlock();
+            // Passive: it copies what no reader or writer holds and never makes a commit wait.
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+        sqlite3_close(db);
+    });
+}
+
+void Store::stopCheckpoints() {
+    if (!checkpointer_.joinable()) return;
+    {
+        std::lock_guard lock(checkpointMutex_);
+        stopCheckpoints_ = true;
+    }
+    checkpointWake_.notify_all();
+    checkpointer_.join();
+}
+
 void Store::close() {
+    stopCheckpoints();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;

@@ -3,6 +3,8 @@
 // account is also held in memory for reading; a change reaches memory only after its transaction
 // committed, so a failed write leaves the player exactly as before. One server process owns a data
 // folder at a time. An accounts.json left by older servers (or seeded by a test) is imported once.
+#include <condition_variable>
+#include <mutex>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -10,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -127,10 +130,18 @@ private:
     void writeAccount(const Account& account, bool isNew);
     void show(const Account& account);
     void exec(const char* sql) const;
+    // Copies the log into the database now and then on a thread and connection of its own, so that the
+    // wait for the disk that it brings never falls on a commit.
+    void startCheckpoints(const std::string& file);
+    void stopCheckpoints();
 
     std::filesystem::path dataDir_;
     sqlite3* db_ = nullptr;
     int lockFd_ = -1;
+    std::thread checkpointer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool stopCheckpoints_ = false;
     std::int64_t nextUserId_ = 100001;
     std::map<std::int64_t, std::unique_ptr<Account>> accounts_;
     std::unordered_map<std::string, std::int64_t> byGuest_;

@@ -8,8 +8,8 @@ namespace servers {
 
 namespace {
 
-// How often the table looks at the clock in wall time.
-constexpr auto kTickerPeriod = std::chrono::milliseconds(20);
+// How often the table looks at the clock in wall time; the pushes of its changes go out once a tick.
+constexpr auto kTickerPeriod = std::chrono::milliseconds(50);
 
 }  // namespace
 
