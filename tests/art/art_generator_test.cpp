@@ -2,6 +2,7 @@
 // a message naming the table and the picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "engine/files/FileUtils.h"
+#include "engine/render/Image.h"
 #include "support/CaseNames.h"
 
 namespace {
@@ -23,17 +25,20 @@ struct ArtRun {
     std::string output;
 };
 
-ArtRun artgen(const fs::path& tables, const fs::path& out) {
-    const std::string command = std::string("'") + HC_ARTGEN + "' --tables '" + tables.string() +
-                                "' --out '" + out.string() + "' 2>&1";
-    ArtRun run;
+ArtRun run(const std::string& command) {
+    ArtRun result;
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
+    if (!pipe) return result;
     char buffer[512];
     while (std::fgets(buffer, sizeof buffer, pipe))
-        run.output += buffer;
-    run.status = pclose(pipe);
-    return run;
+        result.output += buffer;
+    result.status = pclose(pipe);
+    return result;
+}
+
+ArtRun artgen(const fs::path& tables, const fs::path& out) {
+    return run(std::string("'") + HC_ARTGEN + "' --tables '" + tables.string() + "' --out '" + out.string() +
+               "' 2>&1");
 }
 
 // Every file under a folder by its path inside it.
@@ -75,6 +80,52 @@ TEST_F(ArtGenerator, ARunLeavesNoPictureThatNoTableNames) {
     std::ofstream(out / "res" / "Modules" / "Gone" / "old.png") << "stale";
     ASSERT_EQ(artgen(kTables, out).status, 0);
     EXPECT_FALSE(fs::exists(out / "res" / "Modules" / "Gone" / "old.png"));
+}
+
+// The darkest opaque pixel of a picture: a card's ink.
+engine::Rgba inkOf(const fs::path& file) {
+    const engine::Image image = engine::Image::load(file.string());
+    engine::Rgba ink{255, 255, 255, 0};
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const engine::Rgba p = image.at(x, y);
+            if (p.a == 255 && p.r + p.g + p.b < ink.r + ink.g + ink.b) ink = p;
+        }
+    }
+    return ink;
+}
+
+TEST_F(ArtGenerator, CardsTakeTheirInkFromTheSuitUnlessTheTableGivesOne) {
+    const fs::path tables = dir_ / "tables";
+    fs::create_directories(tables);
+    std::ofstream(tables / "cards.json") << R"({"module": "Cards", "defaults": {"role": "card"}, "images": [
+        {"name": "C/rank_%d.png", "frames": [0, 3], "size": [56, 50],
+         "options": {"part": "rank", "ranks": ["A", "10", "Q", 7], "suits": ["spade", "heart", "club", "diamond"]}},
+        {"name": "C/suit_%d.png", "frames": [0, 3], "size": [40, 40],
+         "options": {"part": "suit", "suits": ["spade", "heart", "club", "diamond"]}},
+        {"name": "C/face_%d.png", "frames": [0, 3], "size": [116, 158],
+         "options": {"ranks": ["A", "10", "Q", 7], "suits": ["spade", "heart", "club", "diamond"], "style": "gold"}},
+        {"name": "C/red_spade.png", "size": [40, 40], "options": {"part": "suit", "suit": "spade", "ink": "red"}},
+        {"name": "C/joker.png", "size": [116, 158], "options": {"part": "joker", "ink": "black"}},
+        {"name": "C/back.png", "size": [116, 158], "caption": "牛", "options": {"part": "back"}}]})";
+    ASSERT_EQ(artgen(tables, dir_ / "out").status, 0);
+    const fs::path out = dir_ / "out" / "res" / "C";
+    auto red = [](engine::Rgba p) { return p.r > 150 && p.g < 60 && p.b < 60; };
+    auto black = [](engine::Rgba p) { return p.r < 60 && p.g < 60 && p.b < 60; };
+    for (int i = 0; i < 4; ++i) {
+        const bool redSuit = i == 1 || i == 3;
+        for (const char* part : {"rank_", "suit_", "face_"}) {
+            SCOPED_TRACE(std::string(part) + std::to_string(i));
+            const engine::Rgba ink = inkOf(out / (part + std::to_string(i) + ".png"));
+            EXPECT_TRUE(redSuit ? red(ink) : black(ink))
+                << int(ink.r) << "," << int(ink.g) << "," << int(ink.b);
+        }
+    }
+    EXPECT_TRUE(red(inkOf(out / "red_spade.png")));
+    EXPECT_TRUE(black(inkOf(out / "joker.png")));
+    // A back carries no ink of a face.
+    const engine::Rgba back = inkOf(out / "back.png");
+    EXPECT_FALSE(red(back) || black(back));
 }
 
 struct BadTable {
@@ -119,6 +170,23 @@ INSTANTIATE_TEST_SUITE_P(
             "misspelt key",
             R"({"module": "B", "images": [{"name": "B/v.png", "role": "icon", "size": [9, 9], "colour": "#ffffff"}]})",
             "colour"},
+        BadTable{
+            "card of no known suit",
+            R"({"module": "B", "images": [{"name": "B/c1.png", "role": "card", "size": [9, 9], "options": {"rank": "A", "suit": "cups"}}]})",
+            "B/c1.png"},
+        BadTable{
+            "card rank out of range",
+            R"({"module": "B", "images": [{"name": "B/c2.png", "role": "card", "size": [9, 9], "options": {"part": "rank", "rank": 14, "ink": "red"}}]})",
+            "B/c2.png"},
+        BadTable{
+            "card rank with neither suit nor ink",
+            R"({"module": "B", "images": [{"name": "B/c3.png", "role": "card", "size": [9, 9], "options": {"part": "rank", "rank": "K"}}]})",
+            "B/c3.png"},
+        BadTable{
+            "layer of no known kind",
+            R"({"module": "B", "images": [{"name": "B/l.png", "role": "layers", "size": [9, 9], "options": {"layers": [{"blob": 1}]}}]})",
+            "B/l.png"},
+        BadTable{"font without glyphs", R"({"module": "B", "fonts": [{"name": "B/f.fnt", "size": 20}]})", "B/f.fnt"},
         BadTable{
             "two tables, one picture",
             R"({"module": "B", "images": [{"name": "Modules/A/ok.png", "role": "icon", "size": [20, 20], "symbol": "coin"}]})",

@@ -78,7 +78,7 @@ ArtTable readTable(const std::string& path) {
     if (!doc.is_object()) fail(path, "", "is not a JSON object");
     for (const auto& [key, value] : doc.items()) {
         static const std::vector<std::string> topLevel = {"module", "layouts", "palette", "defaults",
-                                                          "images"};
+                                                          "images", "fonts"};
         if (std::find(topLevel.begin(), topLevel.end(), key) == topLevel.end())
             fail(path, "", "unknown key " + key);
     }
@@ -173,6 +173,31 @@ ArtTable readTable(const std::string& path) {
             other.look = look;
             table.images.push_back(other);
         }
+    }
+    const Json fonts = doc.value("fonts", Json::array());
+    if (!fonts.is_array()) fail(path, "fonts", "is not a list");
+    for (const Json& entry : fonts) {
+        if (!entry.is_object()) fail(path, "", "a font entry is not an object");
+        FontEntry font;
+        font.table = path;
+        font.name = entry.value("name", std::string());
+        if (!font.name.ends_with(".fnt")) fail(path, font.name, "a font's name ends in .fnt");
+        for (const auto& [key, value] : entry.items()) {
+            static const std::vector<std::string> fontKeys = {"name",    "glyphs", "size",        "color",
+                                                              "bottom",  "outline", "outlineColor"};
+            if (std::find(fontKeys.begin(), fontKeys.end(), key) == fontKeys.end())
+                fail(path, font.name, "unknown key " + key);
+        }
+        font.glyphs = entry.value("glyphs", std::string());
+        if (font.glyphs.empty()) fail(path, font.name, "names no glyphs");
+        font.size = entry.value("size", font.size);
+        if (font.size < 6 || font.size > 200) fail(path, font.name, "size out of range");
+        font.outline = entry.value("outline", font.outline);
+        if (entry.contains("color")) font.color = colorFrom(entry["color"], palette, path, font.name);
+        if (entry.contains("bottom")) font.bottom = colorFrom(entry["bottom"], palette, path, font.name);
+        if (entry.contains("outlineColor"))
+            font.outlineColor = colorFrom(entry["outlineColor"], palette, path, font.name);
+        table.fonts.push_back(font);
     }
     return table;
 }

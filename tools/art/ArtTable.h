@@ -50,10 +50,24 @@ struct PictureEntry {
     Insets caps() const;
 };
 
+// A bitmap font (engine/text/BitmapFont.h): its glyphs drawn in one row into NAME's picture (NAME with
+// ".png" for ".fnt"), each glyph filled, from `color` down to `bottom`, over an outline.
+struct FontEntry {
+    std::string table;
+    std::string name;  // relative to res/, as the layouts and the code name it
+    std::string glyphs;
+    int size = 24;
+    Color color{1, 1, 1, 1};
+    std::optional<Color> bottom;
+    int outline = 2;
+    Color outlineColor{0, 0, 0, 1};
+};
+
 struct ArtTable {
     std::string file;
     std::string module;
     std::vector<PictureEntry> images;
+    std::vector<FontEntry> fonts;
 };
 
 // Reads one table; throws std::runtime_error naming the file and entry on a bad one.

@@ -4,7 +4,9 @@
 #include <map>
 #include <stdexcept>
 
+#include "art/Cards.h"
 #include "art/Figure.h"
+#include "art/Layers.h"
 #include "art/Shapes.h"
 #include "art/Symbols.h"
 
@@ -507,6 +509,12 @@ void glow(Ctx& x) {
             const float d = sdRoundRect(px, py, cx, cy, w / 2 - fade, h / 2 - fade, std::min(w, h) * 0.15f);
             return d <= 0 ? std::min(-d / fade, hollow) : d / fade;
         };
+    } else if (shape == "plate") {
+        // Even inside a rounded plate `fade` in from the edges, fading out to them.
+        const float fade = s.option("fade", std::min(w, h) * 0.1f), radius = s.option("radius", fade * 2);
+        falloff = [=](float px, float py) {
+            return std::max(0.0f, sdRoundRect(px, py, cx, cy, w / 2 - fade, h / 2 - fade, radius) / fade);
+        };
     } else if (shape == "ring") {
         const float r = std::min(w, h) * s.option("ring", 0.38f),
                     fade = std::min(w, h) * s.option("fade", 0.12f);
@@ -617,6 +625,29 @@ void sweep(Ctx& x) {
         x.c.bounds(), solid(core));
 }
 
+// A stencil: an opaque white plate `inset` in from the edges, the shape a clipping node cuts to.
+void stencil(Ctx& x) {
+    const float inset = x.s.option("inset", 0), r = x.s.option("radius", 0);
+    x.g.rrect(x.w / 2, x.h / 2, x.w / 2 - inset, x.h / 2 - inset, r, solid(kWhite));
+}
+
+// Light rays round the centre, each brightest along its middle, all fading to the rim; meant to turn.
+void rays(Ctx& x) {
+    const PictureEntry& s = x.s;
+    const Color core = s.color(0, {1, 0.96f, 0.75f, 1});
+    const float count = s.option("rays", 12), strength = s.option("strength", 0.7f);
+    const float cx = x.w / 2, cy = x.h / 2, radius = std::min(x.w, x.h) / 2;
+    x.c.fillCoverage(
+        [=](float px, float py) {
+            const float dx = px - cx, dy = py - cy, r = std::hypot(dx, dy);
+            if (r > radius) return 0.0f;
+            const float turn = std::fmod((std::atan2(dy, dx) + kPi) / (2 * kPi) * count, 1.0f);
+            const float ray = std::clamp(1 - std::abs(turn - 0.5f) * 4, 0.0f, 1.0f);
+            return strength * ray * (1 - r / radius);
+        },
+        x.c.bounds(), solid(core));
+}
+
 // A burst: rays turning and swelling over the sequence, a core at the middle.
 void flash(Ctx& x) {
     const PictureEntry& s = x.s;
@@ -681,7 +712,7 @@ void lamps(Ctx& x) {
 }
 
 // A room card: the game's plate, its symbol, the level's name and a dark foot for the room's texts.
-void card(Ctx& x) {
+void roomCard(Ctx& x) {
     const PictureEntry& s = x.s;
     const Color main = s.color(0, {0.2f, 0.45f, 0.3f, 1});
     const Color rim = s.color(1, kGold);
@@ -878,6 +909,14 @@ void avatar(Ctx& x) {
     drawAvatar(x.c, x.t, x.s);
 }
 
+void layers(Ctx& x) {
+    drawLayers(x.c, x.t, x.s);
+}
+
+void playingCard(Ctx& x) {
+    drawCard(x.c, x.t, x.s);
+}
+
 void fishSprite(Ctx& x) {
     drawSymbolOrFail(x, "fish", x.w / 2, x.h / 2, x.w * 0.98f, x.s.color(0, {}));
 }
@@ -915,7 +954,7 @@ const std::map<std::string, RoleFn>& roles() {
         {"bar", bar},
         {"bubble", bubble},
         {"button", button},
-        {"card", card},
+        {"card", playingCard},
         {"emblem", emblem},
         {"face", facePart},
         {"figure", figure},
@@ -929,9 +968,13 @@ const std::map<std::string, RoleFn>& roles() {
         {"iconButton", iconButton},
         {"input", input},
         {"lamps", lamps},
+        {"layers", layers},
         {"mask", mask},
         {"panel", panel},
+        {"rays", rays},
+        {"roomCard", roomCard},
         {"sparkle", sparkle},
+        {"stencil", stencil},
         {"sweep", sweep},
         {"tableEdge", tableEdge},
         {"title", title},

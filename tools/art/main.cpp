@@ -33,7 +33,7 @@ bool save(const art::Canvas& canvas, const fs::path& path, std::string& error, b
         error = SDL_GetError();
         return false;
     }
-    fs::create_directories(path.parent_path());
+    if (path.has_parent_path()) fs::create_directories(path.parent_path());
     const bool jpeg = path.extension() == ".jpg" || path.extension() == ".jpeg";
     const int rc = jpeg ? IMG_SaveJPG(surface, path.c_str(), 92) : IMG_SavePNG(surface, path.c_str());
     if (rc != 0) error = IMG_GetError();
@@ -158,6 +158,70 @@ private:
     std::vector<Frame> frames_;
 };
 
+std::vector<std::string> utf8Chars(const std::string& text) {
+    std::vector<std::string> chars;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        chars.push_back(text.substr(i, len));
+        i += len;
+    }
+    return chars;
+}
+
+// A bitmap font: each glyph over its outline, in one row of the picture, and the glyph sheet beside it.
+bool drawFont(const art::FontEntry& font, art::TextMaker& text, const fs::path& out, std::set<fs::path>& written,
+              nlohmann::ordered_json& manifestRow, std::string& error) {
+    constexpr int kGap = 2;
+    const int o = std::max(0, font.outline);
+    std::vector<std::string> chars = utf8Chars(font.glyphs);
+    std::vector<art::Canvas> glyphs;
+    std::vector<int> advances;
+    int width = 0, height = 1;
+    for (const std::string& c : chars) {
+        const art::TextMask fill = text.line(c, font.size);
+        art::Canvas glyph(std::max(1, fill.width + 2 * o), std::max(1, fill.height + 2 * o));
+        if (o > 0) {
+            const art::TextMask around = text.line(c, font.size, o);
+            glyph.drawMask(around.coverage, around.width, around.height, 0, 0, art::solid(font.outlineColor));
+        }
+        const float top = static_cast<float>(o), bottom = static_cast<float>(o + fill.height);
+        glyph.drawMask(fill.coverage, fill.width, fill.height, o, o,
+                       font.bottom ? art::verticalGradient(top, font.color, bottom, *font.bottom)
+                                   : art::solid(font.color));
+        width += glyph.width() + (glyphs.empty() ? 0 : kGap);
+        height = std::max(height, glyph.height());
+        advances.push_back(std::max(1, fill.width + o));
+        glyphs.push_back(std::move(glyph));
+    }
+    art::Canvas sheet(std::max(1, width), height);
+    nlohmann::ordered_json table = nlohmann::ordered_json::object();
+    int x = 0;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const art::Canvas& g = glyphs[i];
+        for (int y = 0; y < g.height(); ++y) {
+            for (int gx = 0; gx < g.width(); ++gx)
+                sheet.set(x + gx, y, g.at(gx, y));
+        }
+        table[chars[i]] = {{"x", x},         {"y", 0},       {"w", g.width()},       {"h", g.height()},
+                           {"xoffset", -o},  {"yoffset", 0}, {"xadvance", advances[i]}};
+        x += g.width() + kGap;
+    }
+    const fs::path fnt = out / "res" / font.name;
+    fs::path picture = fnt;
+    picture.replace_extension(".png");
+    if (!save(sheet, picture, error)) return false;
+    nlohmann::ordered_json doc = {{"image", picture.filename().string()},
+                                  {"lineHeight", height},
+                                  {"base", height * 4 / 5},
+                                  {"glyphs", table}};
+    std::ofstream(fnt) << doc.dump(1) << "\n";
+    written.insert(fnt.lexically_normal());
+    written.insert(picture.lexically_normal());
+    manifestRow["size"] = {sheet.width(), sheet.height()};
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -190,6 +254,7 @@ int main(int argc, char** argv) {
     std::sort(files.begin(), files.end());
 
     std::vector<art::PictureEntry> pictures;
+    std::vector<art::FontEntry> fonts;
     std::map<std::string, std::string> owner;
     try {
         for (const fs::path& file : files) {
@@ -201,6 +266,13 @@ int main(int argc, char** argv) {
                                              file.filename().string());
                 picture.table = table.module;
                 pictures.push_back(std::move(picture));
+            }
+            for (auto& glyphSheet : table.fonts) {
+                if (auto [it, fresh] = owner.emplace(glyphSheet.name, file.filename().string()); !fresh)
+                    throw std::runtime_error(glyphSheet.name + " is named by both " + it->second + " and " +
+                                             file.filename().string());
+                glyphSheet.table = table.module;
+                fonts.push_back(std::move(glyphSheet));
             }
         }
     } catch (const std::exception& e) {
@@ -256,6 +328,16 @@ int main(int argc, char** argv) {
         if (!sheetPath.empty()) sheet.add(canvas);
     }
 
+    for (const art::FontEntry& glyphSheet : fonts) {
+        nlohmann::ordered_json row = {{"name", glyphSheet.name}, {"module", glyphSheet.table}, {"role", "font"},
+                                      {"glyphs", glyphSheet.glyphs}};
+        if (std::string error; !drawFont(glyphSheet, text, out, written, row, error)) {
+            std::fprintf(stderr, "hc-artgen: cannot write the font %s: %s\n", glyphSheet.name.c_str(),
+                         error.c_str());
+            return 1;
+        }
+        manifest.push_back(row);
+    }
     for (const auto& [name, frames] : frameSheets) {
         if (std::string error; !frames.save(out / "res" / name, written, error)) {
             std::fprintf(stderr, "hc-artgen: cannot write the sheet %s: %s\n", name.c_str(), error.c_str());
@@ -278,6 +360,7 @@ int main(int argc, char** argv) {
         for (const fs::path& file : stale)
             fs::remove(file);
     }
-    std::printf("hc-artgen: %zu pictures from %zu tables\n", pictures.size(), files.size());
+    std::printf("hc-artgen: %zu pictures and %zu fonts from %zu tables\n", pictures.size(), fonts.size(),
+                files.size());
     return 0;
 }
