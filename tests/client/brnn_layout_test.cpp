@@ -26,10 +26,14 @@ protected:
     void SetUp() override {
         saved_ = engine::FileUtils::instance().searchPaths();
         engine::FileUtils::instance().setSearchPaths({std::string(HC_SOURCE_DIR) + "/res"});
+        engine::FileUtils::instance().setMirror(HC_SOURCE_DIR, std::string(HC_BINARY_DIR) + "/art");
         root_ = layout::create("Games.BRNN.BRNN").root;
         ASSERT_TRUE(root_);
     }
-    void TearDown() override { engine::FileUtils::instance().setSearchPaths(saved_); }
+    void TearDown() override {
+        engine::FileUtils::instance().setSearchPaths(saved_);
+        engine::FileUtils::instance().setMirror("", "");
+    }
     engine::NodePtr node(const std::string& name) {
         auto found = findNode(root_, name);
         EXPECT_TRUE(found) << name;

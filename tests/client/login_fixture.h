@@ -42,6 +42,7 @@ protected:
     void SetUp() override {
         savedPaths_ = engine::FileUtils::instance().searchPaths();
         engine::FileUtils::instance().setSearchPaths({std::string(HC_SOURCE_DIR) + "/res"});
+        engine::FileUtils::instance().setMirror(HC_SOURCE_DIR, std::string(HC_BINARY_DIR) + "/art");
         layout::Loader::instance().clearCache();
         host.setPackageRoots({std::filesystem::path(HC_BINARY_DIR) / "package"});
         AppTest::SetUp();
@@ -49,6 +50,7 @@ protected:
     void TearDown() override {
         AppTest::TearDown();
         engine::FileUtils::instance().setSearchPaths(savedPaths_);
+        engine::FileUtils::instance().setMirror("", "");
         layout::Loader::instance().clearCache();
     }
 

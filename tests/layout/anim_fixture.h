@@ -1,5 +1,6 @@
 #pragma once
-// The animation modules under res/ClAnim, found over the client's own search paths, on a running scene.
+// The animation modules of ClAnim, found over the client's own search paths and the build's art tree, on a
+// running scene.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -21,6 +22,8 @@ protected:
         savedPaths_ = engine::FileUtils::instance().searchPaths();
         const std::string res = std::string(HC_SOURCE_DIR) + "/res";
         engine::FileUtils::instance().setSearchPaths({res, res + "/ClAnim"});
+        // The modules and their pictures are written by the build into its art tree.
+        engine::FileUtils::instance().setMirror(HC_SOURCE_DIR, std::string(HC_BINARY_DIR) + "/art");
         layout::Loader::instance().clearCache();
         scene_ = engine::Scene::create();
         engine::Director::get().runWithScene(scene_);
@@ -28,6 +31,7 @@ protected:
     void TearDown() override {
         engine::Director::resetForTests();
         engine::FileUtils::instance().setSearchPaths(savedPaths_);
+        engine::FileUtils::instance().setMirror("", "");
         layout::Loader::instance().clearCache();
     }
 
