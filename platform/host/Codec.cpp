@@ -84,7 +84,7 @@ public:
         std::size_t index = 0;  // in fields, and so in the record
         bool repeated = false;
         bool map = false;
-        bool oneof = false;     // a member of a real oneof: left out of a record while unset
+        bool oneof = false;     // a oneof member or a proto3 `optional`: left out of a record while unset
         bool packed = false;
         bool presence = false;  // written even when it holds the default
         Type* message = nullptr;  // message fields (for maps, the entry type)
@@ -96,7 +96,7 @@ public:
     std::unordered_map<std::string_view, std::size_t> byName;  // views into fields' names
     std::vector<int> byNumber;  // field number -> index in fields, -1 for none
     bool checkInitialized = false;
-    // Proto3 throughout (no oneof, group or required field anywhere in it): read and written straight
+    // Proto3 throughout (no oneof, `optional`, group or required field anywhere in it): read and written straight
     // from and to the wire, with no message in between.
     bool direct = false;
     mutable std::unique_ptr<pb::Message> scratch;
@@ -455,7 +455,7 @@ bool isPlainTree(const pb::Descriptor* root) {
         if (type->file()->syntax() != pb::FileDescriptor::SYNTAX_PROTO3) return false;
         for (int i = 0; i < type->field_count(); ++i) {
             const pb::FieldDescriptor* f = type->field(i);
-            if (f->real_containing_oneof() || f->type() == pb::FieldDescriptor::TYPE_GROUP || f->is_required() ||
+            if (f->containing_oneof() || f->type() == pb::FieldDescriptor::TYPE_GROUP || f->is_required() ||
                 f->number() >= kMaxDenseNumber)
                 return false;
             if (f->message_type() && seen.insert(f->message_type()).second) todo.push_back(f->message_type());
@@ -1018,7 +1018,7 @@ struct Codec::Impl {
             f.index = static_cast<std::size_t>(i);
             f.repeated = d->is_repeated();
             f.map = d->is_map();
-            f.oneof = d->real_containing_oneof() != nullptr;
+            f.oneof = d->containing_oneof() != nullptr;  // a proto3 `optional` sits in a synthetic one
             f.packed = d->is_packed();
             f.presence = d->has_presence();
         }

@@ -268,7 +268,9 @@ TEST_F(CodecTest, PlainTypesWriteWhatProtobufWritesInWhateverOrderTheRecordComes
         const std::string bytes = codec.encode("hosttest.Plain", record);
         EXPECT_EQ(bytes, reference.rewrite("hosttest.Plain", bytes));
         const Json decoded = codec.decode("hosttest.Plain", bytes);
-        EXPECT_EQ(decoded.size(), 24u);
+        // Every field but a proto3 `optional` left unset, which stays out as its absence is the point.
+        EXPECT_EQ(decoded.size(), record.contains("Chosen") ? 24u : 23u);
+        EXPECT_EQ(decoded.contains("Chosen"), record.contains("Chosen"));
         for (const auto& [key, value] : record.items()) {
             if (key != "Suits") {
                 EXPECT_EQ(decoded.at(key), value) << key;
