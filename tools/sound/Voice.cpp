@@ -1,6 +1,8 @@
 #include "sound/Voice.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,12 +83,13 @@ bool speak(const std::string& program, const std::string& text, const std::strin
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    // Close-on-exec, so that a child another thread starts meanwhile does not hold these pipes open.
     int in[2], out[2];
-    if (::pipe(in) != 0) {
+    if (::pipe2(in, O_CLOEXEC) != 0) {
         error = "no pipe for espeak-ng";
         return false;
     }
-    if (::pipe(out) != 0) {
+    if (::pipe2(out, O_CLOEXEC) != 0) {
         ::close(in[0]), ::close(in[1]);
         error = "no pipe for espeak-ng";
         return false;
@@ -115,16 +118,28 @@ bool speak(const std::string& program, const std::string& text, const std::strin
         written += static_cast<std::size_t>(n);
     }
     ::close(in[1]);
+    // A speaker that goes quiet for long is stopped, so that the build never waits on it for ever.
     std::vector<unsigned char> bytes;
     unsigned char buffer[1 << 15];
+    bool stalled = false;
     for (;;) {
+        pollfd ready{out[0], POLLIN, 0};
+        if (::poll(&ready, 1, 30000) <= 0) {
+            stalled = true;
+            break;
+        }
         const ssize_t n = ::read(out[0], buffer, sizeof buffer);
         if (n <= 0) break;
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
     ::close(out[0]);
+    if (stalled) ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
+    if (stalled) {
+        error = program + " gave no answer on \"" + text + "\"";
+        return false;
+    }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         error = program + " failed on \"" + text + "\"";
         return false;
