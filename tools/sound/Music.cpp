@@ -197,7 +197,7 @@ struct Voice {
                 last = v;
                 const double t = static_cast<double>(i) / rate;
                 const double damp = t > seconds ? std::exp(-(t - seconds) / 0.25) : 1.0;
-                loop.add(at + i, gain * 0.8 * v * damp * std::min(1.0, t / 0.002));
+                loop.add(at + i, gain * 1.3 * v * damp * std::min(1.0, t / 0.002));
             }
             return;
         }
