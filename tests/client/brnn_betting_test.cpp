@@ -137,7 +137,7 @@ TEST_F(BRNNBetting, AnAnsweredBetFliesItsChipsFromMyHeadIntoTheArea) {
         EXPECT_EQ(chip->jettonArea, 3);
         EXPECT_EQ(chip->position(), engine::Vec2(135, 43)) << "from my head";
     }
-    EXPECT_EQ(BRNNConfig::instance().nodes.areaArrayArray[2].size(), 2u) << "listed before they land";
+    EXPECT_EQ(nodes().areaArrayArray[2].size(), 2u) << "listed before they land";
     EXPECT_EQ(text(*view, "brnn_Text_my_xuan"), "1000");
     EXPECT_EQ(text(*view, "brnn_Text_other_xuan"), "1000");
     EXPECT_EQ(text(*view, "brnn_Text_my_score"), "4.9万");
@@ -158,7 +158,7 @@ TEST_F(BRNNBetting, AnAnsweredBetFliesItsChipsFromMyHeadIntoTheArea) {
 
 TEST_F(BRNNBetting, ASeatThatGrewFliesFromItsPlaceAndSpendsItsCoins) {
     auto view = betting();  // a bot sits on seat 1 with 3000000
-    auto sitter = BRNNConfig::instance().nodes.onSeatStateArray[1].lock();
+    auto sitter = nodes().onSeatStateArray[1].lock();
     ASSERT_TRUE(sitter);
     const engine::Vec2 seatAt = sitter->position();
     auto broadcast = [&](std::int64_t tian) {

@@ -5,6 +5,7 @@
 
 #include "app/HCSession.h"
 #include "app/games/brnn/BRNNConfig.h"
+#include "app/games/brnn/BRNNModel.h"
 #include "app/games/brnn/BRNNView.h"
 #include "app/modules/proto/CommonMsgDefine.h"
 #include "engine/ui/Button.h"
@@ -42,7 +43,7 @@ class BRNNTable : public logintest::LoginTest {
 protected:
     void SetUp() override {
         LoginTest::SetUp();
-        BRNNConfig::resetForTests();
+        forgetEarlierVisits();
         session().HCUserInfo = {{"UserID", kMe}, {"NickName", "我"}, {"Score", 50000}, {"Lottery", 777}};
         session().HCCurrentGameName = "brnn";
         session().HCRoomList.add(RoomEntry::fromRecord({{"GameName", "brnn"},
@@ -58,13 +59,23 @@ protected:
     void TearDown() override {
         CommonMsgDefine::LoginByUserIDRequest_151_0.proto.reset();
         LoginTest::TearDown();
-        BRNNConfig::resetForTests();
+        forgetEarlierVisits();
     }
 
+    static void forgetEarlierVisits() {
+        BRNNModel::forgetEarlierVisits();
+        BRNNView::cardCaches() = {};
+    }
     std::shared_ptr<BRNNView> open() {
         auto view = std::dynamic_pointer_cast<BRNNView>(enter(kTable));
         EXPECT_TRUE(view);
+        opened_ = view;
         return view;
+    }
+    // The table view on screen, else the one opened last.
+    std::shared_ptr<BRNNView> currentTable() {
+        if (auto view = std::dynamic_pointer_cast<BRNNView>(ui().HCCurrentScene())) return view;
+        return opened_.lock();
     }
     void loginReply(int code = 0, std::int64_t score = 50000) {
         Json reply = {{"ErrorCode", code}};
@@ -87,7 +98,21 @@ protected:
     }
     void bare(int sub) { host.inject(150, sub); }
 
-    BRNNTableState& state() { return BRNNConfig::instance().state; }
+    // The table's state, as the model of the table view holds it.
+    BRNNTableState& state() {
+        auto view = currentTable();
+        auto model = view ? std::dynamic_pointer_cast<BRNNModel>(view->getMod()) : nullptr;
+        EXPECT_TRUE(model) << "no table is open";
+        static BRNNTableState none;
+        return model ? model->state() : none;
+    }
+    // The table's node lists.
+    BRNNView::Nodes& nodes() {
+        static BRNNView::Nodes none;
+        auto view = currentTable();
+        EXPECT_TRUE(view) << "no table is open";
+        return view ? view->nodes : none;
+    }
     std::string tip(const BRNNView& view) { return text(view, "brnn_Text_tishiyu"); }
     static bool areasOn(const BRNNView& view) {
         auto area = std::dynamic_pointer_cast<engine::ui::Widget>(view.field("brnn_Image_tian"));
@@ -103,6 +128,7 @@ protected:
     }
 
     Json preset_;
+    std::weak_ptr<BRNNView> opened_;
 };
 
 }  // namespace brnntest

@@ -9,9 +9,8 @@
 
 #include "app/conf/Language.h"
 #include "app/games/brnn/BRNNCards.h"
-#include "app/games/brnn/BRNNConfig.h"
 #include "app/games/brnn/BRNNRules.h"
-#include "engine/core/Node.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -266,75 +265,70 @@ TEST(BRNNCards, BytesNameNumberAndSuitAndHandsSortAscending) {
     EXPECT_EQ(four, (std::vector<int>{0x3D, 0x01})) << "only five cards are sorted";
 }
 
-class BRNNConfigResets : public ::testing::Test {
-protected:
-    void SetUp() override { BRNNConfig::resetForTests(); }
-    void TearDown() override { BRNNConfig::resetForTests(); }
+// A table as a round leaves it: one field of each kind set.
+BRNNTableState played() {
+    BRNNTableState state;
+    state.scoreArray = {100, 0, 1000, 0};
+    state.otherScoreArray = {5000, 100, 0, 0};
+    state.historyNumberArray[2] = {100, 0, 0, 0, 100};
+    state.mySeatId = 3;
+    state.isMyBanker = true;
+    state.applyBankerSuccess = true;
+    state.isGameFree = false;
+    state.isWaitGiveUpBanker = true;
+    state.downTime = 4;
+    state.honoredSeatScoreLimit = 300000;
+    state.card_all[1] = {1, 2, 3, 4, 5};
+    state.CurrentStandPlayerCount = 9;
+    state.noOperationTimes = 17;
+    return state;
+}
 
-    // One field of each kind set as a round leaves them.
-    BRNNConfig& played() {
-        BRNNConfig& config = BRNNConfig::instance();
-        config.state.scoreArray = {100, 0, 1000, 0};
-        config.state.otherScoreArray = {5000, 100, 0, 0};
-        config.state.historyNumberArray[2] = {100, 0, 0, 0, 100};
-        config.state.mySeatId = 3;
-        config.state.isMyBanker = true;
-        config.state.applyBankerSuccess = true;
-        config.state.isGameFree = false;
-        config.state.isWaitGiveUpBanker = true;
-        config.state.downTime = 4;
-        config.state.honoredSeatScoreLimit = 300000;
-        config.state.card_all[1] = {1, 2, 3, 4, 5};
-        chip_ = engine::Node::create();
-        config.nodes.areaArrayArray[1].push_back(chip_);
-        config.nodes.card_zm_all.push_back(chip_);
-        config.nodes.cow_word_all.push_back(chip_);
-        config.nodes.card_bm_all[3].push_back(chip_);
-        config.nodes.onSeatStateArray[3] = chip_;
-        return config;
-    }
-    engine::NodePtr chip_;
+struct VisitCase {
+    const char* name;
+    BRNNTableState (*step)(BRNNTableState);
+    BRNNTableState (*expected)();
 };
-
-TEST_F(BRNNConfigResets, TheTableClearEmptiesTheRoundAndKeepsTheRest) {
-    BRNNConfig& config = played();
-    const BRNNTableState kept = config.state;
-    config.clearTable();
-    EXPECT_EQ(config.state.scoreArray, (std::array<std::int64_t, 4>{}));
-    EXPECT_EQ(config.state.otherScoreArray, (std::array<std::int64_t, 4>{}));
-    EXPECT_TRUE(config.state.historyNumberArray[2].empty());
-    for (const auto& area : config.nodes.areaArrayArray)
-        EXPECT_TRUE(area.empty());
-    EXPECT_TRUE(config.nodes.card_zm_all.empty());
-    EXPECT_TRUE(config.nodes.cow_word_all.empty());
-    EXPECT_TRUE(config.nodes.card_bm_all[3].empty());
-    EXPECT_FALSE(config.nodes.onSeatStateArray[3].expired()) << "the seats stay through a clear";
-    EXPECT_EQ(config.state.mySeatId, 3);
-    EXPECT_TRUE(config.state.isMyBanker);
-    EXPECT_EQ(config.state.card_all, kept.card_all) << "the hands stay until the next deal";
+void PrintTo(const VisitCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-TEST_F(BRNNConfigResets, TheViewsCloseDropsBetsSeatBankAndNodesButKeepsThePhase) {
-    BRNNConfig& config = played();
-    config.publish();
-    ASSERT_EQ(BRNNConfig::published(), &config);
-    config.closeView();
-    config.unpublish();
-    EXPECT_EQ(BRNNConfig::published(), nullptr);
-    EXPECT_EQ(config.state.scoreArray, (std::array<std::int64_t, 4>{}));
-    EXPECT_TRUE(config.state.historyNumberArray[2].empty());
-    EXPECT_EQ(config.state.mySeatId, -1);
-    EXPECT_FALSE(config.state.isMyBanker);
-    EXPECT_FALSE(config.state.applyBankerSuccess);
-    EXPECT_TRUE(config.nodes.onSeatStateArray[3].expired());
-    EXPECT_TRUE(config.nodes.areaArrayArray[1].empty());
-    EXPECT_TRUE(config.nodes.card_zm_all.empty());
-    // Carried into the next visit until its messages set them.
-    EXPECT_FALSE(config.state.isGameFree);
-    EXPECT_EQ(config.state.isWaitGiveUpBanker, true);
-    EXPECT_EQ(config.state.downTime, 4);
-    EXPECT_EQ(config.state.honoredSeatScoreLimit, 300000);
-    EXPECT_EQ(config.state.card_all[1], (std::vector<int>{1, 2, 3, 4, 5}));
+class BRNNVisit : public ::testing::TestWithParam<VisitCase> {};
+
+// Everything the expected table does not name is carried as the round left it: the phase, the wait
+// for the bank's give-up, the countdown, the seat limit and the hands.
+TEST_P(BRNNVisit, ChangesOnlyItsOwnFields) {
+    EXPECT_EQ(GetParam().step(played()), GetParam().expected());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, BRNNVisit,
+    ::testing::Values(VisitCase{"theTableClearEmptiesTheRoundsBets", &clearTable,
+                                [] {
+                                    BRNNTableState state = played();
+                                    state.scoreArray = {};
+                                    state.otherScoreArray = {};
+                                    state.historyNumberArray = {};
+                                    return state;
+                                }},
+                      VisitCase{"theViewsCloseDropsBetsSeatAndBank", &closeView,
+                                [] {
+                                    BRNNTableState state = played();
+                                    state.scoreArray = {};
+                                    state.otherScoreArray = {};
+                                    state.historyNumberArray = {};
+                                    state.mySeatId = -1;
+                                    state.isMyBanker = false;
+                                    state.applyBankerSuccess = false;
+                                    return state;
+                                }},
+                      VisitCase{"theNextViewCountsNoStandPlayersAndHasItsFullIdleBudget", &viewOpened,
+                                [] {
+                                    BRNNTableState state = played();
+                                    state.CurrentStandPlayerCount = 0;
+                                    state.noOperationTimes = 180;
+                                    return state;
+                                }}),
+    casenames::ByName());
 
 }  // namespace

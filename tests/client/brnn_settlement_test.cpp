@@ -180,9 +180,9 @@ protected:
         host.advanceFrames(1);
         return view;
     }
-    static std::vector<std::shared_ptr<engine::Node>> chips(int area) {
+    std::vector<std::shared_ptr<engine::Node>> chips(int area) {
         std::vector<std::shared_ptr<engine::Node>> list;
-        for (const auto& ref : BRNNConfig::instance().nodes.areaArrayArray[area])
+        for (const auto& ref : nodes().areaArrayArray[area])
             list.push_back(ref.lock());
         return list;
     }

@@ -76,11 +76,11 @@ TEST_P(BRNNEntry, SetsTheTableForThePhase) {
     EXPECT_EQ(text(*view, "brnn_Text_zj_score"), "8888万");
     EXPECT_EQ(text(*view, "brnn_badgeNumber"), "8");
     EXPECT_EQ(text(*view, "brnn_Text_jiangchi_num"), "150万");
-    EXPECT_TRUE(BRNNConfig::instance().nodes.onSeatStateArray[1].lock()) << "a bot sits on seat 1";
+    EXPECT_TRUE(nodes().onSeatStateArray[1].lock()) << "a bot sits on seat 1";
     if (c.sub >= 152) {
         EXPECT_EQ(text(*view, "brnn_Text_other_di"), "1.5万");
-        EXPECT_EQ(BRNNConfig::instance().nodes.areaArrayArray[1].size(), 3u) << "15000 shows as three chips";
-        EXPECT_EQ(BRNNConfig::instance().nodes.areaArrayArray[3].size(), 1u);
+        EXPECT_EQ(nodes().areaArrayArray[1].size(), 3u) << "15000 shows as three chips";
+        EXPECT_EQ(nodes().areaArrayArray[3].size(), 1u);
     }
     EXPECT_EQ(onTable(*view) - (c.sub >= 152 ? 4u : 0u), c.onTable);
     if (c.sub == 153) {
@@ -214,7 +214,7 @@ TEST_F(BRNNTable, ClosingDuringADealEmptiesTheTableAndStopsEveryLaterStep) {
     host.advanceFrames(20);
     ASSERT_EQ(scene(), kHall);
     EXPECT_EQ(cards->children().size(), 0u);
-    EXPECT_EQ(BRNNConfig::published(), nullptr);
+    EXPECT_FALSE(view->isOpen());
     EXPECT_FALSE(view->timeCountDownID);
     EXPECT_FALSE(view->clearCardFuncId);
     tipLine->setString("left");
@@ -231,6 +231,41 @@ TEST_F(BRNNTable, ClosingDuringADealEmptiesTheTableAndStopsEveryLaterStep) {
     push(153, "ServerScenceMessageSendCard", dealing);
     EXPECT_EQ(onTable(*again), 30u);
     EXPECT_EQ(cards->children().size(), 0u);
+}
+
+TEST_F(BRNNTable, TheTableClearEmptiesTheRoundsListsAndTheCloseEveryList) {
+    auto view = open();
+    loginReply();
+    Json body = snapshot();
+    body["BetTimeRemaining"] = 10;
+    body["TotalBetInfo"] = {0, 15000, 0, 1000};
+    push(152, "ServerScenceMessageAddBet", body);
+    push(103, "ServerMessageSendCardsInfo", {{"Cards", hands()}});
+    host.advance(7000);  // dealt and turned
+    const BRNNView::Nodes& lists = view->nodes;
+    ASSERT_FALSE(lists.areaArrayArray[1].empty());
+    ASSERT_FALSE(lists.card_bm_all[2].empty());
+    ASSERT_FALSE(lists.card_zm_all.empty());
+    ASSERT_FALSE(lists.cow_word_all.empty());
+    ASSERT_TRUE(lists.onSeatStateArray[1].lock());
+
+    push(104, "ServerMessageSettlementResult", {{"Score", 51000}, {"PrizePoolScore", 7}});
+    host.advance(5500);
+    for (const auto& area : lists.areaArrayArray)
+        EXPECT_TRUE(area.empty());
+    for (const auto& slot : lists.card_bm_all)
+        EXPECT_TRUE(slot.empty());
+    EXPECT_TRUE(lists.card_zm_all.empty());
+    EXPECT_TRUE(lists.cow_word_all.empty());
+    EXPECT_TRUE(lists.onSeatStateArray[1].lock()) << "the seats stay through a clear";
+    EXPECT_TRUE(lists.myShowScores[0].lock());
+
+    ui().showScene(kHall);
+    host.advanceFrames(20);
+    ASSERT_EQ(scene(), kHall);
+    EXPECT_TRUE(lists.onSeatStateArray[1].expired());
+    EXPECT_TRUE(lists.myShowScores[0].expired());
+    EXPECT_TRUE(lists.bottomButtonArray.empty());
 }
 
 TEST_F(BRNNTable, ARefusedLoginShowsTheHallWithTheRoomsLimitAndLeavesItsCoins) {

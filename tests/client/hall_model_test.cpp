@@ -5,7 +5,7 @@
 
 #include "app/HCServices.h"
 #include "app/HCSession.h"
-#include "app/games/brnn/BRNNConfig.h"
+#include "app/games/brnn/BRNNModel.h"
 #include "app/games/shz/other/SHZGameNumber.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCUIManager.h"
@@ -144,7 +144,9 @@ TEST_F(HallTest, TheBullButtonPresetsTheGameLoginThatTheTableSendsWithoutLogging
 
     host.inject(151, 0, "common.message.ReplyPlayerDetailInfo", {{"ErrorCode", 0}, {"Score", 5000}});
     host.advanceFrames(1);
-    EXPECT_EQ(BRNNConfig::instance().state.owner_score, 5000) << "the table took the game server's answer";
+    auto table = std::dynamic_pointer_cast<BRNNModel>(ui().HCCurrentScene()->getMod());
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->state().owner_score, 5000) << "the table took the game server's answer";
 }
 
 TEST_F(HallTest, TheFishingTableOpensASecondAfterTheSpinner) {

@@ -91,7 +91,6 @@ std::shared_ptr<BRNNCoinSprite> addBetAction(HCPoint from, HCPoint to, int area,
     chip->runAction(
         engine::Sequence::create(engine::DelayTime::create(delay),
                                  engine::EaseExponentialOut::create(engine::BezierTo::create(1, curve))));
-    BRNNConfig::instance().nodes.areaArrayArray[area - 1].push_back(chip);
     return chip;
 }
 
@@ -109,7 +108,6 @@ std::shared_ptr<BRNNCoinSprite> sceneChipRunAction(HCPoint, HCPoint to, int area
     if (area < 1 || area > 4 || !cardNode) return nullptr;
     auto chip = getOneCoin(area, to);
     cardNode->addChild(chip, BRNNConfig::zorderEnum::chip);
-    BRNNConfig::instance().nodes.areaArrayArray[area - 1].push_back(chip);
     return chip;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // One chip's motions on the bull table: a bet's flight into an area on an eased curve, the settlement's
 // move to a player, a chip placed at once, and a random point of an area to aim at. The chips live on the
-// table's card node and are listed by area in BRNNConfig. The points come from the table's own generator,
+// table's card node; the table lists them by area. The points come from the table's own generator,
 // which the seat flights and the entry redraw reseed from the device clock; no other part's randomness
 // moves with it.
 #include <array>
@@ -44,7 +44,7 @@ HCPoint getRandomNum(const std::array<engine::NodePtr, 4>& areas, int area, cons
 std::shared_ptr<BRNNCoinSprite> getOneCoin(int area, HCPoint position);
 
 // A chip from `from` to `to`: it appears at once, waits `delay` s and flies 1 s along a cubic curve with
-// exponential ease-out. Listed on its area at once. Nothing for an area above 4.
+// exponential ease-out. Nothing for an area above 4.
 std::shared_ptr<BRNNCoinSprite> addBetAction(HCPoint from, HCPoint to, int area, double delay,
                                              const engine::NodePtr& cardNode);
 // A chip to a player: after a random delay below `greatestDelay` it moves in 0.5 s to near `to` and hides.

@@ -1,5 +1,7 @@
 #include "app/games/brnn/BRNNBank.h"
 
+#include "app/games/brnn/BRNNConfig.h"
+
 #include "app/games/brnn/BRNNFields.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/games/brnn/BRNNConfig.h"
+#include "app/games/brnn/BRNNTableState.h"
 
 // One row of the banker-queue popup: a player of the reply's BankersInfo (or the system banker), with
 // the number the popup shows for it.

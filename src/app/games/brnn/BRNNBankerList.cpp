@@ -1,7 +1,6 @@
 #include "app/games/brnn/BRNNBankerList.h"
 
 #include "app/HCServices.h"
-#include "app/games/brnn/BRNNView.h"
 #include "app/games/brnn/proto/BRNNMsgDefine.h"
 #include "app/manager/HCSocketManager.h"
 #include "app/utils/HCUtilsAide.h"
@@ -39,9 +38,19 @@ void BRNNBankerList::onCreate() {
     initTableView();
 }
 
-void BRNNBankerList::initView() {
-    const BRNNTableState& state = BRNNConfig::instance().state;
+const BRNNTableState& BRNNBankerList::table() const {
+    static const BRNNTableState none;
+    auto host = host_.lock();
+    return host ? host->table() : none;
+}
+
+void BRNNBankerList::openedBy(std::weak_ptr<BRNNPopupHost> table) {
+    host_ = std::move(table);
+    const BRNNTableState& state = this->table();
     if (state.isMyBanker || state.applyBankerSuccess) showCallCaption("取消上庄");
+}
+
+void BRNNBankerList::initView() {
     // The engine's own click: quick taps send one request each.
     if (auto button = std::dynamic_pointer_cast<engine::ui::Widget>(field("brnn_call_banker_btn"))) {
         std::weak_ptr<BRNNBankerList> self = std::static_pointer_cast<BRNNBankerList>(shared_from_this());
@@ -86,13 +95,12 @@ void BRNNBankerList::onShow() {
 }
 
 void BRNNBankerList::onClose() {
-    if (auto table = BRNNView::current(); table && table->bankerListLayer.lock().get() == this)
-        table->bankerListLayer.reset();
+    if (auto host = host_.lock()) host->popupClosed(*this);
     ViewBase::onClose();
 }
 
 void BRNNBankerList::callBankerEvent() {
-    const BRNNTableState& state = BRNNConfig::instance().state;
+    const BRNNTableState& state = table();
     if (BRNNBank::popupGivesUp(state)) {
         services().HCSocketManager().sendMessage(BRNNMsgDefine::CallServerMessageReplyGiveupBanker_150_6);
     } else {
@@ -107,7 +115,7 @@ void BRNNBankerList::dataSetChanged(const std::vector<BRNNBankerRow>& rows, bool
 }
 
 void BRNNBankerList::popMe() {
-    const BRNNTableState& state = BRNNConfig::instance().state;
+    const BRNNTableState& state = table();
     const auto me = state.userInfo.is_object() ? state.userInfo.find("UserID") : state.userInfo.end();
     if (me != state.userInfo.end() && me->is_number_integer())
         dataArray = BRNNBank::withoutPlayer(std::move(dataArray), me->get<std::int64_t>());

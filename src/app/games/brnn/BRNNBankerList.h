@@ -1,11 +1,13 @@
 #pragma once
 // The banker-queue popup "brnn.BRNNBankerList": the rows of the queue (the banker on top with his icon,
 // then the waiting players with their numbers) in a table view that reuses its cells, and the button
-// that calls for the bank or gives the call up. It has no model: the table's model hands it the rows.
+// that calls for the bank or gives the call up. It has no model: the table's model hands it the rows,
+// and it reads the table's state from the table view that opened it.
 #include <memory>
 #include <vector>
 
 #include "app/games/brnn/BRNNModel.h"
+#include "app/games/brnn/BRNNPopupHost.h"
 #include "engine/ui/TableView.h"
 #include "packages/mvc/ViewBase.h"
 
@@ -22,6 +24,8 @@ public:
     void onShow() override;
     void onClose() override;
 
+    // The table that opened the popup: the button's caption and what it sends follow its state.
+    void openedBy(std::weak_ptr<BRNNPopupHost> table);
     void initView();
     void initTableView();
     // The popup's button: gives up (queued or banker), else calls for the bank.
@@ -40,4 +44,8 @@ public:
 
     std::vector<BRNNBankerRow> dataArray;
     std::shared_ptr<engine::ui::TableView> tableView;
+
+private:
+    const BRNNTableState& table() const;
+    std::weak_ptr<BRNNPopupHost> host_;
 };

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/games/brnn/BRNNConfig.h"
+#include "app/games/brnn/BRNNTableState.h"
 
 namespace BRNNBets {
 

@@ -1,6 +1,6 @@
 // The bull table's cards: the deal of 25 backs, the flip of the hands one a second with their badges,
-// the face and back caches, and the badge of a hand. Every delayed step checks that the table is still
-// published; the table's close empties the card node, which ends every running card action with it.
+// the face and back caches, and the badge of a hand. Every delayed step holds the view weakly and checks
+// that it is still open; the table's close empties the card node, which ends every card action with it.
 #include <algorithm>
 
 #include "app/HCServices.h"
@@ -41,8 +41,7 @@ void refresh(BRNNCardSprite& card) {
 }  // namespace
 
 std::shared_ptr<BRNNCardSprite> BRNNView::createBMCard(int suit, int number, int z, int dealIndex) {
-    BRNNConfig& config = BRNNConfig::instance();
-    auto& backs = config.caches.cardBMCacheArray;
+    auto& backs = cardCaches().cardBMCacheArray;
     if (dealIndex < 1) dealIndex = 1;
     if (static_cast<int>(backs.size()) < dealIndex) backs.resize(dealIndex);
     auto& card = backs[dealIndex - 1];
@@ -52,10 +51,10 @@ std::shared_ptr<BRNNCardSprite> BRNNView::createBMCard(int suit, int number, int
     return card;
 }
 
-void BRNNView::getUserPokerByType(std::vector<int>& hand) {
-    BRNNConfig& config = BRNNConfig::instance();
+std::vector<int> BRNNView::getUserPokerByType(std::vector<int> hand) {
     BRNNCards::cardDataSortF(hand);
-    config.state.card_out_data.assign(hand.begin(), hand.begin() + std::min<std::size_t>(5, hand.size()));
+    hand.resize(std::min<std::size_t>(5, hand.size()));
+    return hand;
 }
 
 int BRNNView::getCardRealValue(const int* byte) {
@@ -63,24 +62,23 @@ int BRNNView::getCardRealValue(const int* byte) {
 }
 
 void BRNNView::takeHandsOff() {
-    BRNNConfig& config = BRNNConfig::instance();
-    auto off = [](const BRNNConfig::NodeRef& ref) {
+    auto off = [](const NodeRef& ref) {
         if (auto node = ref.lock()) {
             node->stopAllActions();
             node->removeFromParent();
         }
     };
-    for (const auto& slot : config.nodes.card_bm_all)
+    for (const auto& slot : nodes.card_bm_all)
         std::for_each(slot.begin(), slot.end(), off);
-    std::for_each(config.nodes.card_zm_all.begin(), config.nodes.card_zm_all.end(), off);
-    std::for_each(config.nodes.cow_word_all.begin(), config.nodes.cow_word_all.end(), off);
-    config.nodes.card_bm_all = {};
-    config.nodes.card_zm_all.clear();
-    config.nodes.cow_word_all.clear();
+    std::for_each(nodes.card_zm_all.begin(), nodes.card_zm_all.end(), off);
+    std::for_each(nodes.cow_word_all.begin(), nodes.cow_word_all.end(), off);
+    nodes.card_bm_all = {};
+    nodes.card_zm_all.clear();
+    nodes.cow_word_all.clear();
 }
 
 engine::NodePtr BRNNView::makeBadge(int slot) {
-    const BRNNTableState& state = BRNNConfig::instance().state;
+    const BRNNTableState& state = table();
     const int colour = BRNNCowSprite::colourOf(slot, state.loseWinInfo[slot], state.isMyBanker);
     std::optional<std::int64_t> base;
     std::optional<int> rate;
@@ -93,8 +91,7 @@ engine::NodePtr BRNNView::makeBadge(int slot) {
 }
 
 void BRNNView::runActionSendCard() {
-    BRNNConfig* config = BRNNConfig::published();
-    if (!config) return;
+    if (!open_) return;
     takeHandsOff();
     std::weak_ptr<BRNNView> self = std::static_pointer_cast<BRNNView>(shared_from_this());
     int n = 0;
@@ -107,15 +104,16 @@ void BRNNView::runActionSendCard() {
             const HCPoint first = BRNNConfig::user_card_point[h - 1];
             const float wc = back->contentSize().width;
             const HCPoint place{first.x + 0.16f * wc * static_cast<float>(k - 1), first.y};
-            const auto& hand = config->state.card_all[h - 1];
+            const auto& hand = table().card_all[h - 1];
             back->setArgments(place, k, k - 1 < static_cast<int>(hand.size()) ? hand[k - 1] : 0);
-            config->nodes.card_bm_all[h - 1].push_back(back);
+            nodes.card_bm_all[h - 1].push_back(back);
 
             std::weak_ptr<BRNNCardSprite> weakBack = back;
             std::vector<engine::FiniteTimeActionPtr> steps{
                 engine::DelayTime::create((k - 1) * 0.08 + h / 12.0),
-                engine::CallFunc::create([weakBack] {
-                    if (!BRNNConfig::published()) return;
+                engine::CallFunc::create([self, weakBack] {
+                    auto view = self.lock();
+                    if (!view || !view->isOpen()) return;
                     play(kDealSound);
                     if (auto card = weakBack.lock()) card->setVisible(true);
                 }),
@@ -125,7 +123,7 @@ void BRNNView::runActionSendCard() {
             if (k == 5 && h == 5) {
                 steps.push_back(engine::CallFunc::create([self] {
                     auto view = self.lock();
-                    if (BRNNConfig::published() && view) view->showCowResult();
+                    if (view && view->isOpen()) view->showCowResult();
                 }));
             }
             back->runAction(engine::Sequence::create(steps));
@@ -134,9 +132,8 @@ void BRNNView::runActionSendCard() {
 }
 
 void BRNNView::showCowResult() {
-    BRNNConfig* config = BRNNConfig::published();
     auto cards = cardNode();
-    if (!config || !cards) return;
+    if (!open_ || !cards) return;
     std::weak_ptr<BRNNView> self = std::static_pointer_cast<BRNNView>(shared_from_this());
     for (int i = 1; i <= 5; ++i) {
         const HCPoint first = BRNNConfig::user_card_point[i - 1];
@@ -144,11 +141,11 @@ void BRNNView::showCowResult() {
         badge->setPosition(first.x + 45, first.y - 10);
         badge->setVisible(false);
         cards->addChild(badge, kBadgeZ);
-        config->nodes.cow_word_all.push_back(badge);
+        nodes.cow_word_all.push_back(badge);
         std::weak_ptr<engine::Node> weakBadge = badge;
-        const int ox = std::clamp(config->state.card_all_ox[i - 1], 0, 13);
+        const int ox = std::clamp(table().card_all_ox[i - 1], 0, 13);
 
-        const auto backs = config->nodes.card_bm_all[i - 1];
+        const auto backs = nodes.card_bm_all[i - 1];
         for (std::size_t place = 0; place < backs.size(); ++place) {
             auto back = std::dynamic_pointer_cast<BRNNCardSprite>(backs[place].lock());
             if (!back) continue;
@@ -157,8 +154,7 @@ void BRNNView::showCowResult() {
             auto turnFace = [self, weakBack, weakBadge, k, ox] {
                 auto view = self.lock();
                 auto card = weakBack.lock();
-                BRNNConfig* table = BRNNConfig::published();
-                if (!table || !view || !card) return;
+                if (!view || !view->isOpen() || !card) return;
                 card->setVisible(false);
                 card->runAction(engine::ScaleTo::create(0.1, 1.0f));
                 const int byte = card->cardNum;
@@ -172,11 +168,12 @@ void BRNNView::showCowResult() {
                     if (auto shown = weakBadge.lock()) shown->setVisible(true);
                     play(kVoice + std::to_string(ox));
                 }
-                table->nodes.card_zm_all.push_back(face);
+                view->nodes.card_zm_all.push_back(face);
             };
             back->runAction(engine::Sequence::create(
-                engine::DelayTime::create((i - 1) + 0.08 * k), engine::CallFunc::create([] {
-                    if (BRNNConfig::published()) play(kTurnSound);
+                engine::DelayTime::create((i - 1) + 0.08 * k), engine::CallFunc::create([self] {
+                    auto view = self.lock();
+                    if (view && view->isOpen()) play(kTurnSound);
                 }),
                 engine::Spawn::create(engine::ScaleTo::create(0.2, 0.0f, kCardScale),
                                       engine::MoveBy::create(0.2, {-50, 0})),

@@ -1,7 +1,6 @@
 #include "app/games/brnn/BRNNGameRecord.h"
 
 #include "app/HCServices.h"
-#include "app/games/brnn/BRNNView.h"
 #include "app/utils/HCUtilsEffect.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/TableView.h"
@@ -100,7 +99,6 @@ void BRNNGameRecord::dataSetChanged(const nlohmann::ordered_json& items) {
 }
 
 void BRNNGameRecord::onClose() {
-    if (auto table = BRNNView::current(); table && table->recordLayer.lock().get() == this)
-        table->recordLayer.reset();
+    if (auto host = host_.lock()) host->popupClosed(*this);
     ViewBase::onClose();
 }

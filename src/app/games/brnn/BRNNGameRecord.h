@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/games/brnn/BRNNPopupHost.h"
 #include "packages/mvc/ViewBase.h"
 
 namespace engine::ui {
@@ -29,6 +30,8 @@ public:
     void onCreate() override;
     void onShow() override;
     void onClose() override;
+    // The table that opened the popup: told when it closes.
+    void openedBy(std::weak_ptr<BRNNPopupHost> table) { host_ = std::move(table); }
     void initData();
     // The reply's items, oldest first: the spinner closes and the columns show the last ten.
     void dataSetChanged(const nlohmann::ordered_json& items);
@@ -40,4 +43,5 @@ public:
 
 private:
     engine::Vec2 pointerHome_;
+    std::weak_ptr<BRNNPopupHost> host_;
 };

@@ -5,6 +5,7 @@
 #include "app/conf/Language.h"
 #include "app/core/HCRoomTable.h"
 #include "app/games/brnn/BRNNBets.h"
+#include "app/games/brnn/BRNNConfig.h"
 #include "app/games/brnn/BRNNFields.h"
 #include "app/games/brnn/proto/BRNNMsgDefine.h"
 #include "app/manager/HCMsgManager.h"
@@ -108,14 +109,51 @@ std::vector<NetCallbackEntry> BRNNModel::NET_CALLBACK() {
 
 void BRNNModel::onCreate() {
     HCGameModel::onCreate();
+    state_ = BRNNRules::viewOpened(keptTable());
 }
 
 BRNNTablePage* BRNNModel::page() const {
     return dynamic_cast<BRNNTablePage*>(getView().get());
 }
 
-BRNNTableState& BRNNModel::state() const {
-    return BRNNConfig::instance().state;
+BRNNTableState& BRNNModel::keptTable() {
+    static BRNNTableState kept;
+    return kept;
+}
+
+void BRNNModel::forgetEarlierVisits() {
+    keptTable() = {};
+}
+
+void BRNNModel::viewClosed() {
+    state_ = BRNNRules::closeView(std::move(state_));
+    keptTable() = state_;
+}
+
+void BRNNModel::chipChosen(int index) {
+    if (index < 1 || index > 5) return;
+    state_.betNum = BRNNConfig::addBetArray[index - 1];
+    state_.defaultBtnIndex = index;
+}
+
+void BRNNModel::waitToGiveUpBank() {
+    state_.isWaitGiveUpBanker = true;
+}
+
+std::optional<std::string> BRNNModel::countdownTick() {
+    return BRNNRules::countdownTick(state_, services().Language());
+}
+
+void BRNNModel::idleSecondPassed() {
+    if (state_.noOperationTimes > 0) --state_.noOperationTimes;
+}
+
+void BRNNModel::tableCleared() {
+    state_ = BRNNRules::clearTable(std::move(state_));
+}
+
+void BRNNModel::standPlayersCounted(int count) {
+    state_.CurrentStandPlayerCount = count;
 }
 
 void BRNNModel::printArgs(const Json& body, const std::string& indent) {

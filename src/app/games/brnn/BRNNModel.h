@@ -1,9 +1,11 @@
 #pragma once
-// The bull table's model: every message of the table arrives here. Each handler applies the table's
-// rules (BRNNRules) to the shared state of BRNNConfig and tells the table view what to show through
-// BRNNTablePage; it never touches a node.
+// The bull table's model: every message of the table arrives here. It holds the table's state
+// (BRNNTableState); each handler applies the table's rules (BRNNRules, BRNNBets, BRNNBank) to it and
+// tells the table view what to show through BRNNTablePage; it never touches a node. A visit's model
+// starts from the state the previous visit left (the fields nobody resets are carried across visits).
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "app/games/brnn/BRNNBank.h"
 #include "app/games/brnn/BRNNRules.h"
 #include "app/games/brnn/BRNNSettlement.h"
+#include "app/games/brnn/BRNNTableState.h"
 #include "app/modules/game/HCGameModel.h"
 
 // What the model tells the banker-queue popup.
@@ -97,6 +100,25 @@ public:
 
     void onCreate() override;
 
+    // The table's state. The handlers change it; a test's set-up may put the table in a given state.
+    const BRNNTableState& state() const { return state_; }
+    BRNNTableState& state() { return state_; }
+
+    // What the table view's touches and timers change of the state.
+    void chipChosen(int index);
+    void waitToGiveUpBank();
+    // One second of the tip line's countdown: its text, or none when the countdown stops.
+    std::optional<std::string> countdownTick();
+    void idleSecondPassed();
+    // The table clear, 5 s after a settlement.
+    void tableCleared();
+    // The stand-player list counted the players without a seat.
+    void standPlayersCounted(int count);
+    // The table view closes: the state the next visit starts from.
+    void viewClosed();
+    // No visit before (tests).
+    static void forgetEarlierVisits();
+
     // (151, 0): the game login's answer.
     void loginSuccess(const NetMessage& message);
     void receiveNotication(const NetMessage& message);
@@ -152,7 +174,10 @@ public:
 
 private:
     BRNNTablePage* page() const;
-    BRNNTableState& state() const;
+    // The state the last visit left.
+    static BRNNTableState& keptTable();
+
+    BRNNTableState state_;
     // The common end of the four snapshots.
     void snapshotArrived(const nlohmann::ordered_json& snapshot);
 };

@@ -1,5 +1,7 @@
 #include "app/games/brnn/BRNNRules.h"
 
+#include "app/games/brnn/BRNNConfig.h"
+
 #include <array>
 
 #include "app/conf/HCTextTable.h"
@@ -186,6 +188,27 @@ std::optional<std::string> countdownTick(BRNNTableState& state, const HCTextTabl
                                               std::to_string(state.downTime);
     --state.downTime;
     return text;
+}
+
+BRNNTableState viewOpened(BRNNTableState state) {
+    state.CurrentStandPlayerCount = 0;
+    state.noOperationTimes = BRNNConfig::noOperationSeconds;
+    return state;
+}
+
+BRNNTableState clearTable(BRNNTableState state) {
+    state.scoreArray = {};
+    state.otherScoreArray = {};
+    state.historyNumberArray = {};
+    return state;
+}
+
+BRNNTableState closeView(BRNNTableState state) {
+    state = clearTable(std::move(state));
+    state.mySeatId = -1;
+    state.isMyBanker = false;
+    state.applyBankerSuccess = false;
+    return state;
 }
 
 std::string loginErrorText(int code, const HCTextTable& texts, std::optional<std::int64_t> minimum,

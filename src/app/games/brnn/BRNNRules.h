@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/games/brnn/BRNNConfig.h"
+#include "app/games/brnn/BRNNTableState.h"
 
 class HCTextTable;
 
@@ -73,6 +73,14 @@ BRNNTableState settlement(BRNNTableState state, const Json& body);
 // One run of the countdown: the tip line's text, or none when the countdown stops. Counts downTime
 // down by one when it shows a number.
 std::optional<std::string> countdownTick(BRNNTableState& state, const HCTextTable& texts);
+
+// A table view opens on the state the last visit left: no stand players counted yet, the idle budget full.
+BRNNTableState viewOpened(BRNNTableState state);
+// The table clear, 5 s after a settlement: the round's bets go.
+BRNNTableState clearTable(BRNNTableState state);
+// The table view closes: the bets, my seat and my bank go; every other field is carried into the next
+// visit until a message of that visit sets it.
+BRNNTableState closeView(BRNNTableState state);
 
 // The login error's alert: the text of the code (1-9), with the room's limit in place of %s for 3
 // (its minimum) and 4 (its maximum); an unknown code gets the last text.

@@ -1,5 +1,7 @@
 #include "app/games/brnn/BRNNSettlement.h"
 
+#include "app/games/brnn/BRNNConfig.h"
+
 #include "app/games/brnn/BRNNFields.h"
 
 #include <algorithm>

@@ -1,14 +1,9 @@
 #include "app/games/brnn/BRNNStandListModel.h"
 
-#include <algorithm>
-
 #include "app/HCServices.h"
-#include "app/games/brnn/BRNNConfig.h"
-#include "app/games/brnn/BRNNModel.h"
 #include "app/games/brnn/BRNNStandListView.h"
 #include "app/games/brnn/proto/BRNNMsgDefine.h"
 #include "app/manager/HCMsgManager.h"
-#include "app/manager/HCUIManager.h"
 #include "packages/mvc/MvcRegistry.h"
 #include "packages/mvc/ViewBase.h"
 
@@ -35,10 +30,5 @@ void BRNNStandListModel::replyRankListInfo(const NetMessage& message) {
     const nlohmann::ordered_json& players = message.record().contains("PlayersInfo")
                                                 ? message.record()["PlayersInfo"]
                                                 : nlohmann::ordered_json::array();
-    const int count =
-        players.is_array() ? static_cast<int>(std::min<std::size_t>(players.size(), 1000000)) : 0;
-    BRNNConfig::instance().state.CurrentStandPlayerCount = count;
-    if (auto* table = dynamic_cast<BRNNTablePage*>(services().HCUIManager().HCCurrentScene().get()))
-        table->showStandCount(count);
     if (auto* popup = dynamic_cast<BRNNStandListPage*>(getView().get())) popup->initListView(players);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The stand-player list's model: the answer to (150, 8), heard only while the popup is open. It keeps the
-// table's stand count and badge to the number of players the answer lists.
+// The stand-player list's model: the answer to (150, 8), heard only while the popup is open, for its
+// popup.
 #include <vector>
 
 #include "packages/mvc/ModelBase.h"

@@ -1,8 +1,9 @@
 #include "app/games/brnn/BRNNStandListView.h"
 
+#include <algorithm>
+
 #include "app/HCServices.h"
 #include "app/games/brnn/BRNNBank.h"
-#include "app/games/brnn/BRNNConfig.h"
 #include "app/games/brnn/BRNNRules.h"
 #include "app/games/brnn/proto/BRNNMsgDefine.h"
 #include "app/manager/HCSocketManager.h"
@@ -52,7 +53,10 @@ void BRNNStandListView::onShow() {
 
 void BRNNStandListView::initListView(const Json& players) {
     services().HCUtilsEffect().waitClose();
-    const int count = BRNNConfig::instance().state.CurrentStandPlayerCount.value_or(0);
+    // The table counts the players the answer lists.
+    const int count =
+        players.is_array() ? static_cast<int>(std::min<std::size_t>(players.size(), 1000000)) : 0;
+    if (auto host = host_.lock()) host->standPlayersCounted(count);
     setText(field("brnn_stand_count"), "当前无座玩家数量      " + std::to_string(count) + "人");
     HCUtilsView::initListView(
         field("brnn_stand_listview"), BRNNBank::rowsOfThree(players), field("brnn_list_item"),

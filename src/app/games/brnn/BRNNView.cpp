@@ -11,6 +11,8 @@
 #include "app/games/brnn/BRNNBankerList.h"
 #include "app/games/brnn/BRNNCards.h"
 #include "app/games/brnn/BRNNGameRecord.h"
+#include "app/games/brnn/BRNNStandListView.h"
+#include "app/games/brnn/RewardPool.h"
 #include "app/games/brnn/custom/BRNNCardSprite.h"
 #include "app/games/brnn/custom/BRNNCoinSprite.h"
 #include "app/games/brnn/custom/BRNNCowSprite.h"
@@ -72,11 +74,6 @@ const std::array<const char*, 6> kSeats{"brnn_Button_user_left1",  "brnn_Button_
 const std::array<const char*, 5> kChips{"brnn_Button_one", "brnn_Button_two", "brnn_Button_three",
                                         "brnn_Button_four", "brnn_Button_five"};
 
-std::weak_ptr<BRNNView>& currentView() {
-    static std::weak_ptr<BRNNView> view;
-    return view;
-}
-
 std::string text(const Json& record, const char* key) {
     if (!record.is_object()) return {};
     const auto it = record.find(key);
@@ -125,12 +122,33 @@ HC_VIEW(
         },
     .BACK_VIEW = "hall.HCHallView", .keyHandler = viewMethod(&BRNNView::keyHandler));
 
-std::shared_ptr<BRNNView> BRNNView::current() {
-    return currentView().lock();
-}
-
 std::shared_ptr<BRNNModel> BRNNView::model() const {
     return std::dynamic_pointer_cast<BRNNModel>(getMod());
+}
+
+const BRNNTableState& BRNNView::table() const {
+    static const BRNNTableState none;
+    const auto* m = dynamic_cast<const BRNNModel*>(getMod().get());
+    return m ? m->state() : none;
+}
+
+std::weak_ptr<BRNNPopupHost> BRNNView::host() {
+    return std::static_pointer_cast<BRNNView>(shared_from_this());
+}
+
+void BRNNView::popupClosed(const ViewBase& popup) {
+    if (recordLayer.lock().get() == &popup) recordLayer.reset();
+    if (bankerListLayer.lock().get() == &popup) bankerListLayer.reset();
+}
+
+void BRNNView::standPlayersCounted(int count) {
+    if (auto m = model()) m->standPlayersCounted(count);
+    showStandCount(count);
+}
+
+BRNNView::Caches& BRNNView::cardCaches() {
+    static Caches caches;
+    return caches;
 }
 
 engine::NodePtr BRNNView::cardNode() const {
@@ -140,14 +158,10 @@ engine::NodePtr BRNNView::cardNode() const {
 // ---- the visit -----------------------------------------------------------------------------------
 
 void BRNNView::onCreate() {
-    BRNNConfig& config = BRNNConfig::instance();
-    config.publish();
-    currentView() = std::static_pointer_cast<BRNNView>(shared_from_this());
+    open_ = true;
     HCGame::onCreate();
-    config.state.CurrentStandPlayerCount = 0;
     initFour();
     initJettonScore();
-    config.state.noOperationTimes = BRNNConfig::noOperationSeconds;
     exitScheduler();
     if (auto m = model()) m->sendLoginMsg();
     enabledAllArea(false);
@@ -170,49 +184,47 @@ void BRNNView::onShow() {
 }
 
 void BRNNView::onClose() {
-    BRNNConfig& config = BRNNConfig::instance();
     // The table's coins go back to the player only from a visit the game server let in.
     auto m = model();
     if (m && m->loggedIn && session().HCUserInfo.is_object())
-        session().HCUserInfo["Score"] = config.state.owner_score;
+        session().HCUserInfo["Score"] = table().owner_score;
     HCGame::onClose();
     if (!clipNode.expired()) {
         if (auto flash = field("brnn_flash_btn_node")) flash->removeAllChildren();
     }
-    if (current().get() == this) currentView().reset();
     clipNode.reset();
     stopCountDown();
     stopTimer(clearCardFuncId);
     stopSettlementSteps();
     if (auto cards = cardNode()) cards->removeAllChildren();
     stopSchedulerWhenBanker();
-    config.closeView();
+    if (m) m->viewClosed();
+    // Nothing of the closing scene is reachable from a later step.
+    nodes = {};
     if (services().installed.HCUtilsSound) services().HCUtilsSound().stopSound(kMusic);
     engine::AudioEngine::instance().stopAll();
-    config.unpublish();
+    open_ = false;
 }
 
 void BRNNView::initFour() {
-    BRNNConfig& config = BRNNConfig::instance();
     for (int i = 0; i < 4; ++i) {
         areaArray[i] = field(kAreas[i]);
         if (areaArray[i]) areaArray[i]->setTag(i);
         auto plate = std::dynamic_pointer_cast<engine::ui::ImageView>(field(kPlates[i]));
-        config.nodes.areaBottomImgArray[i] = plate;
+        nodes.areaBottomImgArray[i] = plate;
         if (plate) plate->setVisible(false);
     }
 }
 
 void BRNNView::initJettonScore() {
-    BRNNConfig& config = BRNNConfig::instance();
     for (int i = 0; i < 4; ++i) {
-        config.nodes.myShowScores[i] = std::dynamic_pointer_cast<engine::ui::Text>(field(kMyTexts[i]));
-        config.nodes.otherShowScores[i] = std::dynamic_pointer_cast<engine::ui::Text>(field(kTableTexts[i]));
+        nodes.myShowScores[i] = std::dynamic_pointer_cast<engine::ui::Text>(field(kMyTexts[i]));
+        nodes.otherShowScores[i] = std::dynamic_pointer_cast<engine::ui::Text>(field(kTableTexts[i]));
     }
     for (int seat = 0; seat < 6; ++seat) {
         auto button = std::dynamic_pointer_cast<engine::ui::Button>(field(kSeats[seat]));
         if (button) button->setTag(seat);
-        config.nodes.allUserSiteBtn[seat] = button;
+        nodes.allUserSiteBtn[seat] = button;
     }
 }
 
@@ -232,14 +244,14 @@ void BRNNView::exitScheduler() {
     std::weak_ptr<BRNNView> self = std::static_pointer_cast<BRNNView>(shared_from_this());
     exitSchedulerId = scheduler().schedule(
         [self](double) {
-            BRNNConfig* config = BRNNConfig::published();
             auto view = self.lock();
             if (!view) return;
-            if (!config) {
+            auto m = view->model();
+            if (!view->isOpen() || !m) {
                 stopTimer(view->exitSchedulerId);
                 return;
             }
-            int& left = config->state.noOperationTimes;
+            const int left = m->state().noOperationTimes;
             if (auto panel = view->brnn_exit_panel) {
                 if (left <= kExitPanelFrom) {
                     const engine::Size window = engine::Director::get().visibleSize();
@@ -255,11 +267,11 @@ void BRNNView::exitScheduler() {
                 HC_LOG(Info) << "brnn: idle for " << BRNNConfig::noOperationSeconds
                              << " s, leaving the table";
                 stopTimer(view->exitSchedulerId);
-                if (auto m = view->model()) m->sendLogoutMsg();
+                m->sendLogoutMsg();
                 services().HCUIManager().showScene("hall.HCHallView");
                 return;
             }
-            --left;
+            m->idleSecondPassed();
         },
         1.0);
 }
@@ -280,7 +292,7 @@ void BRNNView::keyHandler() {
 }
 
 void BRNNView::backEvent(const engine::NodePtr&) {
-    const BRNNTableState& state = BRNNConfig::instance().state;
+    const BRNNTableState& state = table();
     const Language& texts = services().Language();
     if (state.isMyBanker && !state.isGameFree) {
         HCUtilsAide::showAutoToast(std::static_pointer_cast<ViewBase>(shared_from_this()),
@@ -309,12 +321,12 @@ void BRNNView::logOutEvent() {
 
 void BRNNView::showUserInfo() {
     auto popup = std::dynamic_pointer_cast<SmallPersonalView>(showWithNode("public.SmallPersonalView"));
-    if (popup) popup->forAssignment(BRNNConfig::instance().state.userInfo);
+    if (popup) popup->forAssignment(table().userInfo);
 }
 
 void BRNNView::areaImageClick(const engine::NodePtr& area) {
     if (!betLock_ || !area) return;
-    const BRNNTableState& state = BRNNConfig::instance().state;
+    const BRNNTableState& state = table();
     const int index = area->tag();
     if (index < 0 || index > 3) return;
     if (state.owner_score < kReliefBelow) {
@@ -343,7 +355,9 @@ void BRNNView::rechargeEvent() {
 
 // Controls whose popups come with the table's later screens.
 void BRNNView::requestGameRecord() {
-    recordLayer = showWithNode("brnn.BRNNGameRecord");
+    auto popup = std::dynamic_pointer_cast<BRNNGameRecord>(showWithNode("brnn.BRNNGameRecord"));
+    if (popup) popup->openedBy(host());
+    recordLayer = popup;
     services().HCSocketManager().sendMessage(BRNNMsgDefine::CallServerMessageReplyRecords_150_4);
 }
 void BRNNView::showRecords(const nlohmann::ordered_json& items) {
@@ -351,26 +365,29 @@ void BRNNView::showRecords(const nlohmann::ordered_json& items) {
         popup->dataSetChanged(items);
 }
 void BRNNView::bankerListEvent() {
-    BRNNTableState& state = BRNNConfig::instance().state;
+    const BRNNTableState& state = table();
     switch (BRNNBank::bankerButton(state)) {
         case BRNNBank::BankerButton::GiveUpNow:
             services().HCSocketManager().sendMessage(BRNNMsgDefine::CallServerMessageReplyGiveupBanker_150_6);
             return;
         case BRNNBank::BankerButton::WaitForRoundEnd:
-            state.isWaitGiveUpBanker = true;
+            if (auto m = model()) m->waitToGiveUpBank();
             showBankerCaption("等待下庄", false);
             return;
         case BRNNBank::BankerButton::OpenQueue:
             bankerListLayer = std::dynamic_pointer_cast<BRNNBankerList>(showWithNode("brnn.BRNNBankerList"));
+            if (auto popup = bankerListLayer.lock()) popup->openedBy(host());
             services().HCSocketManager().sendMessage(BRNNMsgDefine::CallServerMessageReplyBankersInfo_150_7);
             return;
     }
 }
 void BRNNView::standPlayerListEvent() {
-    showWithNode("brnn.BRNNStandListView");
+    if (auto popup = std::dynamic_pointer_cast<BRNNStandListView>(showWithNode("brnn.BRNNStandListView")))
+        popup->openedBy(host());
 }
 void BRNNView::rewardPoolEvent() {
-    showWithNode("brnn.RewardPool");
+    if (auto popup = std::dynamic_pointer_cast<RewardPool>(showWithNode("brnn.RewardPool")))
+        popup->showPool(table().prizePoolScore.value_or(0));
 }
 void BRNNView::showShopEvent() {
     if (auto scene = services().HCUIManager().HCCurrentScene())
@@ -378,7 +395,7 @@ void BRNNView::showShopEvent() {
 }
 void BRNNView::applyForSitEvent(const engine::NodePtr& seat) {
     if (!seat || seat->tag() < 0 || seat->tag() > 5) return;
-    switch (BRNNBank::sitVerdict(BRNNConfig::instance().state)) {
+    switch (BRNNBank::sitVerdict(table())) {
         case BRNNBank::SitVerdict::BankerCantSit:
             showToast(services().Language().text("brnn_bankerCantSit"));
             return;
@@ -392,7 +409,7 @@ void BRNNView::applyForSitEvent(const engine::NodePtr& seat) {
     }
 }
 void BRNNView::bankerInfoEvent() {
-    const BRNNTableState& state = BRNNConfig::instance().state;
+    const BRNNTableState& state = table();
     auto scene = services().HCUIManager().HCCurrentScene();
     if (!scene) return;
     auto card = std::dynamic_pointer_cast<SmallPersonalView>(scene->showWithNode("public.SmallPersonalView"));
@@ -411,11 +428,10 @@ void BRNNView::bankerInfoEvent() {
 // ---- chips ---------------------------------------------------------------------------------------
 
 void BRNNView::initBottomButton() {
-    BRNNConfig& config = BRNNConfig::instance();
-    config.nodes.bottomButtonArray.clear();
+    nodes.bottomButtonArray.clear();
     for (int i = 0; i < 5; ++i) {
         auto button = std::dynamic_pointer_cast<engine::ui::Button>(field(kChips[i]));
-        config.nodes.bottomButtonArray.push_back(button);
+        nodes.bottomButtonArray.push_back(button);
         if (!button) continue;
         std::weak_ptr<BRNNView> self = std::static_pointer_cast<BRNNView>(shared_from_this());
         button->addClickEventListener([self, i](const engine::ui::WidgetPtr&) {
@@ -429,7 +445,7 @@ void BRNNView::initBottomButton() {
         label->setTag(kChipLabelTag);
         button->addChild(label, 1);
     }
-    getEnabledButtonArray(config.state.owner_score);
+    getEnabledButtonArray(table().owner_score);
     showBtnEffect();
     chooseChip(1);
     // Only the chips: the areas wait for a phase that opens betting.
@@ -437,18 +453,16 @@ void BRNNView::initBottomButton() {
 }
 
 void BRNNView::getEnabledButtonArray(std::int64_t coins) {
-    BRNNConfig& config = BRNNConfig::instance();
     const int offered = BRNNRules::offeredChips(coins);
-    for (int i = offered; i < 5 && i < static_cast<int>(config.nodes.bottomButtonArray.size()); ++i) {
-        if (auto button = config.nodes.bottomButtonArray[i].lock()) {
+    for (int i = offered; i < 5 && i < static_cast<int>(nodes.bottomButtonArray.size()); ++i) {
+        if (auto button = nodes.bottomButtonArray[i].lock()) {
             button->setBright(false);
             button->setTouchEnabled(false);
             if (auto label = button->getChildByTag(kChipLabelTag)) label->setOpacity(100);
         }
     }
-    config.state.enabledButtons = std::max(1, offered);
-    if (!clipNode.expired() && config.state.defaultBtnIndex > *config.state.enabledButtons)
-        chooseChip(*config.state.enabledButtons);
+    const int enabled = table().enabledButtons.value_or(std::max(1, offered));
+    if (!clipNode.expired() && table().defaultBtnIndex > enabled) chooseChip(enabled);
 }
 
 void BRNNView::showBtnEffect() {
@@ -468,7 +482,7 @@ void BRNNView::showBtnEffect() {
     turn->runAction(engine::RepeatForever::create(engine::RotateBy::create(4, 360)));
     clip->addChild(turn);
     clip->setTag(kGlowTag);
-    const auto& buttons = BRNNConfig::instance().nodes.bottomButtonArray;
+    const auto& buttons = nodes.bottomButtonArray;
     auto first = buttons.empty() ? nullptr : buttons.front().lock();
     clip->setPosition(-300, first ? first->position().y : 0);
     flash->addChild(clip);
@@ -476,41 +490,37 @@ void BRNNView::showBtnEffect() {
 }
 
 void BRNNView::placeGlow() {
-    BRNNConfig& config = BRNNConfig::instance();
-    const int index = config.state.defaultBtnIndex;
+    const int index = table().defaultBtnIndex;
     auto glow = clipNode.lock();
-    auto chosen = index >= 1 && index <= static_cast<int>(config.nodes.bottomButtonArray.size())
-                      ? config.nodes.bottomButtonArray[index - 1].lock()
+    auto chosen = index >= 1 && index <= static_cast<int>(nodes.bottomButtonArray.size())
+                      ? nodes.bottomButtonArray[index - 1].lock()
                       : nullptr;
     if (!glow || !chosen) return;
     // Back at the buttons' height whenever the player has coins again.
     glow->setPosition(chosen->position().x,
-                      config.state.owner_score > 0 ? chosen->position().y : glow->position().y);
+                      table().owner_score > 0 ? chosen->position().y : glow->position().y);
 }
 
 void BRNNView::chooseChip(int index) {
-    BRNNConfig& config = BRNNConfig::instance();
     if (index < 1 || index > 5) return;
-    config.state.betNum = BRNNConfig::addBetArray[index - 1];
-    config.state.defaultBtnIndex = index;
+    if (auto m = model()) m->chipChosen(index);
     placeGlow();
-    const int offered = config.state.enabledButtons.value_or(1);
-    for (int k = 0; k < offered && k < static_cast<int>(config.nodes.bottomButtonArray.size()); ++k) {
-        if (auto button = config.nodes.bottomButtonArray[k].lock())
+    const int offered = table().enabledButtons.value_or(1);
+    for (int k = 0; k < offered && k < static_cast<int>(nodes.bottomButtonArray.size()); ++k) {
+        if (auto button = nodes.bottomButtonArray[k].lock())
             button->loadTextureNormal(std::string(kChipDir) +
                                       (k + 1 == index ? "brnn_chip_select_bg_y.png" : "brnn_chip_bg_y.png"));
     }
 }
 
 void BRNNView::switchChips(bool on) {
-    BRNNConfig& config = BRNNConfig::instance();
-    const int offered = config.state.enabledButtons.value_or(1);
-    for (int k = 0; k < offered && k < static_cast<int>(config.nodes.bottomButtonArray.size()); ++k) {
-        auto button = config.nodes.bottomButtonArray[k].lock();
+    const int offered = table().enabledButtons.value_or(1);
+    for (int k = 0; k < offered && k < static_cast<int>(nodes.bottomButtonArray.size()); ++k) {
+        auto button = nodes.bottomButtonArray[k].lock();
         if (!button) continue;
         button->setBright(on);
         button->setTouchEnabled(on);
-        const bool chosen = k + 1 == config.state.defaultBtnIndex;
+        const bool chosen = k + 1 == table().defaultBtnIndex;
         button->loadTextureNormal(std::string(kChipDir) + (on && chosen ? "brnn_chip_select_bg_y.png"
                                                            : on         ? "brnn_chip_bg_y.png"
                                                                         : "brnn_chip_bg_n.png"));
@@ -545,12 +555,13 @@ void BRNNView::updateTipWord(const std::string& word) {
 
 void BRNNView::scheduleCountDown() {
     stopCountDown();
+    std::weak_ptr<BRNNView> self = std::static_pointer_cast<BRNNView>(shared_from_this());
     timeCountDownID = scheduler().schedule(
-        [](double) {
-            BRNNConfig* config = BRNNConfig::published();
-            auto view = current();
-            if (!config || !view) return;
-            auto shown = BRNNRules::countdownTick(config->state, services().Language());
+        [self](double) {
+            auto view = self.lock();
+            auto m = view ? view->model() : nullptr;
+            if (!view || !view->isOpen() || !m) return;
+            auto shown = m->countdownTick();
             if (!shown) {
                 view->stopCountDown();
                 return;
@@ -573,7 +584,7 @@ void BRNNView::setAvatar(const char* name, int face) {
 }
 
 void BRNNView::showBanker() {
-    const BRNNTableState& state = BRNNConfig::instance().state;
+    const BRNNTableState& state = table();
     std::string name = services().Language().text("brnn_systemBanker_name");
     std::int64_t coins = 88880000;
     int face = 0;
@@ -592,7 +603,7 @@ void BRNNView::showBanker() {
 
 void BRNNView::initData(const Json& snapshot) {
     services().HCUtilsEffect().waitClose();
-    const BRNNTableState& state = BRNNConfig::instance().state;
+    const BRNNTableState& state = table();
     const Json& seats = member(snapshot, "HonoredInfo");
     if (seats.is_array()) {
         for (const Json& seat : seats) {
@@ -611,7 +622,7 @@ void BRNNView::initData(const Json& snapshot) {
 }
 
 void BRNNView::showGameStart(std::int64_t myScore, bool noCoins) {
-    const BRNNTableState& state = BRNNConfig::instance().state;
+    const BRNNTableState& state = table();
     showStandCount(state.CurrentStandPlayerCount.value_or(0));
     if (noCoins) {
         if (auto glow = clipNode.lock()) glow->setPosition(-100, -100);
@@ -638,20 +649,19 @@ void BRNNView::showStandCount(int count) {
 
 void BRNNView::showMyScore() {
     if (auto label = std::dynamic_pointer_cast<engine::ui::Text>(field("brnn_Text_my_score")))
-        label->setString(HCUtilsAide::numberToKW(BRNNConfig::instance().state.owner_score));
+        label->setString(HCUtilsAide::numberToKW(table().owner_score));
 }
 
 void BRNNView::showPool() {
     if (auto label = std::dynamic_pointer_cast<engine::ui::Text>(field("brnn_Text_jiangchi_num")))
-        label->setString(HCUtilsAide::numberToKW(BRNNConfig::instance().state.prizePoolScore.value_or(0)));
+        label->setString(HCUtilsAide::numberToKW(table().prizePoolScore.value_or(0)));
 }
 
 // ---- seats ---------------------------------------------------------------------------------------
 
 void BRNNView::userHonoredSite(bool mine, int seat, const Json& player) {
-    BRNNConfig& config = BRNNConfig::instance();
     if (seat < 0 || seat > 5) return;
-    auto button = config.nodes.allUserSiteBtn[seat].lock();
+    auto button = nodes.allUserSiteBtn[seat].lock();
     if (!button) return;
     // A sprite a newer push replaces goes first.
     removeChildByTag(kSeatSpriteTag + seat);
@@ -661,16 +671,15 @@ void BRNNView::userHonoredSite(bool mine, int seat, const Json& player) {
     sprite->setTag(kSeatSpriteTag + seat);
     sprite->setName("brnn_seat_user" + std::to_string(seat));
     addChild(sprite);
-    config.nodes.onSeatStateArray[seat] = sprite;
+    nodes.onSeatStateArray[seat] = sprite;
     button->setEnabled(false);
     button->setVisible(false);
 }
 
 void BRNNView::userGaveUpSite(int seat) {
-    BRNNConfig& config = BRNNConfig::instance();
-    if (seat < 0 || seat > 5 || config.nodes.onSeatStateArray[seat].expired()) return;
-    config.nodes.onSeatStateArray[seat].reset();
-    if (auto button = config.nodes.allUserSiteBtn[seat].lock()) {
+    if (seat < 0 || seat > 5 || nodes.onSeatStateArray[seat].expired()) return;
+    nodes.onSeatStateArray[seat].reset();
+    if (auto button = nodes.allUserSiteBtn[seat].lock()) {
         button->setEnabled(true);
         button->setVisible(true);
     }
@@ -694,8 +703,8 @@ void BRNNView::showSystemBanker() {
         label->setString(HCUtilsAide::numberToKW(BRNNBank::kSystemBankerScore));
 }
 
+// The model has filled the idle budget again.
 void BRNNView::restartIdleExit() {
-    BRNNConfig::instance().state.noOperationTimes = BRNNConfig::noOperationSeconds;
     exitScheduler();
 }
 
@@ -706,42 +715,43 @@ BRNNBankerListPage* BRNNView::bankerListPage() {
 // ---- bets ----------------------------------------------------------------------------------------
 
 void BRNNView::showBetTotals(const std::array<std::int64_t, 4>& tableTotals) {
-    BRNNConfig& config = BRNNConfig::instance();
     for (int i = 0; i < 4; ++i) {
-        if (auto label = config.nodes.otherShowScores[i].lock(); label && tableTotals[i] > 0)
+        if (auto label = nodes.otherShowScores[i].lock(); label && tableTotals[i] > 0)
             label->setString(HCUtilsAide::numberToKW(tableTotals[i]));
-        const std::int64_t mine = config.state.scoreArray[i];
+        const std::int64_t mine = table().scoreArray[i];
         if (mine <= 0) continue;
-        if (auto label = config.nodes.myShowScores[i].lock()) label->setString(HCUtilsAide::numberToKW(mine));
-        if (auto plate = config.nodes.areaBottomImgArray[i].lock()) plate->setVisible(true);
+        if (auto label = nodes.myShowScores[i].lock()) label->setString(HCUtilsAide::numberToKW(mine));
+        if (auto plate = nodes.areaBottomImgArray[i].lock()) plate->setVisible(true);
     }
 }
 
 void BRNNView::sceneAddBet(const std::array<std::int64_t, 4>& totals) {
-    BRNNConfig& config = BRNNConfig::instance();
     auto cards = cardNode();
     const HCPoint stand = BRNNConfig::keyLocPos[BRNNConfig::standChairID];
     for (int i = 0; i < 4; ++i) {
         if (totals[i] <= 0) {
-            config.nodes.areaArrayArray[i].clear();
+            nodes.areaArrayArray[i].clear();
             continue;
         }
-        if (auto label = config.nodes.otherShowScores[i].lock())
+        if (auto label = nodes.otherShowScores[i].lock())
             label->setString(HCUtilsAide::numberToKW(totals[i]));
         for (int n = 1; n <= BRNNBets::scoreToCoinNumber(totals[i]); ++n) {
             BRNNActionUtil::reseed(n);
             const HCPoint to = BRNNActionUtil::getRandomNum(areaArray, i + 1, cards);
-            BRNNActionUtil::sceneChipRunAction(stand, to, i + 1, cards);
+            listChip(i + 1, BRNNActionUtil::sceneChipRunAction(stand, to, i + 1, cards));
         }
     }
 }
 
+void BRNNView::listChip(int area, const engine::NodePtr& chip) {
+    if (chip && area >= 1 && area <= 4) nodes.areaArrayArray[area - 1].push_back(chip);
+}
+
 void BRNNView::flyMyBet(int area, std::int64_t tableTotal, int chips) {
-    BRNNConfig& config = BRNNConfig::instance();
     if (area < 0 || area > 3) return;
-    if (auto label = config.nodes.myShowScores[area].lock())
-        label->setString(HCUtilsAide::numberToKW(config.state.scoreArray[area]));
-    if (auto label = config.nodes.otherShowScores[area].lock(); label && tableTotal > 0)
+    if (auto label = nodes.myShowScores[area].lock())
+        label->setString(HCUtilsAide::numberToKW(table().scoreArray[area]));
+    if (auto label = nodes.otherShowScores[area].lock(); label && tableTotal > 0)
         label->setString(HCUtilsAide::numberToKW(tableTotal));
     services().HCUtilsSound().playSound(kBetSound);
     auto cards = cardNode();
@@ -749,11 +759,11 @@ void BRNNView::flyMyBet(int area, std::int64_t tableTotal, int chips) {
     const HCPoint head = BRNNConfig::keyLocPos[BRNNConfig::ownerChairID];
     for (int i = 1; i <= chips; ++i) {
         const HCPoint to = BRNNActionUtil::getRandomNum(areaArray, area + 1, cards);
-        BRNNActionUtil::addBetAction(head, to, area + 1, 0.02 * i, cards);
+        listChip(area + 1, BRNNActionUtil::addBetAction(head, to, area + 1, 0.02 * i, cards));
     }
     for (int i = 0; i < 4; ++i) {
-        if (config.state.scoreArray[i] <= 0) continue;
-        if (auto plate = config.nodes.areaBottomImgArray[i].lock()) plate->setVisible(true);
+        if (table().scoreArray[i] <= 0) continue;
+        if (auto plate = nodes.areaBottomImgArray[i].lock()) plate->setVisible(true);
     }
 }
 
@@ -766,7 +776,7 @@ void BRNNView::flySeatBet(const BRNNBets::SeatBets& bets) {
         for (int i = 1; i <= bets.chips[area]; ++i) {
             BRNNActionUtil::reseed(i);
             const HCPoint to = BRNNActionUtil::getRandomNum(areaArray, area + 1, cards);
-            BRNNActionUtil::addBetAction(from, to, area + 1, 0.02 * i, cards);
+            listChip(area + 1, BRNNActionUtil::addBetAction(from, to, area + 1, 0.02 * i, cards));
         }
     }
     showSeatCoins(bets.seat, std::nullopt, bets.spent);
@@ -787,18 +797,18 @@ void BRNNView::flyStandBet(int area, int chips) {
     const HCPoint from = BRNNConfig::keyLocPos[BRNNConfig::standChairID];
     for (int i = 1; i <= chips; ++i) {
         const HCPoint to = BRNNActionUtil::getRandomNum(areaArray, area + 1, cards);
-        BRNNActionUtil::addBetAction(from, to, area + 1, 0.02 * i, cards);
+        listChip(area + 1, BRNNActionUtil::addBetAction(from, to, area + 1, 0.02 * i, cards));
     }
 }
 
 void BRNNView::leftVibrate(int chair) {
     if (chair < 1 || chair > 6) return;
-    BRNNActionUtil::leftVibrate(BRNNConfig::instance().nodes.onSeatStateArray[chair - 1].lock());
+    BRNNActionUtil::leftVibrate(nodes.onSeatStateArray[chair - 1].lock());
 }
 
 void BRNNView::rightVibrate(int chair) {
     if (chair < 1 || chair > 6) return;
-    BRNNActionUtil::rightVibrate(BRNNConfig::instance().nodes.onSeatStateArray[chair - 1].lock());
+    BRNNActionUtil::rightVibrate(nodes.onSeatStateArray[chair - 1].lock());
 }
 
 void BRNNView::upVibrate() {
@@ -806,7 +816,7 @@ void BRNNView::upVibrate() {
 }
 
 void BRNNView::showMySeatScore() {
-    const BRNNTableState& state = BRNNConfig::instance().state;
+    const BRNNTableState& state = table();
     if (state.mySeatId >= 0 && state.mySeatId <= 5) showSeatCoins(state.mySeatId, state.owner_score, 0);
 }
 
@@ -815,7 +825,7 @@ void BRNNView::showMySeatScore() {
 void BRNNView::showSeatCoins(int seat, std::optional<std::int64_t> coins, std::int64_t spent) {
     if (seat < 0 || seat > 5) return;
     auto sitter = std::dynamic_pointer_cast<BRNNSeatUserSprite>(
-        BRNNConfig::instance().nodes.onSeatStateArray[seat].lock());
+        nodes.onSeatStateArray[seat].lock());
     if (sitter) sitter->showScore(coins ? *coins : sitter->userScore - spent);
 }
 
@@ -826,9 +836,8 @@ void BRNNView::showBetToast(const std::string& text) {
 // ---- cards ---------------------------------------------------------------------------------------
 
 std::shared_ptr<BRNNCardSprite> BRNNView::createCard(int suit, int number, int z) {
-    BRNNConfig& config = BRNNConfig::instance();
     std::shared_ptr<BRNNCardSprite> card;
-    for (const auto& cached : config.caches.cardCacheArray) {
+    for (const auto& cached : cardCaches().cardCacheArray) {
         if (cached->huaxing == suit && cached->number == number) {
             card = cached;
             break;
@@ -836,7 +845,7 @@ std::shared_ptr<BRNNCardSprite> BRNNView::createCard(int suit, int number, int z
     }
     if (!card) {
         card = BRNNCardSprite::create(suit, number);
-        config.caches.cardCacheArray.push_back(card);
+        cardCaches().cardCacheArray.push_back(card);
     }
     // A card from the cache comes as a fresh one, whatever an interrupted turn left on it.
     card->removeFromParent();
@@ -851,37 +860,34 @@ std::shared_ptr<BRNNCardSprite> BRNNView::createCard(int suit, int number, int z
 }
 
 void BRNNView::showAllCard() {
-    BRNNConfig* config = BRNNConfig::published();
-    if (!config) return;
-    BRNNTableState& state = config->state;
+    if (!open_) return;
+    const BRNNTableState& state = table();
     takeHandsOff();
-    state.open_card_num = 1;
     auto cards = cardNode();
     for (int slot = 0; slot < 5; ++slot) {
-        getUserPokerByType(state.card_all[slot]);
-        if (state.card_out_data.empty()) state.card_out_data = state.card_all[slot];
+        const std::vector<int> card_out_data = getUserPokerByType(state.card_all[slot]);
         const HCPoint at = BRNNConfig::user_card_point[slot];
-        for (std::size_t k = 0; k < state.card_out_data.size() && k < 5; ++k) {
-            const int byte = state.card_out_data[k];
+        for (std::size_t k = 0; k < card_out_data.size() && k < 5; ++k) {
+            const int byte = card_out_data[k];
             auto card =
                 createCard(BRNNCards::suitOf(byte), BRNNCards::numberOf(byte), static_cast<int>(k) + 1);
             card->setPosition(at.x + 0.16f * kCardWidth * static_cast<float>(k), at.y);
-            config->nodes.card_zm_all.push_back(card);
+            nodes.card_zm_all.push_back(card);
         }
         auto badge = makeBadge(slot);
         badge->setPosition(at.x + 50, at.y - 10);
         if (cards) cards->addChild(badge, 20);
-        config->nodes.cow_word_all.push_back(badge);
-        ++state.open_card_num;
+        nodes.cow_word_all.push_back(badge);
     }
 }
 
 void BRNNView::clearCardAndCowInfo() {
     stopTimer(clearCardFuncId);
+    std::weak_ptr<BRNNView> self = std::static_pointer_cast<BRNNView>(shared_from_this());
     clearCardFuncId = scheduler().schedule(
-        [](double) {
-            auto view = current();
-            if (!BRNNConfig::published() || !view || !view->clearCardFuncId) return;
+        [self](double) {
+            auto view = self.lock();
+            if (!view || !view->isOpen() || !view->clearCardFuncId) return;
             stopTimer(view->clearCardFuncId);
             view->clearTableNow();
         },
@@ -889,16 +895,19 @@ void BRNNView::clearCardAndCowInfo() {
 }
 
 void BRNNView::clearTableNow() {
-    BRNNConfig& config = BRNNConfig::instance();
-    for (const auto& plate : config.nodes.areaBottomImgArray) {
+    for (const auto& plate : nodes.areaBottomImgArray) {
         if (auto image = plate.lock()) image->setVisible(false);
     }
     if (auto cards = cardNode()) cards->removeAllChildren();
-    config.clearTable();
+    if (auto m = model()) m->tableCleared();
+    nodes.areaArrayArray = {};
+    nodes.card_bm_all = {};
+    nodes.card_zm_all.clear();
+    nodes.cow_word_all.clear();
     // A bet whose answer never came blocks no later round.
     betLock_ = true;
     for (int i = 0; i < 4; ++i) {
-        if (auto label = config.nodes.myShowScores[i].lock()) label->setString("");
-        if (auto label = config.nodes.otherShowScores[i].lock()) label->setString("");
+        if (auto label = nodes.myShowScores[i].lock()) label->setString("");
+        if (auto label = nodes.otherShowScores[i].lock()) label->setString("");
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The hundred-player bull table, "brnn.BRNNView": its screen (layout "BRNN"), what its model tells it
 // (BRNNTablePage), its touches and its timed steps (the tip line's countdown, the table clear 5 s after
-// a settlement, the idle count). While the view lives it publishes BRNNConfig; each timed step first
-// checks that the table is still published and does nothing once the view has closed.
+// a settlement, the idle count). It reads the table's state from its model and keeps the nodes it shows
+// the state on. Each timed step holds the view weakly and does nothing once the view has closed.
 #include <array>
 #include <functional>
 #include <memory>
@@ -11,18 +11,28 @@
 #include <vector>
 
 #include "app/games/brnn/BRNNBets.h"
+#include "app/games/brnn/BRNNConfig.h"
 #include "app/games/brnn/BRNNModel.h"
+#include "app/games/brnn/BRNNPopupHost.h"
 #include "app/modules/game/HCGame.h"
 #include "engine/core/Scheduler.h"
 
 class BRNNCardSprite;
+namespace engine::ui {
+class Button;
+class ImageView;
+class Text;
+}  // namespace engine::ui
 class BRNNBankerList;
 
-class BRNNView : public HCGame, public BRNNTablePage, public BRNNBetPage {
+class BRNNView : public HCGame, public BRNNTablePage, public BRNNBetPage, public BRNNPopupHost {
 public:
     static const ViewClass& viewClass();
-    // The table view on screen, if any: what the table's delayed steps reach it through.
-    static std::shared_ptr<BRNNView> current();
+
+    // The table's state, as the model holds it.
+    const BRNNTableState& table() const override;
+    // From onCreate until onClose: every delayed step asks first.
+    bool isOpen() const { return open_; }
 
     void onCreate() override;
     void onShow() override;
@@ -92,6 +102,10 @@ public:
     void reopenBetLock() override;
     void showRecords(const nlohmann::ordered_json& items) override;
 
+    // BRNNPopupHost.
+    void popupClosed(const ViewBase& popup) override;
+    void standPlayersCounted(int count) override;
+
     // BRNNBetPage.
     void flyMyBet(int area, std::int64_t tableTotal, int chips) override;
     void flySeatBet(const BRNNBets::SeatBets& bets) override;
@@ -109,7 +123,7 @@ public:
     // The chips of the areas the banker lost to their winners; the glows and the panel 1 s later.
     void coinToPlayer(const BRNNSettlement::Round& round);
     // One area's chips split among its recipients (chairs).
-    void areaToCoinPlayer(const std::vector<BRNNConfig::NodeRef>& chips, const std::vector<int>& recipients);
+    void areaToCoinPlayer(const std::vector<std::weak_ptr<engine::Node>>& chips, const std::vector<int>& recipients);
     // The settlement's steps still to come; stopped when the view closes.
     void stopSettlementSteps();
     std::vector<engine::TimerId> settlementSteps;
@@ -135,10 +149,34 @@ public:
     std::shared_ptr<BRNNCardSprite> createBMCard(int suit, int number, int z, int dealIndex);
     // Turns the dealt hands over, one a second, each with its badge and voice.
     void showCowResult();
-    // Sorts the hand in place and puts its five cards into card_out_data.
-    static void getUserPokerByType(std::vector<int>& hand);
+    // The hand sorted, its first five cards.
+    static std::vector<int> getUserPokerByType(std::vector<int> hand);
     // A card's number; a missing card counts as 10.
     static int getCardRealValue(const int* byte);
+
+    // Nodes of this table screen, by area, seat, hand slot or chip: weak, so nothing outlives the scene.
+    using NodeRef = std::weak_ptr<engine::Node>;
+    struct Nodes {
+        std::array<std::vector<NodeRef>, 4> areaArrayArray;  // the chips lying on each area
+        std::vector<std::weak_ptr<engine::ui::Button>> bottomButtonArray;
+        std::array<NodeRef, 6> onSeatStateArray;  // the seated player's sprite, or none
+        std::array<std::weak_ptr<engine::ui::Button>, 6> allUserSiteBtn;
+        std::array<std::vector<NodeRef>, 5> card_bm_all;  // the dealt backs, per hand slot
+        std::vector<NodeRef> card_zm_all;                 // the faces on the table
+        std::vector<NodeRef> cow_word_all;                // the bull badges
+        std::array<std::weak_ptr<engine::ui::ImageView>, 4> areaBottomImgArray;
+        std::array<std::weak_ptr<engine::ui::Text>, 4> myShowScores;
+        std::array<std::weak_ptr<engine::ui::Text>, 4> otherShowScores;
+    } nodes;
+
+    // Card sprites, made once and reused by every deal and every visit.
+    struct Caches {
+        std::vector<std::shared_ptr<BRNNCardSprite>> cardCacheArray;    // faces, at most one per card
+        std::vector<std::shared_ptr<BRNNCardSprite>> cardBMCacheArray;  // backs by deal place 1-25
+    };
+    static Caches& cardCaches();
+    // A chip of area 1-4 lies on its area from now on.
+    void listChip(int area, const engine::NodePtr& chip);
 
     // The seconds between successive chips of a settlement flight.
     static constexpr double coin_delay = 0.015;
@@ -164,6 +202,7 @@ public:
 
 private:
     std::shared_ptr<BRNNModel> model() const;
+    std::weak_ptr<BRNNPopupHost> host();
     engine::NodePtr cardNode() const;
     // The offered chip buttons on or off, without the areas.
     void switchChips(bool on);
@@ -186,4 +225,5 @@ private:
     void settlementStep(double delay, std::function<void(BRNNView&)> step);
 
     bool betLock_ = true;
+    bool open_ = false;
 };

@@ -9,6 +9,7 @@
 #include "app/games/brnn/BRNNActionUtil.h"
 #include "app/games/brnn/BRNNRules.h"
 #include "app/games/brnn/BRNNView.h"
+#include "app/games/brnn/custom/BRNNCoinSprite.h"
 #include "app/utils/HCUtilsAide.h"
 #include "app/utils/HCUtilsSound.h"
 #include "engine/base/Log.h"
@@ -47,11 +48,12 @@ HCPoint placeOf(int chair) {
 
 void BRNNView::settlementStep(double delay, std::function<void(BRNNView&)> step) {
     auto id = std::make_shared<engine::TimerId>();
+    std::weak_ptr<BRNNView> self = std::static_pointer_cast<BRNNView>(shared_from_this());
     *id = scheduler().scheduleOnce(
-        [id, step = std::move(step)](double) {
-            auto view = current();
+        [self, id, step = std::move(step)](double) {
+            auto view = self.lock();
             if (view) std::erase(view->settlementSteps, *id);
-            if (!BRNNConfig::published() || !view) return;
+            if (!view || !view->isOpen()) return;
             step(*view);
         },
         delay);
@@ -70,7 +72,7 @@ void BRNNView::bankerSettlement(int area, std::int64_t result) {
     if (area < 1 || area > 4) return;
     const std::size_t index = static_cast<std::size_t>(area - 1);
     if (result > 0) {
-        const auto& chips = BRNNConfig::instance().nodes.areaArrayArray[index];
+        const auto& chips = nodes.areaArrayArray[index];
         for (const BRNNSettlement::ChipMove& move : BRNNSettlement::collection(chips.size())) {
             BRNNActionUtil::areaToPlayerAction(placeOf(move.chair), chips[move.chip].lock(),
                                                move.delayFactor);
@@ -84,8 +86,8 @@ void BRNNView::bankerSettlement(int area, std::int64_t result) {
         const engine::NodePtr cards = view.field("brnn_card_node");
         for (int j = 1; j <= paid; ++j) {
             const HCPoint to = BRNNActionUtil::getRandomNum(view.areaArray, area, cards);
-            BRNNActionUtil::addBetAction(placeOf(BRNNConfig::bankerChairID), to, area,
-                                         BRNNView::coin_delay * j, cards);
+            view.listChip(area, BRNNActionUtil::addBetAction(placeOf(BRNNConfig::bankerChairID), to, area,
+                                                             BRNNView::coin_delay * j, cards));
         }
     });
 }
@@ -111,14 +113,13 @@ void BRNNView::scheduleCoinToPlayer(const BRNNSettlement::Round& round) {
 }
 
 void BRNNView::coinToPlayer(const BRNNSettlement::Round& round) {
-    BRNNConfig& config = BRNNConfig::instance();
     bool handedOut = false;
     for (std::size_t area = 0; area < 4; ++area) {
         if (round.banker[area] >= 0) continue;
         std::vector<int> recipients = round.recipients[area];
-        if (config.state.CurrentStandPlayerCount.value_or(0) > 0)
+        if (table().CurrentStandPlayerCount.value_or(0) > 0)
             recipients.push_back(BRNNConfig::standChairID);
-        areaToCoinPlayer(config.nodes.areaArrayArray[area], recipients);
+        areaToCoinPlayer(nodes.areaArrayArray[area], recipients);
         handedOut = true;
     }
     if (handedOut) services().HCUtilsSound().playSound(kChipSound);
@@ -132,7 +133,7 @@ void BRNNView::coinToPlayer(const BRNNSettlement::Round& round) {
     });
 }
 
-void BRNNView::areaToCoinPlayer(const std::vector<BRNNConfig::NodeRef>& chips,
+void BRNNView::areaToCoinPlayer(const std::vector<std::weak_ptr<engine::Node>>& chips,
                                 const std::vector<int>& recipients) {
     for (const BRNNSettlement::ChipMove& move : BRNNSettlement::split(chips.size(), recipients)) {
         BRNNActionUtil::areaToPlayerAction(placeOf(move.chair), chips[move.chip].lock(), move.delayFactor);
@@ -169,7 +170,7 @@ engine::NodePtr BRNNView::playTimelineAnimation(engine::Vec2 position, const std
 }
 
 engine::NodePtr BRNNView::showResultPanel(std::int64_t myTotal, const Json& top, std::int64_t bankerTotal) {
-    switch (BRNNSettlement::panelFor(myTotal, BRNNConfig::instance().state.scoreArray)) {
+    switch (BRNNSettlement::panelFor(myTotal, table().scoreArray)) {
         case Panel::Win:
             return playWinAnimation(myTotal, top, bankerTotal);
         case Panel::Lose:
@@ -261,7 +262,7 @@ void BRNNView::handleTopThreeInfo(const engine::NodePtr& strip, const Json& top,
     }
     const engine::NodePtr banker = panel->getChildByName("brnn_my_pos");
     if (!banker) return;
-    const BRNNTableState& state = BRNNConfig::instance().state;
+    const BRNNTableState& state = table();
     int face = 0;
     if (!state.isSystemBanker) {
         const Json& base = member(state.bankerInfo, "BaseInfo");

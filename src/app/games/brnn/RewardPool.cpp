@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/games/brnn/BRNNConfig.h"
 #include "engine/ui/Text.h"
 #include "packages/mvc/MvcRegistry.h"
 
@@ -12,7 +11,10 @@ HC_VIEW(RewardPool, ViewBase, "app.games", "brnn.RewardPool", .RESOURCE_FILENAME
 void RewardPool::onCreate() {
     ViewBase::onCreate();
     // Before any snapshot has named the pool it reads 0.
-    const std::int64_t pool = BRNNConfig::instance().state.prizePoolScore.value_or(0);
+    showPool(0);
+}
+
+void RewardPool::showPool(std::int64_t pool) {
     if (auto amount = std::dynamic_pointer_cast<engine::ui::Text>(field("brnn_score_num")))
         amount->setString(std::to_string(pool));
 }
