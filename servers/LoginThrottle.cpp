@@ -16,38 +16,43 @@ bool LoginThrottle::allows(Table& table, const std::string& key, TimePoint now) 
     return now >= it->second.retryAt;
 }
 
-bool LoginThrottle::allows(const std::string& account, const std::string& address, TimePoint now) {
-    // Both are looked at, so that neither entry is left stale by a short-circuit.
-    const bool byAccount = allows(accounts_, account, now);
-    const bool byAddress = allows(addresses_, address, now);
-    return byAccount && byAddress;
-}
-
-void LoginThrottle::failed(Table& table, const std::string& key, int freeFailures, int lockoutFailures,
-                           TimePoint now) {
+void LoginThrottle::count(Table& table, const std::string& key, const Rule& rule, TimePoint now) {
     if (key.empty()) return;
     if (table.size() >= settings_.maxTracked) forgetOld(table, now);
     auto& entry = table[key];
     entry.lastFailure = now;
     ++entry.failures;
-    if (entry.failures >= lockoutFailures) {
+    if (rule.lockoutFailures > 0 && entry.failures >= rule.lockoutFailures) {
         entry.retryAt = now + settings_.lockout;
         entry.failures = 0;  // after the window, the count starts again
         return;
     }
-    if (entry.failures <= freeFailures) return;
-    const int doublings = std::min(entry.failures - freeFailures - 1, 20);
-    const auto delay = std::min<std::chrono::seconds>(settings_.firstDelay * (1LL << doublings), settings_.lockout);
-    entry.retryAt = now + delay;
+    if (entry.failures <= rule.freeFailures) return;
+    const int doublings = std::min(entry.failures - rule.freeFailures - 1, 20);
+    entry.retryAt = now + std::min<std::chrono::seconds>(settings_.firstDelay * (1LL << doublings), rule.maxDelay);
 }
 
-void LoginThrottle::failed(const std::string& account, const std::string& address, TimePoint now) {
-    failed(accounts_, account, settings_.freeFailures, settings_.lockoutFailures, now);
-    failed(addresses_, address, settings_.addressFreeFailures, settings_.addressLockoutFailures, now);
+bool LoginThrottle::begin(const std::string& account, const std::string& address, TimePoint now) {
+    const std::string pair = account.empty() || address.empty() ? std::string() : account + '\n' + address;
+    // All three are looked at, so that no entry is left stale by a short-circuit.
+    const bool byPair = allows(pairs_, pair, now);
+    const bool byAccount = allows(accounts_, account, now);
+    const bool byAddress = allows(addresses_, address, now);
+    if (!byPair || !byAccount || !byAddress) return false;
+    count(pairs_, pair, {settings_.freeFailures, settings_.lockoutFailures, settings_.lockout}, now);
+    count(accounts_, account, {settings_.accountFreeFailures, 0, settings_.accountMaxDelay}, now);
+    count(addresses_, address, {settings_.addressFreeFailures, settings_.addressLockoutFailures, settings_.lockout},
+          now);
+    return true;
 }
 
-void LoginThrottle::succeeded(const std::string& account) {
+void LoginThrottle::succeeded(const std::string& account, const std::string& address) {
+    if (account.empty()) return;
     accounts_.erase(account);
+    pairs_.erase(account + '\n' + address);
+    // The address was counted for this try as well; a right password takes that back.
+    if (auto it = addresses_.find(address); it != addresses_.end() && it->second.failures > 0)
+        --it->second.failures;
 }
 
 void LoginThrottle::forgetOld(Table& table, TimePoint now) {

@@ -74,6 +74,10 @@ void LogonService::guestLogin(const ConnectionPtr& connection, const std::string
     }
     const auto* account = context_.store.findByGuestAccount(request.account());
     const auto limit = context_.config.maxAccounts;
+    if (!account && !guestRate_.take(connection->remoteAddress(), context_.config.clock())) {
+        HC_LOG(Info) << "logon: new guest from " << connection->remoteAddress() << " refused: too many";
+        return refuseLogin(connection, answer, LoginCode::Other);
+    }
     if (!account && limit > 0 && context_.store.size() >= limit) {
         common::message::OperateError full;
         full.set_errorcode(11);
@@ -107,15 +111,12 @@ void LogonService::accountLogin(const ConnectionPtr& connection, const std::stri
     const auto address = connection->remoteAddress();
     // Only a phone number can name an account; anything else is counted against the address alone.
     const auto throttleKey = isPhoneNumber(phone) ? phone : std::string();
-    if (!throttle_.allows(throttleKey, address, context_.config.clock())) {
+    if (!throttle_.begin(throttleKey, address, context_.config.clock())) {
         HC_LOG(Info) << "logon: account login from " << address << " refused: too many wrong passwords";
         return refuseLogin(connection, answer, LoginCode::Other);
     }
     const auto* account = isPhoneNumber(phone) ? context_.store.findByPhone(phone) : nullptr;
-    if (!account) {
-        throttle_.failed(throttleKey, address, context_.config.clock());
-        return refuseLogin(connection, answer, LoginCode::NoPhoneBound);
-    }
+    if (!account) return refuseLogin(connection, answer, LoginCode::NoPhoneBound);
     const auto userId = account->userId;
     const auto hash = account->password;
     auto password = request.loginpass();
@@ -129,11 +130,10 @@ void LogonService::accountLogin(const ConnectionPtr& connection, const std::stri
                 return refuseLogin(connection, answer, LoginCode::Other);  // changed while hashing
             }
             if (!matches) {
-                throttle_.failed(phone, address, context_.config.clock());
                 HC_LOG(Info) << "logon: wrong password for user " << userId;
                 return refuseLogin(connection, answer, LoginCode::WrongPassword);
             }
-            throttle_.succeeded(phone);
+            throttle_.succeeded(phone, address);
             // An account login names no device; the first game login of the session fixes it.
             loggedIn(connection, answer, *current, "");
         });
@@ -167,7 +167,7 @@ void LogonService::requestCode(const ConnectionPtr& connection, const std::strin
     const auto request = parseBody<logon::message::RequestVerifyCode>(body);
     if (isPhoneNumber(request.mobilephone()) &&
         (request.type() == kCodeForRecovery || request.type() == kCodeForBinding)) {
-        if (issueCode(request.mobilephone(), request.type())) {
+        if (issueCode(request.mobilephone(), request.type(), connection->remoteAddress())) {
             HC_LOG(Info) << "logon: verification code of type " << request.type() << " issued";
         }
     }
@@ -175,17 +175,44 @@ void LogonService::requestCode(const ConnectionPtr& connection, const std::strin
     connection->send(LogonMsgDefine::RequestVerifyCode_0_4);
 }
 
-bool LogonService::issueCode(const std::string& phone, int type) {
+void LogonService::eraseCode(CodeTable::iterator it) {
+    if (auto owner = codesByAddress_.find(it->second.address); owner != codesByAddress_.end()) {
+        if (--owner->second == 0) codesByAddress_.erase(owner);
+    }
+    codes_.erase(it);
+}
+
+// Each address holds a share of the table: past it, its own oldest code makes room, never another's.
+bool LogonService::issueCode(const std::string& phone, int type, const std::string& address) {
     const auto now = context_.config.clock();
+    if (!codeRate_.take(address, now)) {
+        HC_LOG(Info) << "logon: no verification code issued; " << address << " asks too often";
+        return false;
+    }
     const std::pair<std::string, int> key{phone, type};
-    if (codes_.size() >= context_.config.maxCodeRequests && !codes_.count(key)) {
-        std::erase_if(codes_, [now](const auto& item) { return now >= item.second.expires; });
+    if (auto it = codes_.find(key); it != codes_.end()) eraseCode(it);  // a new code replaces the old
+    if (codesByAddress_[address] >= context_.config.maxCodesPerAddress) {
+        auto oldest = codes_.end();
+        for (auto it = codes_.begin(); it != codes_.end(); ++it) {
+            if (it->second.address == address && (oldest == codes_.end() || it->second.order < oldest->second.order))
+                oldest = it;
+        }
+        if (oldest != codes_.end()) eraseCode(oldest);
+    }
+    if (codes_.size() >= context_.config.maxCodeRequests) {
+        for (auto it = codes_.begin(); it != codes_.end();) {
+            auto next = std::next(it);
+            if (now >= it->second.expires) eraseCode(it);
+            it = next;
+        }
         if (codes_.size() >= context_.config.maxCodeRequests) {
             HC_LOG(Warn) << "logon: no verification code issued; " << codes_.size() << " are waiting";
+            if (codesByAddress_[address] == 0) codesByAddress_.erase(address);
             return false;
         }
     }
-    codes_[key] = {now + context_.config.codeLifetime, 0};
+    codes_[key] = {now + context_.config.codeLifetime, 0, address, ++codesIssued_};
+    ++codesByAddress_[address];
     return true;
 }
 
@@ -193,15 +220,15 @@ LogonService::CodeCheck LogonService::checkCode(const std::string& phone, int ty
     auto it = codes_.find({phone, type});
     if (it == codes_.end()) return CodeCheck::Expired;
     if (context_.config.clock() >= it->second.expires) {
-        codes_.erase(it);
+        eraseCode(it);
         return CodeCheck::Expired;
     }
     if (code.size() > context_.config.maxCodeBytes || code != context_.config.verificationCode) {
         // A code dies after a few wrong guesses, so six digits cannot be tried through.
-        if (++it->second.wrongTries >= kMaxWrongCodeTries) codes_.erase(it);
+        if (++it->second.wrongTries >= kMaxWrongCodeTries) eraseCode(it);
         return CodeCheck::Wrong;
     }
-    codes_.erase(it);
+    eraseCode(it);
     return CodeCheck::Ok;
 }
 
@@ -214,8 +241,11 @@ void LogonService::findPassword(const ConnectionPtr& connection, const std::stri
         HC_LOG(Info) << "logon: password recovery answered " << code;
     };
     if (auto forced = context_.forcedResult(LogonMsgDefine::RequestFindPass_0_5)) return answer(*forced);
-    const auto* account = context_.store.findByPhone(request.mobilephone());
-    if (!account) return answer(ResultCode::PhoneCase);
+    if (!recoveryRate_.take(connection->remoteAddress(), context_.config.clock())) {
+        HC_LOG(Info) << "logon: password recovery from " << connection->remoteAddress() << " refused: too many";
+        return answer(ResultCode::Other);
+    }
+    // A bound and an unbound number are answered alike until the number's code is verified.
     if (!isAcceptablePassword(request.newpass())) return answer(ResultCode::Other);
     switch (checkCode(request.mobilephone(), kCodeForRecovery, request.verifycode())) {
         case CodeCheck::Expired:
@@ -225,6 +255,7 @@ void LogonService::findPassword(const ConnectionPtr& connection, const std::stri
         case CodeCheck::Ok:
             break;
     }
+    if (!context_.store.findByPhone(request.mobilephone())) return answer(ResultCode::PhoneCase);
     const auto phone = request.mobilephone();
     context_.workers.run<PasswordHash>(
         connection, [password = request.newpass()] { return PasswordHash::make(password); },

@@ -3,10 +3,12 @@
 // a user tells the older connection (99, 0); the hall's first user-record query after a login gets the
 // welcome broadcast (0, 3) as well.
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
 
+#include "servers/AddressRate.h"
 #include "servers/LoginThrottle.h"
 #include "servers/Router.h"
 #include "servers/ServerContext.h"
@@ -16,7 +18,11 @@ namespace servers {
 class LogonService {
 public:
     explicit LogonService(ServerContext& context)
-        : context_(context), throttle_(context.config.passwordThrottle) {}
+        : context_(context),
+          throttle_(context.config.passwordThrottle),
+          codeRate_(context.config.codeRequests),
+          recoveryRate_(context.config.recoveryTries),
+          guestRate_(context.config.guestRegistrations) {}
     void registerWith(Router& router);
 
     // Pushes a broadcast line (0, 3) to every logged-in hall.
@@ -29,7 +35,10 @@ private:
     struct IssuedCode {
         std::chrono::system_clock::time_point expires;
         int wrongTries = 0;
+        std::string address;     // who asked for it
+        std::uint64_t order = 0;  // when, among the codes issued
     };
+    using CodeTable = std::map<std::pair<std::string, int>, IssuedCode>;  // by phone and code type
     enum class CodeCheck { Ok, Expired, Wrong };
 
     void guestLogin(const ConnectionPtr& connection, const std::string& body);
@@ -43,11 +52,17 @@ private:
                   const std::string& machineId);
     void refuseLogin(const ConnectionPtr& connection, MessagePair answer, int code);
     CodeCheck checkCode(const std::string& phone, int type, const std::string& code);
-    bool issueCode(const std::string& phone, int type);
+    bool issueCode(const std::string& phone, int type, const std::string& address);
+    void eraseCode(CodeTable::iterator it);
 
     ServerContext& context_;
     LoginThrottle throttle_;
-    std::map<std::pair<std::string, int>, IssuedCode> codes_;  // by phone and code type
+    AddressRate codeRate_;
+    AddressRate recoveryRate_;
+    AddressRate guestRate_;
+    CodeTable codes_;
+    std::map<std::string, std::size_t> codesByAddress_;
+    std::uint64_t codesIssued_ = 0;
 };
 
 }  // namespace servers

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "servers/AddressRate.h"
 #include "servers/Clock.h"
 #include "servers/Connection.h"
 #include "servers/Frame.h"
@@ -17,13 +18,16 @@ namespace servers {
 // environment when it is set, else the build's default (the client reads the same setting).
 std::string defaultPasswordSetting();
 
-// Wrong passwords slow further tries down, per account and per address, then lock them out for a
-// while. Counted on the servers' clock.
+// Wrong passwords slow further tries down, per account from one address and per address, then lock
+// them out for a while; per account from anywhere they only slow it down. Counted on the servers' clock.
 struct PasswordThrottle {
     int freeFailures = 3;                // wrong passwords before any delay
     std::chrono::seconds firstDelay{1};  // doubles with each further wrong password
     int lockoutFailures = 10;
     std::chrono::seconds lockout = std::chrono::minutes(15);
+    // The account from every address together: never locked, the delay stops growing at the cap.
+    int accountFreeFailures = 10;
+    std::chrono::seconds accountMaxDelay{30};
     // An address may stand for many players (a shared network), so it gets more room.
     int addressFreeFailures = 20;
     int addressLockoutFailures = 100;
@@ -59,9 +63,13 @@ struct ServerConfig {
     std::size_t maxIdentifierBytes = 64;  // Account and MachineID of the logins
     std::size_t maxCodeBytes = 16;        // an SMS code as typed
     std::size_t maxCodeRequests = 10000;  // codes waiting to be used, all phones together
+    std::size_t maxCodesPerAddress = 20;  // of those, asked for from one address; its oldest makes room
+    RateSetting codeRequests{6, 10};      // code requests per address
+    RateSetting recoveryTries{10, 20};    // password recoveries per address
+    RateSetting guestRegistrations{30, 30};  // new guests per address
     int hashingThreads = 2;               // password hashing, off the network thread
     std::int64_t guestStartScore = 100000;
-    std::size_t maxAccounts = 0;  // 0: no limit; a new guest beyond it is told (99, 0) code 11
+    std::size_t maxAccounts = 200000;  // 0: no limit; a new guest beyond it is told (99, 0) code 11
     // Test switches: a request on one of these pairs is answered with the code given, whatever the facts.
     std::map<MessagePair, int> forcedResults;
     Clock clock = systemClock();

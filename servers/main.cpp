@@ -14,9 +14,19 @@ void usage() {
     std::fprintf(stderr,
                  "usage: hall-server [--bind ADDRESS] [--logon-port N] [--game-port N] [--http-port N]\n"
                  "                   [--data-dir DIR] [--price-table FILE] [--quick-rounds]\n"
-                 "Port 0 (the default) takes any free port. The default game password and the SMS code\n"
-                 "come from HALL_DEFAULT_PASSWORD and HALL_SMS_CODE when set. --quick-rounds plays the\n"
-                 "bull table's round in about six seconds (for tests and benchmarks).\n");
+                 "                   [--guests-per-minute N]\n"
+                 "The servers listen on 127.0.0.1 unless --bind names another address. Port 0 (the default)\n"
+                 "takes any free port. New guests from one address: N a minute (0: no limit). The default\n"
+                 "game password and the SMS code come from HALL_DEFAULT_PASSWORD and HALL_SMS_CODE when set.\n"
+                 "--quick-rounds plays the bull table's round in about six seconds (for tests and benchmarks).\n");
+}
+
+bool parseCount(const char* text, int& count) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (!end || *end != '\0' || value < 0 || value > 1000000000) return false;
+    count = static_cast<int>(value);
+    return true;
 }
 
 bool parsePort(const char* text, std::uint16_t& port) {
@@ -61,6 +71,9 @@ int main(int argc, char** argv) {
             config.dataDir = value;
         } else if (flag == "--price-table") {
             config.priceTableFile = value;
+        } else if (flag == "--guests-per-minute") {
+            ok = parseCount(value, config.guestRegistrations.perMinute);
+            config.guestRegistrations.burst = config.guestRegistrations.perMinute;
         } else {
             ok = false;
         }

@@ -56,7 +56,8 @@ TEST(LoadTest, EveryAcknowledgedRegistrationSurvivesAKill) {
     std::mutex mutex;
     std::map<std::string, std::int64_t> acknowledged;
     {
-        ServerProcess server(dataDir);
+        // Every client registers from loopback: no limit on new guests from one address.
+        ServerProcess server(dataDir, {"--guests-per-minute", "0"});
         std::atomic<bool> stop{false};
         std::vector<std::thread> clients;
         for (int c = 0; c < kClients; ++c) {
