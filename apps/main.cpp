@@ -39,6 +39,7 @@ host::HostConfig hostConfig(const ClientOptions& options, const StandIns* standI
     auto root = std::filesystem::absolute(options.root);
     config.packageRoots = host::PackageFiles::defaultRoots();
     config.packageRoots.push_back(root);
+    config.paymentSecret = servers::paymentSecretSetting();
     if (standIns) {
         config.logonServer.port = standIns->ports().logon;
         config.gameServer.port = standIns->ports().game;

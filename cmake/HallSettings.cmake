@@ -12,3 +12,14 @@ function(hc_use_default_password source)
   set_property(SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS
                "HC_BUILT_IN_DEFAULT_PASSWORD=\"${HALL_DEFAULT_PASSWORD}\"")
 endfunction()
+
+# The secret that the desktop host's payment stand-in signs each order with and the stand-in web server
+# checks. Only a default for machines that keep both sides on one host: set HALL_PAYMENT_SECRET alike for
+# both to use another. Never written to a log.
+set(HALL_PAYMENT_SECRET "hall-stand-in-payments" CACHE STRING "Secret of the payment stand-in's signatures")
+
+# hc_use_payment_secret(<source file>): that file sees the built-in value as HC_BUILT_IN_PAYMENT_SECRET.
+function(hc_use_payment_secret source)
+  set_property(SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS
+               "HC_BUILT_IN_PAYMENT_SECRET=\"${HALL_PAYMENT_SECRET}\"")
+endfunction()

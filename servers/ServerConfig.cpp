@@ -9,4 +9,9 @@ std::string defaultPasswordSetting() {
     return HC_BUILT_IN_DEFAULT_PASSWORD;
 }
 
+std::string paymentSecretSetting() {
+    if (const char* set = std::getenv("HALL_PAYMENT_SECRET"); set && *set) return set;
+    return HC_BUILT_IN_PAYMENT_SECRET;
+}
+
 }  // namespace servers

@@ -11,6 +11,7 @@
 #include "servers/Clock.h"
 #include "servers/Connection.h"
 #include "servers/Frame.h"
+#include "servers/HttpServer.h"
 
 namespace servers {
 
@@ -34,13 +35,9 @@ struct PasswordThrottle {
     std::size_t maxTracked = 100000;  // entries kept before the oldest are forgotten
 };
 
-struct HttpLimits {
-    std::size_t maxBodyBytes = 16 * 1024;
-    std::chrono::seconds readTimeout{5};
-    std::chrono::seconds writeTimeout{5};
-    std::size_t keepAliveRequests = 20;
-    std::size_t maxHeaders = 64;  // a request with more is refused (431)
-};
+// The secret that the payment stand-in signs its orders with: HALL_PAYMENT_SECRET from the environment
+// when it is set, else the build's default (the client's host reads the same setting).
+std::string paymentSecretSetting();
 
 struct ServerConfig {
     std::filesystem::path dataDir;  // where the accounts database lives; empty keeps nothing on disk
@@ -60,6 +57,7 @@ struct ServerConfig {
     ConnectionGate::Settings connections;  // connection counts, unfinished-frame budget
     PasswordThrottle passwordThrottle;
     HttpLimits http;
+    std::string paymentSecret = paymentSecretSetting();  // never logged
     std::size_t maxIdentifierBytes = 64;  // Account and MachineID of the logins
     std::size_t maxCodeBytes = 16;        // an SMS code as typed
     std::size_t maxCodeRequests = 10000;  // codes waiting to be used, all phones together

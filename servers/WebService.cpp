@@ -1,14 +1,18 @@
 #include "servers/WebService.h"
 
-#include <httplib.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 
 #include <charconv>
 #include <cstdint>
+#include <regex>
 
 #include "engine/base/Log.h"
 #include "servers/Tasks.h"
 
 namespace servers {
+
 namespace {
 
 constexpr const char* kHtml = "text/html; charset=utf-8";
@@ -38,67 +42,114 @@ std::string digitsOnly(const std::string& text) {
     return out;
 }
 
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string formDecode(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out.push_back(' ');
+        } else if (text[i] == '%' && i + 2 < text.size() + 0 && hexValue(text[i + 1]) >= 0 &&
+                   hexValue(text[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+// "a=1&b=2" into the map; the first of a repeated name wins.
+void parseForm(std::string_view text, std::map<std::string, std::string>& into) {
+    while (!text.empty()) {
+        const auto amp = text.find('&');
+        const auto pair = text.substr(0, amp);
+        text = amp == std::string_view::npos ? std::string_view() : text.substr(amp + 1);
+        if (pair.empty()) continue;
+        const auto eq = pair.find('=');
+        into.emplace(formDecode(pair.substr(0, eq)),
+                     eq == std::string_view::npos ? std::string() : formDecode(pair.substr(eq + 1)));
+    }
+}
+
 }  // namespace
+
+std::string paymentSignature(const std::string& secret, const std::string& orderId, const std::string& userId,
+                             const std::string& item, const std::string& amount) {
+    const std::string message = orderId + '\n' + userId + '\n' + item + '\n' + amount;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
+         reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest, &length);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex.push_back(kHex[digest[i] >> 4]);
+        hex.push_back(kHex[digest[i] & 15]);
+    }
+    return hex;
+}
 
 WebService::WebService(ServerContext& context, RunOnIo runOnIo, RechargePush push)
     : context_(context),
       runOnIo_(std::move(runOnIo)),
       push_(std::move(push)),
-      server_(std::make_unique<httplib::Server>()) {
-    routes();
-}
+      server_(context.config.http, [this](const HttpRequest& request) { return handle(request); }) {}
 
 WebService::~WebService() {
     stop();
 }
 
-void WebService::routes() {
-    server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        if (req.headers.size() > context_.config.http.maxHeaders) {
-            res.status = 431;
-            res.set_header("Connection", "close");
-            return httplib::Server::HandlerResponse::Handled;
-        }
+HttpAnswer WebService::handle(const HttpRequest& request) {
+    const auto question = request.target.find('?');
+    const std::string path = request.target.substr(0, question);
+    std::map<std::string, std::string> params;
+    if (question != std::string::npos) parseForm(std::string_view(request.target).substr(question + 1), params);
+    if (request.post && request.contentType.starts_with("application/x-www-form-urlencoded"))
+        parseForm(request.body, params);
+    auto param = [&params](const char* name) {
+        auto it = params.find(name);
+        return it == params.end() ? std::string() : it->second;
+    };
+    {
         std::lock_guard lock(overridesMutex_);
-        auto it = overrides_.find(req.path);
-        if (it == overrides_.end()) return httplib::Server::HandlerResponse::Unhandled;
-        res.status = it->second.first;
-        res.set_content(it->second.second, "text/plain");
-        return httplib::Server::HandlerResponse::Handled;
-    });
-    server_->Get("/index.php/Api/Notice/", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(page("系统公告",
-                             "<p>欢迎来到游艺厅！</p><p>每日签到可领取游戏币，连续签到奖励更多。</p>"
-                             "<p>请合理安排游戏时间，享受健康生活。</p>"),
-                        kHtml);
-    });
-    server_->Get(R"(/banner/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
-        const auto spread = digitsOnly(req.get_param_value("spreadid"));
-        res.set_content(page("活动 " + std::string(req.matches[1]),
-                             "<p>充值大优惠，首充即送好礼！</p><p>渠道 " + spread + "</p>"),
-                        kHtml);
-    });
-    server_->Get("/index.php/Api/Share/", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(page("游艺厅", "<p>百人牛牛、德州扑克、捕鱼、水浒传，快来一起玩！</p>"), kHtml);
-    });
-    for (const char* file : {"/androidCoin.json", "/iosCoin.json"}) {
-        server_->Get(file, [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content(context_.prices.json().dump(), kJson);
-        });
+        if (auto it = overrides_.find(path); it != overrides_.end())
+            return {it->second.first, it->second.second, "text/plain"};
     }
-    server_->Get("/index.php/Api/First", [this](const httplib::Request& req, httplib::Response& res) {
-        int status = 200;
-        const auto body = firstRecharge(req.get_param_value("userid"), status);
-        res.status = status;
-        res.set_content(body, kJson);
-    });
-    server_->Post("/pay", [this](const httplib::Request& req, httplib::Response& res) {
-        int status = 200;
-        const auto body = pay(req.get_param_value("userid"), req.get_param_value("item"),
-                              req.get_param_value("amount"), req.get_param_value("order"), status);
-        res.status = status;
-        res.set_content(body, kJson);
-    });
+    static const std::regex banner(R"(/banner/(\d+))");
+    std::smatch match;
+    if (!request.post) {
+        if (path == "/index.php/Api/Notice/")
+            return {200,
+                    page("系统公告",
+                         "<p>欢迎来到游艺厅！</p><p>每日签到可领取游戏币，连续签到奖励更多。</p>"
+                         "<p>请合理安排游戏时间，享受健康生活。</p>"),
+                    kHtml};
+        if (std::regex_match(path, match, banner))
+            return {200,
+                    page("活动 " + match[1].str(),
+                         "<p>充值大优惠，首充即送好礼！</p><p>渠道 " + digitsOnly(param("spreadid")) + "</p>"),
+                    kHtml};
+        if (path == "/index.php/Api/Share/")
+            return {200, page("游艺厅", "<p>百人牛牛、德州扑克、捕鱼、水浒传，快来一起玩！</p>"), kHtml};
+        if (path == "/androidCoin.json" || path == "/iosCoin.json") return {200, context_.prices.json().dump(), kJson};
+        if (path == "/index.php/Api/First") {
+            HttpAnswer answer{200, "", kJson};
+            answer.body = firstRecharge(param("userid"), answer.status);
+            return answer;
+        }
+    } else if (path == "/pay") {
+        HttpAnswer answer{200, "", kJson};
+        answer.body = pay(param("userid"), param("item"), param("amount"), param("order"), param("sign"), answer.status);
+        return answer;
+    }
+    return {404, "", "text/plain"};
 }
 
 std::string WebService::firstRecharge(const std::string& userId, int& status) {
@@ -115,7 +166,15 @@ std::string WebService::firstRecharge(const std::string& userId, int& status) {
 }
 
 std::string WebService::pay(const std::string& userId, const std::string& item, const std::string& amount,
-                            const std::string& orderId, int& status) {
+                            const std::string& orderId, const std::string& signature, int& status) {
+    // Only the payment stand-in knows the secret: an order it did not sign credits nothing.
+    const auto expected = paymentSignature(context_.config.paymentSecret, orderId, userId, item, amount);
+    if (orderId.empty() || signature.size() != expected.size() ||
+        CRYPTO_memcmp(signature.data(), expected.data(), expected.size()) != 0) {
+        status = 403;
+        HC_LOG(Warn) << "web: a payment for user " << userId.substr(0, 20) << " refused: not signed";
+        return R"({"status":"fail","reason":"payment not signed"})";
+    }
     const auto id = wholeNumber(userId);
     std::optional<PriceItem> chosen;
     if (!item.empty()) {
@@ -178,31 +237,11 @@ std::string WebService::pay(const std::string& userId, const std::string& item, 
 }
 
 std::uint16_t WebService::start(const std::string& bindAddress, std::uint16_t port) {
-    const auto& limits = context_.config.http;
-    server_->set_payload_max_length(limits.maxBodyBytes);
-    server_->set_read_timeout(limits.readTimeout);
-    server_->set_write_timeout(limits.writeTimeout);
-    server_->set_keep_alive_max_count(limits.keepAliveRequests);
-    server_->set_keep_alive_timeout(limits.readTimeout.count());
-    int bound = port;
-    if (port == 0) {
-        bound = server_->bind_to_any_port(bindAddress);
-    } else if (!server_->bind_to_port(bindAddress, port)) {
-        bound = -1;
-    }
-    if (bound <= 0)
-        throw std::runtime_error("the web service cannot bind " + bindAddress + ":" + std::to_string(port));
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    // A stop() before the server runs would be lost and leave the thread listening for ever.
-    while (!server_->is_running())
-        std::this_thread::yield();
-    return static_cast<std::uint16_t>(bound);
+    return server_.start(bindAddress, port);
 }
 
 void WebService::stop() {
-    if (!thread_.joinable()) return;
-    server_->stop();
-    thread_.join();
+    server_.stop();
 }
 
 void WebService::overridePath(const std::string& path, int status, const std::string& body) {

@@ -1,6 +1,7 @@
 #pragma once
 // The product's web endpoints over HTTP: notice, banner and share pages, the price lists, the
-// first-recharge query and the payment endpoint that the host's payment stand-in calls.
+// first-recharge query and the payment endpoint that the host's payment stand-in calls, which credits
+// only orders signed with the shared payment secret.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -9,13 +10,15 @@
 #include <string>
 #include <thread>
 
+#include "servers/HttpServer.h"
 #include "servers/ServerContext.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace servers {
+
+// The payment stand-in's proof of an order: hex HMAC-SHA256 under the shared secret over the order id,
+// the player and the item (or amount) as they are sent.
+std::string paymentSignature(const std::string& secret, const std::string& orderId, const std::string& userId,
+                             const std::string& item, const std::string& amount);
 
 class WebService {
 public:
@@ -36,20 +39,18 @@ public:
     void clearOverrides();
 
 private:
-    void routes();
-    // Credits a price item; a payment that names its order (or request) id credits once however often
-    // it is sent.
+    HttpAnswer handle(const HttpRequest& request);
+    // Credits a price item for a signed order; an order credits once however often it is sent.
     std::string pay(const std::string& userId, const std::string& item, const std::string& amount,
-                    const std::string& orderId, int& status);
+                    const std::string& orderId, const std::string& signature, int& status);
     std::string firstRecharge(const std::string& userId, int& status);
 
     ServerContext& context_;
     RunOnIo runOnIo_;
     RechargePush push_;
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
     std::mutex overridesMutex_;
     std::map<std::string, std::pair<int, std::string>> overrides_;
+    HttpServer server_;  // last: stopped first, while what its handler uses is still there
 };
 
 }  // namespace servers

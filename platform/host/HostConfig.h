@@ -42,6 +42,7 @@ struct HostConfig {
     int screenWidth = static_cast<int>(engine::kDesignWidth);
     int screenHeight = static_cast<int>(engine::kDesignHeight);
     std::string paymentUrl;  // the stand-in web server's payment endpoint; empty: payments are only recorded
+    std::string paymentSecret;  // signs each payment order for that server; never logged
     bool openUrls = false;   // openWebUrl starts the system browser only when this is on
     bool acceptClientAddress = true;  // off: connectProxyServer always goes to logonServer
     std::string telName;              // empty: this machine's name

@@ -28,6 +28,7 @@ protected:
         config.logonServer.port = ports.logon;
         config.gameServer.port = ports.game;
         config.paymentUrl = "http://127.0.0.1:" + std::to_string(ports.http) + "/pay";
+        config.paymentSecret = serverConfig.paymentSecret;
         desktop = std::make_unique<host::DesktopHost>(config);
         desktop->attach(client);
         for (const char* file : {"proto/common_server_message.pb", "proto/logon_server_message.pb",

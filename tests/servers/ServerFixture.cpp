@@ -1,8 +1,31 @@
 #include "ServerFixture.h"
 
+#include <map>
 #include <random>
 
+#include "servers/WebService.h"
+
 namespace servers::test {
+
+std::string signedPaymentForm(const std::string& form, const std::string& secret) {
+    static int orders = 0;
+    std::map<std::string, std::string> fields;
+    std::size_t start = 0;
+    while (start <= form.size()) {
+        auto end = form.find('&', start);
+        if (end == std::string::npos) end = form.size();
+        const auto pair = form.substr(start, end - start);
+        const auto eq = pair.find('=');
+        if (eq != std::string::npos) fields.emplace(pair.substr(0, eq), pair.substr(eq + 1));
+        start = end + 1;
+    }
+    std::string out = form;
+    if (!fields.count("order")) {
+        fields["order"] = "test-order-" + std::to_string(++orders);
+        out += "&order=" + fields["order"];
+    }
+    return out + "&sign=" + paymentSignature(secret, fields["order"], fields["userid"], fields["item"], fields["amount"]);
+}
 
 void ServerFixture::SetUp() {
     std::random_device random;

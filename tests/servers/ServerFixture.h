@@ -18,6 +18,10 @@ namespace servers::test {
 inline constexpr const char* kDefaultPassword = "472913";
 inline constexpr const char* kSmsCode = "580264";
 
+// A payment form as the host's payment stand-in sends it: with an order id (a fresh one when the form has
+// none) and the order's signature under the secret.
+std::string signedPaymentForm(const std::string& form, const std::string& secret);
+
 class ServerFixture : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -152,13 +152,13 @@ void failedPaymentCommit(Hostile& t) {
     exec("CREATE TRIGGER refuse BEFORE UPDATE ON accounts BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     httplib::Client http("127.0.0.1", t.ports_.http);
     const std::string form = "userid=" + std::to_string(player.userid()) + "&item=1&order=hostile-1";
-    auto res = http.Post("/pay", form, "application/x-www-form-urlencoded");
+    auto res = http.Post("/pay", signedPaymentForm(form, t.config_.paymentSecret), "application/x-www-form-urlencoded");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 503);
     exec("DROP TRIGGER refuse");
     sqlite3_close(db);
     for (int retry = 0; retry < 2; ++retry) {
-        res = http.Post("/pay", form, "application/x-www-form-urlencoded");
+        res = http.Post("/pay", signedPaymentForm(form, t.config_.paymentSecret), "application/x-www-form-urlencoded");
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 200);
     }

@@ -128,7 +128,7 @@ TEST_F(StoreTest, AFailedPaymentCommitCreditsNothingAndItsRetryCreditsOnce) {
     httplib::Client http("127.0.0.1", ports_.http);
     const std::string form = "userid=" + std::to_string(player.userid()) + "&item=1&order=A-1";
     auto pay = [&] {
-        auto res = http.Post("/pay", form, "application/x-www-form-urlencoded");
+        auto res = http.Post("/pay", signedPaymentForm(form, config_.paymentSecret), "application/x-www-form-urlencoded");
         return res ? res->status : -1;
     };
 
@@ -151,7 +151,7 @@ TEST_F(StoreTest, AFailedPaymentCommitCreditsNothingAndItsRetryCreditsOnce) {
     EXPECT_EQ(pushes, 0) << "the retry pushed nothing";
 
     const std::string other = "userid=" + std::to_string(player.userid()) + "&item=3&order=A-1";
-    auto res = http.Post("/pay", other, "application/x-www-form-urlencoded");
+    auto res = http.Post("/pay", signedPaymentForm(other, config_.paymentSecret), "application/x-www-form-urlencoded");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 409) << "an order id names one payment";
 }

@@ -1,9 +1,15 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "ServerFixture.h"
+#include "servers/WebService.h"
 
 namespace servers::test {
 namespace {
@@ -25,7 +31,7 @@ protected:
         return res ? json::parse(res->body, nullptr, false) : json();
     }
     int pay(const std::string& form) {
-        auto res = http_->Post("/pay", form, "application/x-www-form-urlencoded");
+        auto res = http_->Post("/pay", signedPaymentForm(form, config_.paymentSecret), "application/x-www-form-urlencoded");
         return res ? res->status : -1;
     }
     std::int64_t score() {
@@ -138,6 +144,109 @@ TEST_F(WebTest, APathCanBeMadeToFailForTests) {
     auto other = http_->Get("/androidCoin.json");
     ASSERT_TRUE(other);
     EXPECT_EQ(other->status, 200);
+}
+
+}  // namespace
+}  // namespace servers::test
+
+namespace servers::test {
+namespace {
+
+// A loopback socket for what an HTTP client library would not send.
+class RawHttp {
+public:
+    explicit RawHttp(std::uint16_t port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        timeval timeout{10, 0};  // only so that a broken server fails the test instead of hanging it
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawHttp() { ::close(fd_); }
+    bool connected() const { return connected_; }
+    bool send(const std::string& bytes) {
+        return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+    bool answerWaiting() {
+        pollfd p{fd_, POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0;
+    }
+    // Everything the server sends until it closes.
+    std::string readToClose() {
+        std::string all;
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = ::recv(fd_, buffer, sizeof buffer, 0)) > 0)
+            all.append(buffer, static_cast<std::size_t>(n));
+        return all;
+    }
+
+private:
+    int fd_;
+    bool connected_ = false;
+};
+
+TEST_F(WebTest, AChunkedBodyPastTheLimitIsRefusedBeforeItEnds) {
+    RawHttp raw(ports_.http);
+    ASSERT_TRUE(raw.connected());
+    ASSERT_TRUE(raw.send("POST /pay HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n"
+                         "Content-Type: application/x-www-form-urlencoded\r\n\r\n"));
+    const std::string chunk = "1000\r\n" + std::string(0x1000, 'x') + "\r\n";
+    std::size_t sent = 0;
+    // The last chunk never comes; the answer must come all the same, once the limit is passed.
+    while (sent < 64 * config_.http.maxBodyBytes && !raw.answerWaiting() && raw.send(chunk))
+        sent += 0x1000;
+    const auto answer = raw.readToClose();
+    EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << answer;
+    EXPECT_EQ(score(), player_.score());
+}
+
+class SlowHttpClients : public WebTest {
+protected:
+    void configure(ServerConfig& config) override { config.http.readTimeout = std::chrono::seconds(1); }
+};
+
+TEST_F(SlowHttpClients, AreCutAtTheRequestDeadlineWhileOthersAreServed) {
+    std::vector<std::unique_ptr<RawHttp>> slow;
+    for (int i = 0; i < 40; ++i) {
+        slow.push_back(std::make_unique<RawHttp>(ports_.http));
+        ASSERT_TRUE(slow.back()->send("GET /androidCoin.json HTTP/1.1\r\nX-Slow: a"));
+    }
+    auto served = http_->Get("/androidCoin.json");
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->status, 200);
+    for (auto& client : slow) {
+        client->send("a");  // a byte now and then does not move the deadline
+        EXPECT_EQ(client->readToClose(), "") << "closed without an answer";
+    }
+}
+
+TEST_F(WebTest, OnlyASignedPaymentIsCreditedAndOnlyOnce) {
+    const std::string form = "userid=" + userId() + "&item=1&order=signed-1";
+    auto post = [&](const std::string& body) {
+        auto res = http_->Post("/pay", body, "application/x-www-form-urlencoded");
+        return res ? res->status : -1;
+    };
+    struct Case {
+        const char* name;
+        std::string body;
+    };
+    const std::string good = signedPaymentForm(form, config_.paymentSecret);
+    for (const auto& c : {Case{"Unsigned", form}, Case{"OtherSecret", signedPaymentForm(form, "not-the-secret")},
+                          Case{"OtherItem", "userid=" + userId() + "&item=2&order=signed-1" +
+                                                good.substr(good.find("&sign="))},
+                          Case{"NoOrder", "userid=" + userId() + "&item=1&sign=" +
+                                              paymentSignature(config_.paymentSecret, "", userId(), "1", "")}}) {
+        EXPECT_EQ(post(c.body), 403) << c.name;
+    }
+    EXPECT_EQ(score(), player_.score());
+    EXPECT_EQ(post(good), 200);
+    const auto credited = logon_->expect<logon::message::ReplyUserRecharge>(1, 2).score();
+    EXPECT_EQ(post(good), 200) << "a retry answers as before";
+    EXPECT_EQ(score(), player_.score() + credited);
 }
 
 }  // namespace
