@@ -65,24 +65,23 @@ void LogonService::guestLogin(const ConnectionPtr& connection, const std::string
     const auto request = parseBody<logon::message::RequestFastRegister>(body);
     constexpr auto answer = CommonMsgDefine::ReplyPlayerDetailInfo_0_0;
     if (auto forced = context_.forcedResult(CommonMsgDefine::RequestFastRegister_0_0))
-        return refuseLogin(connection, answer, *forced);
+        return refuseLogin(connection, answer, *forced, "by the test switch");
     const auto longest = context_.config.maxIdentifierBytes;
     if (request.account().empty() || request.account().size() > longest || request.machineid().size() > longest)
-        return refuseLogin(connection, answer, LoginCode::Other);
+        return refuseLogin(connection, answer, LoginCode::Other, "malformed");
     if (request.loginpass() != context_.config.defaultPassword) {
-        return refuseLogin(connection, answer, LoginCode::WrongPassword);
+        return refuseLogin(connection, answer, LoginCode::WrongPassword, "wrong default password");
     }
     const auto* account = context_.store.findByGuestAccount(request.account());
     const auto limit = context_.config.maxAccounts;
     if (!account && !guestRate_.take(connection->remoteAddress(), context_.config.clock())) {
-        HC_LOG(Info) << "logon: new guest from " << connection->remoteAddress() << " refused: too many";
-        return refuseLogin(connection, answer, LoginCode::Other);
+        return refuseLogin(connection, answer, LoginCode::Other, "too many new guests from the address");
     }
     if (!account && limit > 0 && context_.store.size() >= limit) {
         common::message::OperateError full;
         full.set_errorcode(11);
         connection->send(CommonMsgDefine::OperateError_99_0, full);
-        return refuseLogin(connection, answer, LoginCode::Other);
+        return refuseLogin(connection, answer, LoginCode::Other, "no room for accounts");
     }
     if (!account) {
         Account draft;
@@ -106,17 +105,16 @@ void LogonService::accountLogin(const ConnectionPtr& connection, const std::stri
     const auto request = parseBody<logon::message::RequestLoginByAccount>(body);
     constexpr auto answer = CommonMsgDefine::ReplyPlayerDetailInfo_0_2;
     if (auto forced = context_.forcedResult(CommonMsgDefine::RequestLoginByAccount_0_2))
-        return refuseLogin(connection, answer, *forced);
+        return refuseLogin(connection, answer, *forced, "by the test switch");
     const auto phone = request.mobilephone();
     const auto address = connection->remoteAddress();
     // Only a phone number can name an account; anything else is counted against the address alone.
     const auto throttleKey = isPhoneNumber(phone) ? phone : std::string();
     if (!throttle_.begin(throttleKey, address, context_.config.clock())) {
-        HC_LOG(Info) << "logon: account login from " << address << " refused: too many wrong passwords";
-        return refuseLogin(connection, answer, LoginCode::Other);
+        return refuseLogin(connection, answer, LoginCode::Other, "too many tries");
     }
     const auto* account = isPhoneNumber(phone) ? context_.store.findByPhone(phone) : nullptr;
-    if (!account) return refuseLogin(connection, answer, LoginCode::NoPhoneBound);
+    if (!account) return refuseLogin(connection, answer, LoginCode::NoPhoneBound, "no account for the phone");
     const auto userId = account->userId;
     const auto hash = account->password;
     auto password = request.loginpass();
@@ -127,11 +125,10 @@ void LogonService::accountLogin(const ConnectionPtr& connection, const std::stri
         [this, connection, answer, phone, address, userId, salt = hash.salt](bool matches) {
             const auto* current = context_.store.find(userId);
             if (!current || current->phone != phone || current->password.salt != salt) {
-                return refuseLogin(connection, answer, LoginCode::Other);  // changed while hashing
+                return refuseLogin(connection, answer, LoginCode::Other, "account changed meanwhile");
             }
             if (!matches) {
-                HC_LOG(Info) << "logon: wrong password for user " << userId;
-                return refuseLogin(connection, answer, LoginCode::WrongPassword);
+                return refuseLogin(connection, answer, LoginCode::WrongPassword, "wrong password");
             }
             throttle_.succeeded(phone, address);
             // An account login names no device; the first game login of the session fixes it.
@@ -156,20 +153,20 @@ void LogonService::loggedIn(const ConnectionPtr& connection, MessagePair answer,
     HC_LOG(Info) << "logon: user " << account.userId << " logged in";
 }
 
-void LogonService::refuseLogin(const ConnectionPtr& connection, MessagePair answer, int code) {
+void LogonService::refuseLogin(const ConnectionPtr& connection, MessagePair answer, int code,
+                               const char* reason) {
     common::message::ReplyPlayerDetailInfo reply;
     reply.set_errorcode(code);
     connection->send(answer, reply);
-    HC_LOG(Info) << "logon: login (" << answer.first << ", " << answer.second << ") refused with " << code;
+    (answer == CommonMsgDefine::ReplyPlayerDetailInfo_0_0 ? guestRefusals_ : accountRefusals_)
+        .count(reason, context_.config.clock());
 }
 
 void LogonService::requestCode(const ConnectionPtr& connection, const std::string& body) {
     const auto request = parseBody<logon::message::RequestVerifyCode>(body);
     if (isPhoneNumber(request.mobilephone()) &&
         (request.type() == kCodeForRecovery || request.type() == kCodeForBinding)) {
-        if (issueCode(request.mobilephone(), request.type(), connection->remoteAddress())) {
-            HC_LOG(Info) << "logon: verification code of type " << request.type() << " issued";
-        }
+        issueCode(request.mobilephone(), request.type(), connection->remoteAddress());
     }
     // The answer carries nothing; the client only waits for it.
     connection->send(LogonMsgDefine::RequestVerifyCode_0_4);
@@ -186,7 +183,7 @@ void LogonService::eraseCode(CodeTable::iterator it) {
 bool LogonService::issueCode(const std::string& phone, int type, const std::string& address) {
     const auto now = context_.config.clock();
     if (!codeRate_.take(address, now)) {
-        HC_LOG(Info) << "logon: no verification code issued; " << address << " asks too often";
+        codeRefusals_.count("the address asks too often", now);
         return false;
     }
     const std::pair<std::string, int> key{phone, type};
@@ -206,7 +203,7 @@ bool LogonService::issueCode(const std::string& phone, int type, const std::stri
             it = next;
         }
         if (codes_.size() >= context_.config.maxCodeRequests) {
-            HC_LOG(Warn) << "logon: no verification code issued; " << codes_.size() << " are waiting";
+            codeRefusals_.count("the table is full", now);
             if (codesByAddress_[address] == 0) codesByAddress_.erase(address);
             return false;
         }
@@ -234,15 +231,18 @@ LogonService::CodeCheck LogonService::checkCode(const std::string& phone, int ty
 
 void LogonService::findPassword(const ConnectionPtr& connection, const std::string& body) {
     const auto request = parseBody<logon::message::RequestFindPass>(body);
-    auto answer = [connection](int code) {
+    auto answer = [this, connection](int code) {
         logon::message::ReplyFindPass reply;
         reply.set_errorcode(code);
         connection->send(LogonMsgDefine::ReplyFindPass_0_5, reply);
-        HC_LOG(Info) << "logon: password recovery answered " << code;
+        if (code == ResultCode::Ok) {
+            HC_LOG(Info) << "logon: a password was recovered";
+        } else {
+            recoveryRefusals_.count("answered " + std::to_string(code), context_.config.clock());
+        }
     };
     if (auto forced = context_.forcedResult(LogonMsgDefine::RequestFindPass_0_5)) return answer(*forced);
     if (!recoveryRate_.take(connection->remoteAddress(), context_.config.clock())) {
-        HC_LOG(Info) << "logon: password recovery from " << connection->remoteAddress() << " refused: too many";
         return answer(ResultCode::Other);
     }
     // A bound and an unbound number are answered alike until the number's code is verified.

@@ -10,6 +10,7 @@
 
 #include "servers/AddressRate.h"
 #include "servers/LoginThrottle.h"
+#include "servers/RefusalLog.h"
 #include "servers/Router.h"
 #include "servers/ServerContext.h"
 
@@ -22,7 +23,11 @@ public:
           throttle_(context.config.passwordThrottle),
           codeRate_(context.config.codeRequests),
           recoveryRate_(context.config.recoveryTries),
-          guestRate_(context.config.guestRegistrations) {}
+          guestRate_(context.config.guestRegistrations),
+          guestRefusals_("logon: guest logins", context.config.refusalLogInterval),
+          accountRefusals_("logon: account logins", context.config.refusalLogInterval),
+          recoveryRefusals_("logon: password recoveries", context.config.refusalLogInterval),
+          codeRefusals_("logon: verification codes", context.config.refusalLogInterval) {}
     void registerWith(Router& router);
 
     // Pushes a broadcast line (0, 3) to every logged-in hall.
@@ -50,7 +55,8 @@ private:
     // `answer` is the pair of the login's reply.
     void loggedIn(const ConnectionPtr& connection, MessagePair answer, const Account& account,
                   const std::string& machineId);
-    void refuseLogin(const ConnectionPtr& connection, MessagePair answer, int code);
+    // `reason` is counted in the refusals' log line.
+    void refuseLogin(const ConnectionPtr& connection, MessagePair answer, int code, const char* reason);
     CodeCheck checkCode(const std::string& phone, int type, const std::string& code);
     bool issueCode(const std::string& phone, int type, const std::string& address);
     void eraseCode(CodeTable::iterator it);
@@ -60,6 +66,10 @@ private:
     AddressRate codeRate_;
     AddressRate recoveryRate_;
     AddressRate guestRate_;
+    RefusalLog guestRefusals_;
+    RefusalLog accountRefusals_;
+    RefusalLog recoveryRefusals_;
+    RefusalLog codeRefusals_;
     CodeTable codes_;
     std::map<std::string, std::size_t> codesByAddress_;
     std::uint64_t codesIssued_ = 0;

@@ -1,8 +1,16 @@
 #include "servers/NickName.h"
 
+#include <opencc/opencc.h>
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
+#include <array>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <vector>
+
+#include "engine/base/Log.h"
 
 namespace servers {
 namespace {
@@ -59,7 +67,80 @@ bool allowed(char32_t cp) {
            (cp >= 0xff21 && cp <= 0xff3a) || (cp >= 0xff41 && cp <= 0xff5a);  // full-width letters
 }
 
+const std::array<const char*, 5> kRestrictedWords{"管理员", "客服", "系统", "官方", "admin"};
+constexpr std::string_view kGuestPrefix = "游客";
+
+// Traditional to simplified Chinese; loaded once, shared under a lock (a converter is not thread-safe).
+class Simplifier {
+public:
+    Simplifier() : converter_(opencc_open("t2s.json")) {
+        if (!ready()) {
+            HC_LOG(Error) << "nickname: no simplified-Chinese converter: " << opencc_error();
+        }
+    }
+    ~Simplifier() {
+        if (ready()) opencc_close(converter_);
+    }
+    std::string simplify(const std::string& text) {
+        if (!ready() || text.empty()) return text;
+        std::lock_guard lock(mutex_);
+        char* converted = opencc_convert_utf8(converter_, text.data(), text.size());
+        if (!converted) return text;
+        std::string out(converted);
+        opencc_convert_utf8_free(converted);
+        return out;
+    }
+
+private:
+    bool ready() const { return converter_ != reinterpret_cast<opencc_t>(-1); }
+    opencc_t converter_;
+    std::mutex mutex_;
+};
+
+Simplifier& simplifier() {
+    static Simplifier instance;
+    return instance;
+}
+
+bool holdsRestrictedWord(const std::string& text) {
+    for (const char* word : kRestrictedWords) {
+        if (text.find(word) != std::string::npos) return true;
+    }
+    return false;
+}
+
+bool isGuestPattern(const std::string& text) {
+    if (text.size() <= kGuestPrefix.size() || text.compare(0, kGuestPrefix.size(), kGuestPrefix) != 0) return false;
+    for (std::size_t i = kGuestPrefix.size(); i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+std::string comparableNickName(std::string_view name) {
+    if (!codePoints(name)) return {};
+    UErrorCode status = U_ZERO_ERROR;
+    const auto* normalizer = icu::Normalizer2::getNFKCCasefoldInstance(status);
+    if (U_FAILURE(status)) return std::string(name);
+    const auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size())));
+    const auto folded = normalizer->normalize(text, status);
+    if (U_FAILURE(status)) return std::string(name);
+    std::string out;
+    folded.toUTF8String(out);
+    return out;
+}
+
+bool isRestrictedNickName(std::string_view name) {
+    const auto comparable = comparableNickName(name);
+    return holdsRestrictedWord(comparable) || holdsRestrictedWord(simplifier().simplify(comparable));
+}
+
+bool readsAsGuestName(std::string_view name) {
+    const auto comparable = comparableNickName(name);
+    return isGuestPattern(comparable) || isGuestPattern(simplifier().simplify(comparable));
+}
 
 int nickNameWidth(std::string_view name) {
     auto high = [&name](std::size_t i) { return static_cast<unsigned char>(name[i]) >= 0x80; };

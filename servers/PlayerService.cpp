@@ -18,15 +18,6 @@ using namespace msgpairs;
 namespace {
 
 constexpr std::size_t kRankListSize = 20;
-const std::array<const char*, 5> kRestrictedWords{"管理员", "客服", "系统", "官方", "admin"};
-
-bool hasRestrictedWord(const std::string& text) {
-    std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return std::any_of(kRestrictedWords.begin(), kRestrictedWords.end(),
-                       [&](const char* word) { return lower.find(word) != std::string::npos; });
-}
 
 }  // namespace
 
@@ -94,11 +85,13 @@ void PlayerService::modifyNickName(const ConnectionPtr& connection, const std::s
         code = *forced;
     } else if (const int verdict = checkNickName(name); verdict != NickNameCode::Ok) {
         code = verdict;
-    } else if (hasRestrictedWord(name)) {
-        code = 3;
+    } else if (isRestrictedNickName(name)) {
+        code = NickNameCode::Restricted;
     } else if (auto* holder = context_.store.findByNickName(name);
                holder && holder->userId != account.userId) {
         code = 1;
+    } else if (name != account.nickName && readsAsGuestName(name)) {
+        code = NickNameCode::Restricted;  // a guest's name is the server's to give
     }
     if (code == 0) {
         account.nickName = name;

@@ -65,6 +65,7 @@ struct ServerConfig {
     RateSetting codeRequests{6, 10};      // code requests per address
     RateSetting recoveryTries{10, 20};    // password recoveries per address
     RateSetting guestRegistrations{30, 30};  // new guests per address
+    std::chrono::seconds refusalLogInterval{60};  // refused logins and codes: one log line of counts each
     int hashingThreads = 2;               // password hashing, off the network thread
     std::int64_t guestStartScore = 100000;
     std::size_t maxAccounts = 200000;  // 0: no limit; a new guest beyond it is told (99, 0) code 11

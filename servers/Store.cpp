@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -246,6 +247,24 @@ void Store::exec(const char* sql) const {
     }
 }
 
+namespace {
+
+// Password hashes and phone numbers: the folder and the database (whose journals SQLite makes with the
+// database's mode) are the owner's alone.
+void keepToOwner(const std::filesystem::path& folder, const std::string& database) {
+    std::error_code ignored;
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                                 ignored);
+    const int fd = ::open(database.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) throw StoreError("cannot open " + database + ": " + std::strerror(errno));
+    ::fchmod(fd, 0600);
+    ::close(fd);
+    for (const char* journal : {"-wal", "-shm", "-journal"})
+        ::chmod((database + journal).c_str(), 0600);  // those of an older run, if any
+}
+
+}  // namespace
+
 void Store::open() {
     close();
     std::string target = ":memory:";
@@ -261,6 +280,7 @@ void Store::open() {
                              "; stop it or give this one another --data-dir");
         }
         target = databaseFile().string();
+        keepToOwner(dataDir_, target);
     }
     try {
         if (sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,

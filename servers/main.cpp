@@ -2,9 +2,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/base/Log.h"
+#include "servers/LogFile.h"
 #include "servers/ServerSuite.h"
 #include "servers/games/brnn/BullTable.h"
 
@@ -14,11 +19,14 @@ void usage() {
     std::fprintf(stderr,
                  "usage: hall-server [--bind ADDRESS] [--logon-port N] [--game-port N] [--http-port N]\n"
                  "                   [--data-dir DIR] [--price-table FILE] [--quick-rounds]\n"
-                 "                   [--guests-per-minute N]\n"
+                 "                   [--guests-per-minute N] [--log-file FILE] [--log-max-bytes N] [--log-files N]\n"
                  "The servers listen on 127.0.0.1 unless --bind names another address. Port 0 (the default)\n"
                  "takes any free port. New guests from one address: N a minute (0: no limit). The default\n"
-                 "game password and the SMS code come from HALL_DEFAULT_PASSWORD and HALL_SMS_CODE when set.\n"
-                 "--quick-rounds plays the bull table's round in about six seconds (for tests and benchmarks).\n");
+                 "game password and the SMS code come from HALL_DEFAULT_PASSWORD and HALL_SMS_CODE when set,\n"
+                 "the payment secret from HALL_PAYMENT_SECRET. The log goes to FILE (default hall-server.log in\n"
+                 "the data folder; - for standard error), which is rotated past N bytes (default 10 MB) with\n"
+                 "N older files kept (default 5). --quick-rounds plays the bull table's round in about six\n"
+                 "seconds (for tests and benchmarks).\n");
 }
 
 bool parseCount(const char* text, int& count) {
@@ -43,6 +51,9 @@ int main(int argc, char** argv) {
     servers::ServerConfig config;
     config.dataDir = "hall-server-data";
     bool quickRounds = false;
+    std::string logFile;
+    int logMaxBytes = 10 * 1024 * 1024;
+    int logFiles = 5;
     for (int i = 1; i < argc; ++i) {
         const std::string_view flag = argv[i];
         if (flag == "--help" || flag == "-h") {
@@ -71,6 +82,12 @@ int main(int argc, char** argv) {
             config.dataDir = value;
         } else if (flag == "--price-table") {
             config.priceTableFile = value;
+        } else if (flag == "--log-file") {
+            logFile = value;
+        } else if (flag == "--log-max-bytes") {
+            ok = parseCount(value, logMaxBytes) && logMaxBytes > 0;
+        } else if (flag == "--log-files") {
+            ok = parseCount(value, logFiles);
         } else if (flag == "--guests-per-minute") {
             ok = parseCount(value, config.guestRegistrations.perMinute);
             config.guestRegistrations.burst = config.guestRegistrations.perMinute;
@@ -91,7 +108,21 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    std::unique_ptr<servers::LogFile> log;
     try {
+        if (logFile != "-") {
+            std::filesystem::create_directories(config.dataDir);
+            log = std::make_unique<servers::LogFile>(logFile.empty() ? config.dataDir / "hall-server.log" : std::filesystem::path(logFile),
+                                                     static_cast<std::size_t>(logMaxBytes), logFiles);
+            engine::Log::setSink([file = log.get()](engine::LogLevel level, std::string_view line) {
+                const auto now = std::time(nullptr);
+                std::tm local{};
+                localtime_r(&now, &local);
+                char stamp[32];
+                std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+                file->write(std::string(stamp) + " [" + engine::Log::levelName(level) + "] " + std::string(line));
+            });
+        }
         servers::ServerSuite suite(config);
         if (quickRounds) {
             servers::bull::BullSettings quick;
@@ -110,8 +141,10 @@ int main(int argc, char** argv) {
         sigwait(&stopSignals, &received);
         suite.stop();
     } catch (const std::exception& e) {
+        engine::Log::setSink({});
         std::fprintf(stderr, "hall-server: %s\n", e.what());
         return 1;
     }
+    engine::Log::setSink({});
     return 0;
 }

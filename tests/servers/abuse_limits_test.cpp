@@ -2,8 +2,11 @@
 // probes of phone numbers, floods of code requests and of guest registrations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
+
+#include "engine/base/Log.h"
 
 #include "ServerFixture.h"
 #include "support/CaseNames.h"
@@ -171,6 +174,27 @@ TEST_F(AbuseLimitsTest, NewGuestsHaveARatePerAddress) {
     EXPECT_EQ(registerGuest(kOwner, "someone-else"), 0) << "another address registers";
     advanceClock(std::chrono::seconds(60 / config_.guestRegistrations.perMinute + 1));
     EXPECT_EQ(registerGuest(kAttacker, "flood-more"), 0) << "the rate refills on the servers' clock";
+}
+
+}  // namespace
+}  // namespace servers::test
+
+namespace servers::test {
+namespace {
+
+TEST_F(AbuseLimitsTest, RefusedTriesAreLoggedAsACountPerInterval) {
+    bindOwner("13900000009", "rightpw9");
+    engine::LogCapture log;
+    auto client = from(kAttacker);
+    for (int i = 0; i < 30; ++i)
+        accountLogin(*client, "13900000009", "wrongpw9");
+    const auto lines = std::count(log.text().begin(), log.text().end(), '\n');
+    EXPECT_LT(lines, 3) << "no line per refused try:\n" << log.text();
+    advanceClock(config_.refusalLogInterval);
+    accountLogin(*client, "13900000009", "wrongpw9");
+    EXPECT_TRUE(log.contains("logon: account logins: 30 refused in 0 s (")) << log.text();
+    EXPECT_TRUE(log.contains(std::to_string(config_.passwordThrottle.freeFailures + 1) + " wrong password"))
+        << log.text();
 }
 
 }  // namespace

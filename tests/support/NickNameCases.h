@@ -1,8 +1,8 @@
 #pragma once
 // One table of nicknames that both sides are tested against: what the client's personal data popup does
 // with the name when editing ends, and what the stand-in logon server answers when it is sent anyway
-// (codes of the nickname reply: 0 accepted, 2 failed, 4 a character a nickname may not hold). The two
-// sides share this table, not their code.
+// (codes of the nickname reply: 0 accepted, 2 failed, 3 a restricted word or a guest's name, 4 a character
+// a nickname may not hold). The two sides share this table, not their code.
 #include <ostream>
 #include <vector>
 
@@ -46,6 +46,18 @@ inline const std::vector<NickNameCase>& cases() {
         {"Bell", "名字\x07", Client::Special, 4},
         {"FullWidthComma", "名字，好", Client::Sent, 4},
         {"Emoji", "\xF0\x9F\x98\x80玩家", Client::FourByte, 4},
+        // Look-alikes of restricted words: the server reads them normalised and in simplified Chinese.
+        {"RestrictedWord", "我是管理员", Client::Sent, 3},
+        {"FullWidthAdmin", "ａｄｍｉｎ", Client::Sent, 3},
+        {"FullWidthCapitalsAdmin", "ＡｄＭｉｎ", Client::Sent, 3},
+        {"CompatibilityIdeograph", "管\xEF\xA7\xA4员", Client::Sent, 3},  // U+F9E4 for 理
+        {"TraditionalAdministrator", "管理員", Client::Sent, 3},
+        {"TraditionalSystem", "系統", Client::Sent, 3},
+        // Names of the guests' pattern are the server's to give.
+        {"GuestPattern", "游客100007", Client::Sent, 3},
+        {"FullWidthGuestPattern", "游客１２３", Client::Sent, 3},
+        {"TraditionalGuestPattern", "遊客100007", Client::Sent, 3},
+        {"GuestWordAndLetters", "游客abc", Client::Sent, 0},
     };
     return all;
 }
