@@ -155,11 +155,12 @@ void LogonService::loggedIn(const ConnectionPtr& connection, MessagePair answer,
 
 void LogonService::refuseLogin(const ConnectionPtr& connection, MessagePair answer, int code,
                                const char* reason) {
+    // Counted before the answer goes, so that it falls in the interval the peer saw.
+    (answer == CommonMsgDefine::ReplyPlayerDetailInfo_0_0 ? guestRefusals_ : accountRefusals_)
+        .count(reason, context_.config.clock());
     common::message::ReplyPlayerDetailInfo reply;
     reply.set_errorcode(code);
     connection->send(answer, reply);
-    (answer == CommonMsgDefine::ReplyPlayerDetailInfo_0_0 ? guestRefusals_ : accountRefusals_)
-        .count(reason, context_.config.clock());
 }
 
 void LogonService::requestCode(const ConnectionPtr& connection, const std::string& body) {
@@ -232,14 +233,14 @@ LogonService::CodeCheck LogonService::checkCode(const std::string& phone, int ty
 void LogonService::findPassword(const ConnectionPtr& connection, const std::string& body) {
     const auto request = parseBody<logon::message::RequestFindPass>(body);
     auto answer = [this, connection](int code) {
-        logon::message::ReplyFindPass reply;
-        reply.set_errorcode(code);
-        connection->send(LogonMsgDefine::ReplyFindPass_0_5, reply);
         if (code == ResultCode::Ok) {
             HC_LOG(Info) << "logon: a password was recovered";
         } else {
             recoveryRefusals_.count("answered " + std::to_string(code), context_.config.clock());
         }
+        logon::message::ReplyFindPass reply;
+        reply.set_errorcode(code);
+        connection->send(LogonMsgDefine::ReplyFindPass_0_5, reply);
     };
     if (auto forced = context_.forcedResult(LogonMsgDefine::RequestFindPass_0_5)) return answer(*forced);
     if (!recoveryRate_.take(connection->remoteAddress(), context_.config.clock())) {
