@@ -1,14 +1,16 @@
-// The pictures the build draws (build/art, from tools/art/tables): every picture that a covered layout
-// names is drawn, at the size the layout shows it, nine-slice where the layout stretches it with caps the
-// layout's size can hold, premultiplied where the layout adds it to the screen; and a nine-slice picture
-// is flat across its middle bands, with caps on whole pixels, so stretching never smears a corner, a
-// border or a gloss, nor draws a seam.
+// The pictures the build draws (build/art, from tools/art/tables): every picture that a layout of any
+// module names (those under res/ and the timelines the build writes) is drawn, at the size the layout
+// shows it, nine-slice where the layout stretches it with caps the layout's size can hold, premultiplied
+// where the layout adds it to the screen; every bitmap font a layout names is drawn and carries its glyphs;
+// a nine-slice picture is flat across its middle bands, with caps on whole pixels, so stretching never
+// smears a corner, a border or a gloss, nor draws a seam; and res/ keeps no picture or font of its own.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -18,6 +20,8 @@
 #include "engine/files/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
+#include "engine/text/BitmapFont.h"
+#include "engine/text/Utf8.h"
 
 namespace {
 
@@ -26,7 +30,6 @@ using Json = nlohmann::json;
 using Insets = std::array<float, 4>;
 
 const fs::path kRes = fs::path(HC_SOURCE_DIR) / "res";
-const fs::path kTables = fs::path(HC_SOURCE_DIR) / "tools" / "art" / "tables";
 const fs::path kArt = fs::path(HC_BINARY_DIR) / "art";
 
 Json readJson(const fs::path& file) {
@@ -62,7 +65,7 @@ struct Use {
     float width = 0, height = 0;  // 0: the picture's own size
     bool nineSlice = false;
     std::optional<Insets> insets;
-    bool addsItsColour = false;  // a (one, one) or (one, one minus source colour) blend
+    bool addsItsColour = false;       // a (one, one) or (one, one minus source colour) blend
     std::vector<std::string> sheets;  // the layout's sprite sheets, whose frames come first
 };
 
@@ -70,11 +73,18 @@ bool isPicture(const std::string& name) {
     return name.ends_with(".png") || name.ends_with(".jpg");
 }
 
+// The bitmap fonts a layout names, by the layout and node naming them.
+struct FontUse {
+    std::string font, layout, node;
+};
+
 void collect(const Json& node, const std::string& layout, std::map<std::string, const Json*>& byName,
-             std::vector<Use>& uses) {
+             std::vector<Use>& uses, std::vector<FontUse>& fonts) {
     if (!node.is_object()) return;
     const std::string name = node.value("name", std::string());
     byName.emplace(name, &node);
+    if (const std::string font = node.value("font", std::string()); font.ends_with(".fnt"))
+        fonts.push_back({font, layout, name});
     const Json size = node.value("size", Json());
     for (const char* key : {"texture", "normal", "pressed", "disabled", "bgImage"}) {
         const std::string picture = node.value(key, std::string());
@@ -94,51 +104,46 @@ void collect(const Json& node, const std::string& layout, std::map<std::string, 
     }
     if (auto children = node.find("children"); children != node.end()) {
         for (const Json& child : *children)
-            collect(child, layout, byName, uses);
+            collect(child, layout, byName, uses, fonts);
     }
 }
 
-// The layouts the tables say they cover, and every picture those layouts show.
-std::vector<Use> coveredUses(std::set<std::string>& layouts) {
-    std::vector<std::string> prefixes;
-    for (const auto& entry : fs::directory_iterator(kTables)) {
-        for (const Json& prefix : readJson(entry.path()).value("layouts", Json::array()))
-            prefixes.push_back(prefix.get<std::string>());
-    }
+// Every layout of every module, in res/ and in the build's art tree, and every picture and font they show.
+std::vector<Use> allUses(std::set<std::string>& layouts, std::vector<FontUse>& fonts) {
     std::vector<Use> uses;
-    for (const auto& entry : fs::recursive_directory_iterator(kRes)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-        const std::string module = fs::relative(entry.path(), kRes).replace_extension().generic_string();
-        const bool covered = std::any_of(prefixes.begin(), prefixes.end(),
-                                         [&](const std::string& p) { return module.starts_with(p); });
-        const Json doc = readJson(entry.path());
-        if (!covered || !doc.is_object() || doc.value("type", std::string()) != "layout") continue;
-        layouts.insert(module);
-        std::map<std::string, const Json*> byName;
-        const std::size_t first = uses.size();
-        collect(doc["root"], module, byName, uses);
-        // Pictures a timeline switches to show at the size of the node it drives.
-        for (const Json& track : doc.value("timeline", Json::object()).value("tracks", Json::array())) {
-            if (track.value("property", std::string()) != "texture") continue;
-            auto owner = byName.find(track.value("node", std::string()));
-            for (const Json& key : track.value("keys", Json::array())) {
-                const std::string picture = key.value("value", std::string());
-                if (!isPicture(picture) || owner == byName.end()) continue;
-                Use use{picture, module, owner->first};
-                const Json blend = owner->second->value("blend", Json());
-                use.addsItsColour = blend.is_array() && blend.size() == 2 && blend[0] == 1 &&
-                                    (blend[1] == 1 || blend[1] == 769);
-                const Json size = owner->second->value("size", Json());
-                if (size.is_array() && size.size() == 2) {
-                    use.width = size[0].get<float>();
-                    use.height = size[1].get<float>();
+    for (const fs::path& root : {kRes, kArt / "res"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+            const std::string module = fs::relative(entry.path(), root).replace_extension().generic_string();
+            const Json doc = readJson(entry.path());
+            if (!doc.is_object() || doc.value("type", std::string()) != "layout") continue;
+            layouts.insert(module);
+            std::map<std::string, const Json*> byName;
+            const std::size_t first = uses.size();
+            collect(doc["root"], module, byName, uses, fonts);
+            // Pictures a timeline switches to show at the size of the node it drives.
+            for (const Json& track : doc.value("timeline", Json::object()).value("tracks", Json::array())) {
+                if (track.value("property", std::string()) != "texture") continue;
+                auto owner = byName.find(track.value("node", std::string()));
+                for (const Json& key : track.value("keys", Json::array())) {
+                    const std::string picture = key.value("value", std::string());
+                    if (!isPicture(picture) || owner == byName.end()) continue;
+                    Use use{picture, module, owner->first};
+                    const Json blend = owner->second->value("blend", Json());
+                    use.addsItsColour = blend.is_array() && blend.size() == 2 && blend[0] == 1 &&
+                                        (blend[1] == 1 || blend[1] == 769);
+                    const Json size = owner->second->value("size", Json());
+                    if (size.is_array() && size.size() == 2) {
+                        use.width = size[0].get<float>();
+                        use.height = size[1].get<float>();
+                    }
+                    uses.push_back(use);
                 }
-                uses.push_back(use);
             }
+            const auto sheets = doc.value("spriteSheets", std::vector<std::string>());
+            for (std::size_t i = first; i < uses.size(); ++i)
+                uses[i].sheets = sheets;
         }
-        const auto sheets = doc.value("spriteSheets", std::vector<std::string>());
-        for (std::size_t i = first; i < uses.size(); ++i)
-            uses[i].sheets = sheets;
     }
     return uses;
 }
@@ -149,12 +154,33 @@ Insets capsOf(const Drawn& d) {
     return {w / 3, h / 3, w / 3, h / 3};
 }
 
-TEST(ArtCheck, EveryPictureOfTheCoveredLayoutsIsDrawnAtItsSize) {
+bool samePixel(engine::Rgba a, engine::Rgba b) {
+    if (a.a == 0 && b.a == 0) return true;
+    auto near = [](int x, int y) { return std::abs(x - y) <= 1; };
+    return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b) && near(a.a, b.a);
+}
+
+// A picture of one colour throughout (a line, a clear spacer) looks the same at any proportions.
+bool oneColour(const fs::path& file) {
+    const engine::Image image = engine::Image::load(file.string());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!samePixel(image.at(x, y), image.at(0, 0))) return false;
+        }
+    }
+    return true;
+}
+
+TEST(ArtCheck, EveryPictureOfEveryLayoutIsDrawnAtItsSize) {
     const auto drawn = manifest();
     ASSERT_FALSE(drawn.empty()) << "the build drew nothing into " << kArt;
     std::set<std::string> layouts;
-    const auto uses = coveredUses(layouts);
-    ASSERT_GE(layouts.size(), 10u) << "the tables cover too few layouts to mean anything";
+    std::vector<FontUse> fonts;
+    const auto uses = allUses(layouts, fonts);
+    // The bull table's, the hall's and the generated timelines among them.
+    for (const char* layout :
+         {"Games/BRNN/BRNN", "Games/BRNN/anim/brcshengli", "Modules/Hall/Hall", "ClAnim/cl_dating"})
+        EXPECT_TRUE(layouts.count(layout)) << layout << " is not checked";
     for (const Use& use : uses) {
         SCOPED_TRACE(use.layout + ": " + use.node + ": " + use.picture);
         // A frame of one of the layout's sheets, as the drawn sheet places it.
@@ -162,7 +188,6 @@ TEST(ArtCheck, EveryPictureOfTheCoveredLayoutsIsDrawnAtItsSize) {
         for (const std::string& name : use.sheets) {
             if (drawn.count(name + ": " + use.picture)) sheet = name;
         }
-        if (!sheet && fs::exists(kRes / use.picture)) continue;  // a picture of our own, not drawn
         auto it = drawn.find(sheet ? *sheet + ": " + use.picture : use.picture);
         if (it == drawn.end()) {
             ADD_FAILURE() << "no art table draws it";
@@ -171,7 +196,8 @@ TEST(ArtCheck, EveryPictureOfTheCoveredLayoutsIsDrawnAtItsSize) {
         const Drawn& d = it->second;
         int w = 0, h = 0;
         if (sheet) {
-            const Json frame = readJson(kArt / "res" / *sheet).value("frames", Json::object()).value(use.picture, Json());
+            const Json frame =
+                readJson(kArt / "res" / *sheet).value("frames", Json::object()).value(use.picture, Json());
             EXPECT_TRUE(frame.is_object()) << "not in the drawn sheet " << *sheet;
             w = frame.value("w", 0);
             h = frame.value("h", 0);
@@ -200,7 +226,7 @@ TEST(ArtCheck, EveryPictureOfTheCoveredLayoutsIsDrawnAtItsSize) {
             const float bottom = static_cast<float>(d.height) - c[1] - c[3];
             EXPECT_LE(c[0] + right, use.width + 0.5f) << "shown narrower than its corners";
             EXPECT_LE(c[1] + bottom, use.height + 0.5f) << "shown lower than its corners";
-        } else if (!use.nineSlice) {
+        } else if (!use.nineSlice && (sheet || !oneColour(kArt / "res" / use.picture))) {
             // A picture shared at several sizes is scaled, never distorted.
             const float drawnRatio = static_cast<float>(d.width) / static_cast<float>(d.height);
             EXPECT_NEAR(use.width / use.height / drawnRatio, 1.0f, 0.1f)
@@ -210,10 +236,53 @@ TEST(ArtCheck, EveryPictureOfTheCoveredLayoutsIsDrawnAtItsSize) {
     }
 }
 
-bool samePixel(engine::Rgba a, engine::Rgba b) {
-    if (a.a == 0 && b.a == 0) return true;
-    auto near = [](int x, int y) { return std::abs(x - y) <= 1; };
-    return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b) && near(a.a, b.a);
+TEST(ArtCheck, EveryFontALayoutNamesIsDrawnWithItsGlyphs) {
+    std::set<std::string> layouts;
+    std::vector<FontUse> fonts;
+    allUses(layouts, fonts);
+    ASSERT_FALSE(fonts.empty());
+    std::map<std::string, std::string> drawn;
+    for (const Json& row : readJson(kArt / "manifest.json")) {
+        if (row.value("role", std::string()) == "font")
+            drawn[row["name"]] = row.value("glyphs", std::string());
+    }
+    // The bull's chip-button amounts are a font its code names.
+    for (const char* font : {"Games/BRNN/fnt/multi_green_number.fnt", "Games/BRNN/fnt/brnnWinRate.fnt",
+                             "Games/BRNN/fnt/brnnLoseRate.fnt"})
+        fonts.push_back({font, "the bull table's code", ""});
+    for (const FontUse& use : fonts) {
+        SCOPED_TRACE(use.layout + ": " + use.node + ": " + use.font);
+        auto it = drawn.find(use.font);
+        if (it == drawn.end()) {
+            ADD_FAILURE() << "no art table draws it";
+            continue;
+        }
+        const fs::path file = kArt / "res" / use.font;
+        std::string error;
+        const auto font = engine::BitmapFont::fromJson(
+            [&] {
+                std::ifstream in(file);
+                return std::string(std::istreambuf_iterator<char>(in), {});
+            }(),
+            file.string(), &error);
+        ASSERT_TRUE(font) << error;
+        for (const char32_t glyph : engine::utf8::decode(it->second)) {
+            const engine::BitmapGlyph* g = font->glyph(glyph);
+            ASSERT_TRUE(g) << "glyph " << static_cast<std::uint32_t>(glyph) << " missing";
+            EXPECT_GT(g->w, 0);
+            EXPECT_GT(g->xadvance, 0);
+        }
+    }
+}
+
+// Pictures and fonts are built, never kept: res/ holds sources and data only.
+TEST(ArtCheck, ResKeepsNoPictureOrFont) {
+    for (const auto& entry : fs::recursive_directory_iterator(kRes)) {
+        const std::string ext = entry.path().extension().string();
+        EXPECT_FALSE(ext == ".png" || ext == ".jpg" || ext == ".fnt")
+            << fs::relative(entry.path(), kRes).generic_string()
+            << " is kept under res/; draw it from a table";
+    }
 }
 
 TEST(ArtCheck, NineSlicePicturesAreFlatAcrossTheirMiddleBands) {

@@ -18,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kTables = fs::path(HC_SOURCE_DIR) / "tools" / "art" / "tables";
+const fs::path kAnim = fs::path(HC_SOURCE_DIR) / "tools" / "anim";
 const fs::path kArt = fs::path(HC_BINARY_DIR) / "art";
 
 struct ArtRun {
@@ -39,6 +40,18 @@ ArtRun run(const std::string& command) {
 ArtRun artgen(const fs::path& tables, const fs::path& out) {
     return run(std::string("'") + HC_ARTGEN + "' --tables '" + tables.string() + "' --out '" + out.string() +
                "' 2>&1");
+}
+
+// The build's step: the pictures, then the timelines the animation generators write into the same tree.
+ArtRun artTree(const fs::path& out) {
+    ArtRun pictures = artgen(kTables, out);
+    if (pictures.status != 0) return pictures;
+    for (const char* generator : {"gen_clanim.py", "gen_brnn_anim.py"}) {
+        ArtRun timelines = run(std::string("'") + HC_PYTHON + "' '" + (kAnim / generator).string() +
+                               "' --out '" + out.string() + "' 2>&1");
+        if (timelines.status != 0) return timelines;
+    }
+    return pictures;
 }
 
 // Every file under a folder by its path inside it.
@@ -66,10 +79,17 @@ protected:
 };
 
 TEST_F(ArtGenerator, TwoRunsGiveTheSameBytesAsTheBuild) {
-    ASSERT_EQ(artgen(kTables, dir_ / "a").status, 0);
-    ASSERT_EQ(artgen(kTables, dir_ / "b").status, 0);
+    ASSERT_EQ(artTree(dir_ / "a").status, 0);
+    ASSERT_EQ(artTree(dir_ / "b").status, 0);
     const auto a = filesOf(dir_ / "a"), b = filesOf(dir_ / "b"), build = filesOf(kArt);
     EXPECT_GT(a.size(), 50u);
+    // Pictures, fonts, sprite sheets, timelines and particle files, all of them.
+    for (const char* kind :
+         {".png", ".fnt", ".plist", "res/ClAnim/cl_denglu.json", "res/Games/BRNN/anim/brcshengli.json"}) {
+        EXPECT_TRUE(
+            std::any_of(a.begin(), a.end(), [&](const auto& file) { return file.first.ends_with(kind); }))
+            << "a run writes no " << kind;
+    }
     EXPECT_TRUE(a == b) << "two runs differ";
     EXPECT_TRUE(a == build) << "a run differs from what the build drew into " << kArt;
 }

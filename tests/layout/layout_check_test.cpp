@@ -1,9 +1,11 @@
-// Every layout under res/ loads, and every module, custom widget and sprite sheet it names exists.
+// Every layout under res/ and every timeline the build writes loads, and every module, custom widget and
+// sprite sheet it names exists.
 // Pictures that neither res/ holds nor the build draws (tools/art) are listed, not failed: the engine's
 // placeholder stands in for them.
 // The packaged data tables under res/app/database hold the rows and fields the client reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kRes = fs::path(HC_SOURCE_DIR) / "res";
+const fs::path kArtRes = fs::path(HC_BINARY_DIR) / "art" / "res";
 
 // Layout files say so at their top; data tables, sheets and particle files do not.
 bool isLayoutFile(const fs::path& file) {
@@ -30,13 +33,17 @@ bool isLayoutFile(const fs::path& file) {
     return doc.is_object() && doc.value("type", std::string()) == "layout";
 }
 
+// The layouts under res/ and the timelines the build writes into its art tree.
 std::vector<std::string> layoutModules() {
     std::vector<std::string> modules;
-    if (!fs::exists(kRes)) return modules;
-    for (const auto& entry : fs::recursive_directory_iterator(kRes)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json" || !isLayoutFile(entry.path()))
-            continue;
-        modules.push_back(fs::relative(entry.path(), kRes).replace_extension().generic_string());
+    for (const fs::path& root : {kRes, kArtRes}) {
+        if (!fs::exists(root)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".json" ||
+                !isLayoutFile(entry.path()))
+                continue;
+            modules.push_back(fs::relative(entry.path(), root).replace_extension().generic_string());
+        }
     }
     std::sort(modules.begin(), modules.end());
     return modules;
@@ -58,7 +65,10 @@ protected:
 
 TEST_F(LayoutCheck, EveryLayoutLoadsAndWhatItNamesExists) {
     std::vector<std::string> missingPictures;
-    for (const std::string& module : layoutModules()) {
+    const std::vector<std::string> modules = layoutModules();
+    for (const char* generated : {"ClAnim/cl_denglu", "Games/BRNN/anim/brcshengli"})
+        EXPECT_TRUE(std::count(modules.begin(), modules.end(), generated)) << generated << " is not checked";
+    for (const std::string& module : modules) {
         SCOPED_TRACE(module);
         try {
             const layout::References& refs = layout::Loader::instance().references(module);

@@ -1,4 +1,4 @@
-"""Writing and checking the files an animation generator makes."""
+"""Writing the files an animation generator makes into the build's art tree."""
 import json
 import pathlib
 
@@ -17,20 +17,17 @@ def dump(value, indent=0, width=110):
     return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
 
 
-def write_or_check(files, argv, root, generator):
-    """Writes `files` (path -> text); with --check writes nothing and lists the files that differ."""
-    check = "--check" in argv[1:]
-    stale = []
-    for path, text in files.items():
-        current = path.read_text(encoding="utf-8") if path.exists() else None
-        if current == text:
-            continue
-        if check:
-            stale.append(path)
-        else:
-            path.parent.mkdir(parents=True, exist_ok=True)
-            path.write_text(text, encoding="utf-8")
-    for path in stale:
-        print("out of date (edit %s and run it instead): %s"
-              % (pathlib.Path(generator).resolve().relative_to(root), path.relative_to(root)))
-    return 1 if stale else 0
+def write(files, argv, generator):
+    """Writes `files` (path under res/ -> text) into OUT/res, OUT given as --out OUT: a tree shaped like the
+    source tree, which the client searches after its own files."""
+    args = argv[1:]
+    if len(args) != 2 or args[0] != "--out":
+        print("usage: %s --out DIR" % pathlib.Path(generator).name)
+        return 2
+    res = pathlib.Path(args[1]) / "res"
+    for path, text in sorted(files.items()):
+        target = res / path
+        target.parent.mkdir(parents=True, exist_ok=True)
+        if not target.exists() or target.read_text(encoding="utf-8") != text:
+            target.write_text(text, encoding="utf-8")
+    return 0

@@ -1,23 +1,20 @@
 #!/usr/bin/env python3
-"""Writes the bull table's settlement panels and table effects (res/Games/BRNN/anim/*.json) and their
-particle definitions from the keyframe tables below.
+"""Writes the bull table's settlement panels and table effects (Games/BRNN/anim/*.json) and their particle
+definitions from the keyframe tables below, into the build's art tree (the build runs it; nothing it writes
+is kept in res/).
 
-    tools/anim/gen_brnn_anim.py           rewrite every file
-    tools/anim/gen_brnn_anim.py --check   exit 1 when a committed file differs from what this script writes
+    tools/anim/gen_brnn_anim.py --out build/asan/art    writes art/res/Games/BRNN/anim/...
 
 Keyframes are (frame, value) pairs; every tweened key is linear. Images named without a folder are frames
 of the panels' sprite sheet; the pictures and the sheet are drawn by the build
 (tools/art/tables/brnn_anim.json).
 """
 
-import pathlib
 import sys
 
-from animout import dump, write_or_check
+from animout import dump, write
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
-RES = ROOT / "res"
-OUT = RES / "Games" / "BRNN" / "anim"
+OUT = "Games/BRNN/anim/"
 ANIM = "Games/BRNN/anim/bairenchang/"
 SHEET = ANIM + "jiesuandonghua/jiesuan/jiesuandonghua.plist"
 DIGITS = ANIM + "jiesuandonghua/shengli/"
@@ -525,14 +522,14 @@ PARTICLES = {
 def outputs():
     files = {}
     for name, build in MODULES.items():
-        files[OUT / (name + ".json")] = dump(build()) + "\n"
+        files[OUT + name + ".json"] = dump(build()) + "\n"
     for name, definition in PARTICLES.items():
-        files[RES / name] = dump(definition) + "\n"
+        files[name] = dump(definition) + "\n"
     return files
 
 
 def main(argv):
-    return write_or_check(outputs(), argv, ROOT, __file__)
+    return write(outputs(), argv, __file__)
 
 
 if __name__ == "__main__":

@@ -1,23 +1,20 @@
 #!/usr/bin/env python3
-"""Writes the login, hall and room-list animation modules (res/ClAnim/*.json) and their particle
-definitions (res/xin_cuilan/*.plist, found over the "res" search path as "xin_cuilan/...") from the keyframe
-tables below.
+"""Writes the login, hall and room-list animation modules (ClAnim/*.json) and their particle definitions
+(xin_cuilan/*.plist, found over the "res" search path as "xin_cuilan/...") from the keyframe tables below,
+into the build's art tree (the build runs it; nothing it writes is kept in res/).
 
-    tools/anim/gen_clanim.py           rewrite every file
-    tools/anim/gen_clanim.py --check   exit 1 when a committed file differs from what this script writes
+    tools/anim/gen_clanim.py --out build/asan/art    writes art/res/ClAnim/... and art/res/xin_cuilan/...
 
 Keyframes are (frame, value) pairs; every tweened key is linear. The pictures are drawn by the build
 (tools/art/tables/animations.json) at the size each sprite's `size` states.
 """
 
-import pathlib
 import sys
 
-from animout import dump, write_or_check
+from animout import dump, write
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
-OUT = ROOT / "res" / "ClAnim"
-PARTICLE_OUT = ROOT / "res" / "xin_cuilan"
+OUT = "ClAnim/"
+PARTICLE_OUT = "xin_cuilan/"
 ART = "xin_cuilan/"
 
 NORMAL = [770, 771]  # source alpha, one minus source alpha
@@ -492,14 +489,14 @@ PARTICLES = {
 def outputs():
     files = {}
     for name, build in MODULES.items():
-        files[OUT / (name + ".json")] = dump(build()) + "\n"
+        files[OUT + name + ".json"] = dump(build()) + "\n"
     for name, definition in PARTICLES.items():
-        files[PARTICLE_OUT / name] = dump(definition) + "\n"
+        files[PARTICLE_OUT + name] = dump(definition) + "\n"
     return files
 
 
 def main(argv):
-    return write_or_check(outputs(), argv, ROOT, __file__)
+    return write(outputs(), argv, __file__)
 
 
 if __name__ == "__main__":

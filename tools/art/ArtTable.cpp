@@ -77,8 +77,7 @@ ArtTable readTable(const std::string& path) {
     Json doc = Json::parse(in, nullptr, false);
     if (!doc.is_object()) fail(path, "", "is not a JSON object");
     for (const auto& [key, value] : doc.items()) {
-        static const std::vector<std::string> topLevel = {"module", "layouts", "palette", "defaults",
-                                                          "images", "fonts"};
+        static const std::vector<std::string> topLevel = {"module", "palette", "defaults", "images", "fonts"};
         if (std::find(topLevel.begin(), topLevel.end(), key) == topLevel.end())
             fail(path, "", "unknown key " + key);
     }

@@ -27,12 +27,8 @@ CardStyle styleOf(const PictureEntry& s) {
                  {0.78f, 0.16f, 0.16f, 1},
                  {1, 0.86f, 0.35f, 1}};
     } else if (name == "gold") {
-        style = {{1, 0.98f, 0.94f, 1},
-                 {0.78f, 0.59f, 0.24f, 1},
-                 {0.7f, 0.16f, 0.18f, 1},
-                 {1, 0.9f, 0.67f, 1},
-                 {0.9f, 0.67f, 0.35f, 1},
-                 {0.95f, 0.75f, 0.3f, 1},
+        style = {{1, 0.98f, 0.94f, 1},   {0.78f, 0.59f, 0.24f, 1}, {0.7f, 0.16f, 0.18f, 1},
+                 {1, 0.9f, 0.67f, 1},    {0.9f, 0.67f, 0.35f, 1},  {0.95f, 0.75f, 0.3f, 1},
                  {0.55f, 0.1f, 0.08f, 1}};
     } else {
         throw std::runtime_error("unknown card style " + name);
@@ -47,7 +43,8 @@ CardStyle styleOf(const PictureEntry& s) {
 nlohmann::json perFrame(const PictureEntry& s, const char* one, const char* list) {
     if (auto it = s.options.find(list); it != s.options.end() && it->is_array()) {
         if (static_cast<std::size_t>(s.frame) >= it->size())
-            throw std::runtime_error(std::string(list) + " holds no entry for frame " + std::to_string(s.frame));
+            throw std::runtime_error(std::string(list) + " holds no entry for frame " +
+                                     std::to_string(s.frame));
         return (*it)[static_cast<std::size_t>(s.frame)];
     }
     if (auto it = s.options.find(one); it != s.options.end()) return *it;
@@ -60,7 +57,8 @@ std::string rankOf(const PictureEntry& s) {
     if (rank.is_null() && s.frames > 1) rank = s.number;
     if (rank.is_number_integer()) {
         const int n = rank.get<int>();
-        if (n < 1 || n > 13) throw std::runtime_error("a card's rank runs from 1 to 13, not " + std::to_string(n));
+        if (n < 1 || n > 13)
+            throw std::runtime_error("a card's rank runs from 1 to 13, not " + std::to_string(n));
         return kRanks[n - 1];
     }
     if (!rank.is_string()) throw std::runtime_error("the card names no rank");
@@ -119,7 +117,8 @@ void suitMark(Canvas& c, Suit suit, float cx, float cy, float size, Color ink) {
         const float tipY = suit == Suit::Heart ? cy + 0.46f * k : cy - 0.48f * k;
         const float baseY = lobeY + flip * 0.05f * k;
         const std::vector<Vec> wedge{{cx - 0.455f * k, baseY}, {cx + 0.455f * k, baseY}, {cx, tipY}};
-        const std::vector<Vec> foot{{cx, cy}, {cx - 0.17f * k, cy + 0.48f * k}, {cx + 0.17f * k, cy + 0.48f * k}};
+        const std::vector<Vec> foot{
+            {cx, cy}, {cx - 0.17f * k, cy + 0.48f * k}, {cx + 0.17f * k, cy + 0.48f * k}};
         const bool spade = suit == Suit::Spade;
         shape = [=](float x, float y) {
             float d = std::min({sdCircle(x, y, cx - 0.22f * k, lobeY, 0.245f * k),
@@ -132,8 +131,8 @@ void suitMark(Canvas& c, Suit suit, float cx, float cy, float size, Color ink) {
             {cx, cy - 0.48f * k}, {cx + 0.36f * k, cy}, {cx, cy + 0.48f * k}, {cx - 0.36f * k, cy}};
         shape = [=](float x, float y) { return sdPolygon(x, y, points); };
     } else if (suit == Suit::Club) {
-        const std::vector<Vec> foot{{cx, cy - 0.02f * k}, {cx - 0.17f * k, cy + 0.48f * k},
-                                    {cx + 0.17f * k, cy + 0.48f * k}};
+        const std::vector<Vec> foot{
+            {cx, cy - 0.02f * k}, {cx - 0.17f * k, cy + 0.48f * k}, {cx + 0.17f * k, cy + 0.48f * k}};
         shape = [=](float x, float y) {
             return std::min({sdCircle(x, y, cx, cy - 0.25f * k, 0.205f * k),
                              sdCircle(x, y, cx - 0.235f * k, cy + 0.07f * k, 0.205f * k),
@@ -147,8 +146,8 @@ void suitMark(Canvas& c, Suit suit, float cx, float cy, float size, Color ink) {
 }
 
 // A rank in bold ink, as high as `size`, no wider than `maxWidth`.
-void rankText(Canvas& c, TextMaker& t, const std::string& rank, float cx, float cy, float size, float maxWidth,
-              Color ink) {
+void rankText(Canvas& c, TextMaker& t, const std::string& rank, float cx, float cy, float size,
+              float maxWidth, Color ink) {
     CaptionStyle style;
     style.fill = ink;
     style.outline = ink;
@@ -192,9 +191,11 @@ void back(Canvas& c, TextMaker& t, const PictureEntry& s, const CardStyle& style
             g.disc(x, y, dot, solid(style.dots));
     }
     const float inset = bw + step * 0.35f;
-    c.stroke([=](float x, float y) {
-        return sdRoundRect(x, y, w / 2, h / 2, w / 2 - inset, h / 2 - inset, std::max(1.0f, r - inset));
-    }, c.bounds(), std::max(0.8f, bw * 0.3f), solid(withAlpha(style.backRim, 0.7f)));
+    c.stroke(
+        [=](float x, float y) {
+            return sdRoundRect(x, y, w / 2, h / 2, w / 2 - inset, h / 2 - inset, std::max(1.0f, r - inset));
+        },
+        c.bounds(), std::max(0.8f, bw * 0.3f), solid(withAlpha(style.backRim, 0.7f)));
     if (s.caption.empty()) return;
     const float pw = w * 0.5f, ph = h * 0.33f;
     g.rrect(w / 2, h / 2, pw / 2, ph / 2, std::min(pw, ph) * 0.17f,
@@ -229,7 +230,8 @@ void joker(Canvas& c, TextMaker& t, Color ink) {
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     const char* const letters[] = {"J", "O", "K", "E", "R"};
     for (int i = 0; i < 5; ++i)
-        rankText(c, t, letters[i], w * 0.15f, h * (0.12f + 0.1f * static_cast<float>(i)), h * 0.1f, w * 0.2f, ink);
+        rankText(c, t, letters[i], w * 0.15f, h * (0.12f + 0.1f * static_cast<float>(i)), h * 0.1f, w * 0.2f,
+                 ink);
     Shapes g(c, t);
     const float cx = w * 0.58f, cy = h * 0.6f, outer = std::min(w * 0.32f, h * 0.24f);
     g.star(cx, cy, outer, outer * 0.45f, verticalGradient(cy - outer, lighter(ink, 0.25f), cy + outer, ink));

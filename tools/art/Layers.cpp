@@ -14,7 +14,8 @@ using Json = nlohmann::json;
 std::vector<float> numbers(const Json& layer, const char* key, std::size_t count) {
     const Json& v = layer[key];
     if (!v.is_array() || v.size() != count)
-        throw std::runtime_error(std::string("a layer's ") + key + " holds " + std::to_string(count) + " numbers");
+        throw std::runtime_error(std::string("a layer's ") + key + " holds " + std::to_string(count) +
+                                 " numbers");
     std::vector<float> out;
     for (const Json& n : v) {
         if (!n.is_number()) throw std::runtime_error(std::string("a layer's ") + key + " holds numbers");
@@ -66,9 +67,11 @@ void ring(Canvas& c, const Json& layer) {
     const auto b = numbers(layer, "ring", 4);
     const float r = numberOf(layer, "radius", 0), bw = numberOf(layer, "width", 1);
     const Distance outer = roundRect(b[0], b[1], b[2], b[3], r);
-    const Distance inner = roundRect(b[0] + bw, b[1] + bw, b[2] - 2 * bw, b[3] - 2 * bw, std::max(r - bw, 1.0f));
+    const Distance inner =
+        roundRect(b[0] + bw, b[1] + bw, b[2] - 2 * bw, b[3] - 2 * bw, std::max(r - bw, 1.0f));
     c.fill([=](float px, float py) { return std::max(outer(px, py), -inner(px, py)); },
-           {b[0] - 1, b[1] - 1, b[0] + b[2] + 1, b[1] + b[3] + 1}, solid(colorOf(layer, "color", {1, 1, 1, 1})));
+           {b[0] - 1, b[1] - 1, b[0] + b[2] + 1, b[1] + b[3] + 1},
+           solid(colorOf(layer, "color", {1, 1, 1, 1})));
 }
 
 void text(Canvas& c, TextMaker& t, const Json& layer) {
@@ -110,14 +113,19 @@ void drawLayers(Canvas& c, TextMaker& t, const PictureEntry& s) {
         } else if (layer.contains("line")) {
             const auto l = numbers(layer, "line", 4);
             const float hw = numberOf(layer, "width", 1) / 2;
-            c.fill([=](float px, float py) { return sdSegment(px, py, {l[0], l[1]}, {l[2], l[3]}, hw); },
-                   c.bounds(), solid(colorOf(layer, "color", {1, 1, 1, 1})));
+            c.fill(
+                [=](float px, float py) {
+                    return sdSegment(px, py, {l[0], l[1]}, {l[2], l[3]}, hw);
+                },
+                c.bounds(), solid(colorOf(layer, "color", {1, 1, 1, 1})));
         } else if (layer.contains("radial")) {
             const auto r = numbers(layer, "radial", 4);
             const auto [centre, edge] = gradientOf(layer);
-            c.fill([](float, float) { return -1.0f; }, c.bounds(), [=](float px, float py) {
-                return mix(centre, edge, std::clamp(std::hypot((px - r[0]) / r[2], (py - r[1]) / r[3]), 0.0f, 1.0f));
-            });
+            c.fill([](float, float) { return -1.0f; }, c.bounds(),
+                   [=](float px, float py) {
+                       return mix(centre, edge,
+                                  std::clamp(std::hypot((px - r[0]) / r[2], (py - r[1]) / r[3]), 0.0f, 1.0f));
+                   });
         } else if (layer.contains("text")) {
             text(c, t, layer);
         } else {
