@@ -1,7 +1,7 @@
 // hc_msgtables: reads the message options of message_table.proto from descriptor sets and writes the
 // client's message tables (one header and source per table) and the stand-in servers' pair constants.
 //
-//   hc_msgtables --tables-dir DIR --include-prefix app/modules/proto --pairs FILE.h
+//   hc_msgtables --tables-dir DIR --include-prefix app/messages --pairs FILE.h
 //                --tables A,B --file x.proto=proto/x.pb ... --own x.proto ... SET.pb ...
 //
 // --own names the files whose entries are generated (the others only resolve reply types); --file

@@ -7,7 +7,7 @@
 #include "app/HCServices.h"
 #include "app/conf/HCConfig.h"
 #include "app/core/HCProtectedCall.h"
-#include "app/utils/HCUtilsGlobal.h"
+#include "app/host/HCUtilsGlobal.h"
 #include "engine/files/FileUtils.h"
 #include "engine/store/FileStore.h"
 #include "host/HostServices.h"

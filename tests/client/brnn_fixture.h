@@ -7,7 +7,7 @@
 #include "app/games/brnn/BRNNConfig.h"
 #include "app/games/brnn/BRNNModel.h"
 #include "app/games/brnn/BRNNView.h"
-#include "app/modules/proto/CommonMsgDefine.h"
+#include "app/messages/CommonMsgDefine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "login_fixture.h"

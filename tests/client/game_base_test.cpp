@@ -12,10 +12,10 @@
 #include "app/core/HCStateMachine.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCUIManager.h"
+#include "app/messages/CommonMsgDefine.h"
 #include "app/modules/game/HCGame.h"
 #include "app/modules/game/HCGameModel.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
-#include "app/modules/proto/CommonMsgDefine.h"
 #include "app_fixture.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/manager/HCMsgManager.h"
 #include "app/HCServices.h"
 #include "app/HCSession.h"
+#include "app/manager/HCMsgManager.h"
+#include "app/messages/CommonMsgDefine.h"
 #include "app/modules/hall/HCHallView.h"
-#include "app/modules/proto/CommonMsgDefine.h"
 #include "app/utils/HCUtilsSound.h"
 #include "login_fixture.h"
 #include "packages/mvc/MvcRegistry.h"

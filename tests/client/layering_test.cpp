@@ -1,30 +1,65 @@
-// The layers' include rules: the engine, layout runtime and host know nothing of the client; the view
-// framework and the core it stands on know nothing of the rest of the application.
+// The layers' include rules: the engine, layout runtime and host know nothing of the client, and every
+// folder of the client includes only the folders below it. From the floor up: core; the view framework
+// (packages) and the generated message tables (messages) on it; conf; utils; manager; widgets; the
+// modules; the games; and at the top the host adapter (host) and the application's own files (the
+// services, the session and the composition root that builds them).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "support/CaseNames.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// What the client's folders may include: everything of the engine, layout runtime and host, and of the
+// client what the rule allows.
+const std::vector<std::string> kClientRoots{"app/", "packages/", "main/", "servers/"};
+
 struct Rule {
-    const char* folder;                  // under the source root
+    const char* name;
+    fs::path folder;
     std::vector<std::string> forbidden;  // include prefixes its files may not use
     std::vector<std::string> allowed;    // exceptions to them
+    bool recursive = true;
+    // Under app/games/, a game includes no other game's folder.
+    bool ownGameOnly = false;
 };
+void PrintTo(const Rule& rule, std::ostream* os) {
+    *os << rule.name;
+}
+
+std::string gameOf(const fs::path& relative) {
+    // app/games/<game>/...
+    auto part = relative.begin();
+    for (int i = 0; i < 2 && part != relative.end(); ++i)
+        ++part;
+    return part == relative.end() ? "" : part->string();
+}
 
 // Every `#include "..."` of the folder's sources that breaks the rule, as "file: include".
 std::vector<std::string> breaches(const Rule& rule) {
     std::vector<std::string> found;
-    const fs::path root = fs::path(HC_SOURCE_DIR) / rule.folder;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!fs::exists(rule.folder)) return {rule.folder.string() + ": no such folder"};
+    std::vector<fs::path> files;
+    auto consider = [&](const fs::directory_entry& entry) {
         const std::string ext = entry.path().extension().string();
-        if (ext != ".h" && ext != ".cpp") continue;
-        std::ifstream in(entry.path());
+        if (entry.is_regular_file() && (ext == ".h" || ext == ".cpp")) files.push_back(entry.path());
+    };
+    if (rule.recursive) {
+        for (const auto& entry : fs::recursive_directory_iterator(rule.folder))
+            consider(entry);
+    } else {
+        for (const auto& entry : fs::directory_iterator(rule.folder))
+            consider(entry);
+    }
+    for (const fs::path& file : files) {
+        std::ifstream in(file);
         for (std::string line; std::getline(in, line);) {
             const std::string marker = "#include \"";
             if (!line.starts_with(marker)) continue;
@@ -35,21 +70,61 @@ std::vector<std::string> breaches(const Rule& rule) {
                 bad = bad || included.starts_with(prefix);
             for (const std::string& prefix : rule.allowed)
                 bad = bad && !included.starts_with(prefix);
-            if (bad) found.push_back(fs::relative(entry.path(), HC_SOURCE_DIR).string() + ": " + included);
+            if (rule.ownGameOnly && included.starts_with("app/games/")) {
+                const std::string own =
+                    "app/games/" + gameOf(fs::relative(file, fs::path(HC_SOURCE_DIR) / "src"));
+                bad = !included.starts_with(own + "/");
+            }
+            if (bad) found.push_back(fs::relative(file, HC_SOURCE_DIR).string() + ": " + included);
         }
     }
     return found;
 }
 
-}  // namespace
-
-TEST(Layering, EachLayerIncludesOnlyWhatLiesBelowIt) {
-    const Rule rules[] = {
-        {"platform", {"app/", "packages/", "main/", "servers/"}, {}},
-        {"src/packages", {"app/", "main/"}, {"app/core/"}},
-        {"src/app/core", {"app/", "packages/", "main/"}, {"app/core/"}},
-    };
-    for (const Rule& rule : rules) {
-        EXPECT_EQ(breaches(rule), std::vector<std::string>{}) << rule.folder;
-    }
+fs::path source(const char* folder) {
+    return fs::path(HC_SOURCE_DIR) / folder;
 }
+
+// The client's own files every folder above core may use: the constants, the services and the session.
+const std::vector<std::string> kAppFiles{"app/HCGlobals.h", "app/HCServices.h", "app/HCSession.h"};
+
+std::vector<std::string> with(std::vector<std::string> base, const std::vector<std::string>& more) {
+    base.insert(base.end(), more.begin(), more.end());
+    return base;
+}
+
+const std::vector<std::string> kCore{"app/core/"};
+const std::vector<std::string> kConf = with(with(kCore, kAppFiles), {"app/conf/", "app/messages/"});
+const std::vector<std::string> kUtils = with(kConf, {"app/utils/", "packages/"});
+const std::vector<std::string> kManager = with(kUtils, {"app/manager/", "app/HCApp.h"});
+const std::vector<std::string> kWidgets = with(kUtils, {"app/widgets/"});
+const std::vector<std::string> kModules = with(with(kManager, kWidgets), {"app/modules/"});
+
+class Layering : public ::testing::TestWithParam<Rule> {};
+
+TEST_P(Layering, EachFolderIncludesOnlyWhatLiesBelowIt) {
+    EXPECT_EQ(breaches(GetParam()), std::vector<std::string>{}) << GetParam().folder;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, Layering,
+    ::testing::Values(
+        Rule{"platform", source("platform"), kClientRoots, {}},
+        Rule{"packages", source("src/packages"), kClientRoots, with(kCore, {"packages/"})},
+        Rule{"core", source("src/app/core"), kClientRoots, kCore},
+        // The generated tables, in the build folder.
+        Rule{"messages", fs::path(HC_BINARY_DIR) / "message_tables/app/messages", kClientRoots,
+             with(kCore, {"app/messages/"})},
+        Rule{"conf", source("src/app/conf"), kClientRoots, kConf},
+        Rule{"utils", source("src/app/utils"), kClientRoots, kUtils},
+        Rule{"manager", source("src/app/manager"), kClientRoots, kManager},
+        Rule{"widgets", source("src/app/widgets"), kClientRoots, kWidgets},
+        Rule{"modules", source("src/app/modules"), kClientRoots, kModules},
+        Rule{"games", source("src/app/games"), kClientRoots, with(kModules, {"app/games/"}), true, true},
+        Rule{"host", source("src/app/host"), kClientRoots, with(kManager, {"app/host/"})},
+        // The application's own files and its composition root: anything of the client but a game.
+        Rule{"app", source("src/app"), {"app/games/", "main/", "servers/"}, {}, false},
+        Rule{"main", source("src/main"), {"app/games/", "servers/"}, {}}),
+    casenames::ByName{});
+
+}  // namespace

@@ -10,16 +10,16 @@
 #include "app/HCSession.h"
 #include "app/conf/Language.h"
 #include "app/core/HCStateMachine.h"
+#include "app/host/HCUtilsGlobal.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCSocketManager.h"
 #include "app/manager/HCUIManager.h"
+#include "app/messages/CommonMsgDefine.h"
+#include "app/messages/GameMsgDefine.h"
+#include "app/messages/GateMsgDefine.h"
+#include "app/messages/LogonMsgDefine.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
-#include "app/modules/proto/CommonMsgDefine.h"
-#include "app/modules/proto/GameMsgDefine.h"
-#include "app/modules/proto/GateMsgDefine.h"
-#include "app/modules/proto/LogonMsgDefine.h"
 #include "app/utils/HCUtilsCoroutine.h"
-#include "app/utils/HCUtilsGlobal.h"
 #include "host/Codec.h"
 #include "host/TestHost.h"
 
@@ -43,6 +43,7 @@ struct ClientWorld {
         services().installed.HCStateMachine = std::make_shared<HCStateMachine>();
         services().installed.HCUtilsCoroutine = std::make_shared<HCUtilsCoroutine>();
         services().installed.HCPromptCtrl = std::make_shared<HCPromptCtrl>();
+        HCPromptCtrl::hear(services().HCSocketManager(), "login.HCLoginView");
         services().installed.HCUIManager = std::make_shared<HCUIManager>();
         services().hooks.showScene = [this](const std::string& name) { shownScenes.push_back(name); };
         services().hooks.waitClose = [this] { ++waitCloses; };

@@ -34,7 +34,8 @@ protected:
         HCSession::reset();
         services().installed.HCStateMachine = std::make_shared<HCStateMachine>();
         services().installed.HCUtilsMouse = std::make_shared<HCUtilsMouse>();
-        services().installed.HCUtilsEffect = std::make_shared<HCUtilsEffect>();
+        services().installed.HCUtilsEffect =
+            std::make_shared<HCUtilsEffect>([] { return services().HCUIManager().HCCurrentScene(); });
         services().installed.HCUtilsView = std::make_shared<HCUtilsView>();
         services().installed.HCPromptCtrl = std::make_shared<HCPromptCtrl>();
         services().installed.HCUIManager = std::make_shared<HCUIManager>();

@@ -1,37 +1,6 @@
 #include "app/conf/HCConfig.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <limits>
-#include <stdexcept>
-#include <utility>
-
-#include "app/HCGlobals.h"
-#include "app/HCServices.h"
-#include "app/HCSession.h"
-#include "app/conf/Language.h"
-#include "app/core/HCProtectedCall.h"
-#include "app/core/HCStateMachine.h"
-#include "app/manager/HCMsgManager.h"
-#include "app/manager/HCSocketManager.h"
-#include "app/manager/HCUIManager.h"
-#include "app/modules/prompt/HCPromptCtrl.h"
-#include "app/utils/HCUtilsAide.h"
-#include "app/utils/HCUtilsCallNative.h"
-#include "app/utils/HCUtilsCommon.h"
-#include "app/utils/HCUtilsCoroutine.h"
-#include "app/utils/HCUtilsDataBase.h"
-#include "app/utils/HCUtilsEffect.h"
-#include "app/utils/HCUtilsMath.h"
-#include "app/utils/HCUtilsMouse.h"
-#include "app/utils/HCUtilsSound.h"
-#include "app/utils/HCUtilsUnicode.h"
-#include "app/utils/HCUtilsView.h"
-#include "engine/base/Guard.h"
-#include "engine/base/Log.h"
-#include "engine/files/FileUtils.h"
-#include "engine/store/KeyValueStore.h"
-#include "host/HostServices.h"
 
 namespace {
 
@@ -84,69 +53,6 @@ const std::map<std::string, std::string> kViewPath{
     {"Task", "Modules.Service.Task.TaskLayer"},
 };
 
-// Creates one singleton between its start line and its "OK" line.
-template <class T, class Make>
-std::shared_ptr<T> created(const char* name, Make&& make) {
-    HC_LOG(Info) << name << " initialize ...";
-    std::shared_ptr<T> singleton = std::forward<Make>(make)();
-    HC_LOG(Info) << name << " OK";
-    return singleton;
-}
-
-// Modules that write their own start and "OK" lines.
-template <class T>
-std::shared_ptr<T> selfLogging() {
-    return std::make_shared<T>();
-}
-
-std::optional<std::string> readPackagedFile(const std::string& path) {
-    engine::FileUtils& files = engine::FileUtils::instance();
-    if (!files.isFileExist(path)) return std::nullopt;
-    return files.getStringFromFile(path);
-}
-
-void createSingletons(const std::string& platform) {
-    HCServices::Installed& made = services().installed;
-    if (!made.settings) throw std::runtime_error("HCConfig: the device settings are not in place");
-    auto settings = std::make_shared<HCSettingsAdapter<engine::KeyValueStore>>(made.settings);
-
-    made.Language = created<Language>("Language", [] { return std::make_shared<Language>(); });
-    made.HCUIManager = selfLogging<HCUIManager>();
-    made.HCSocketManager =
-        created<HCSocketManager>("HCSocketManager", [] { return std::make_shared<HCSocketManager>(); });
-    made.HCMsgManager =
-        created<HCMsgManager>("HCMsgManager", [] { return std::make_shared<HCMsgManager>(); });
-    made.HCStateMachine =
-        created<HCStateMachine>("HCStateMachine", [] { return std::make_shared<HCStateMachine>(); });
-    made.HCUtilsMouse =
-        created<HCUtilsMouse>("HCUtilsMouse", [] { return std::make_shared<HCUtilsMouse>(); });
-    made.HCUtilsSound = created<HCUtilsSound>(
-        "HCUtilsSound", [&] { return std::make_shared<HCUtilsSound>(made.settings, platform); });
-    made.HCUtilsEffect =
-        created<HCUtilsEffect>("HCUtilsEffect", [] { return std::make_shared<HCUtilsEffect>(); });
-    made.HCUtilsView = created<HCUtilsView>("HCUtilsView", [] { return std::make_shared<HCUtilsView>(); });
-    made.HCUtilsAide = created<HCUtilsAide>("HCUtilsAide", [] { return std::make_shared<HCUtilsAide>(); });
-    made.HCUtilsCommon =
-        created<HCUtilsCommon>("HCUtilsCommon", [&] { return std::make_shared<HCUtilsCommon>(settings); });
-    made.HCUtilsCoroutine =
-        created<HCUtilsCoroutine>("HCUtilsCoroutine", [] { return std::make_shared<HCUtilsCoroutine>(); });
-    made.HCUtilsMath = created<HCUtilsMath>("HCUtilsMath", [] { return std::make_shared<HCUtilsMath>(); });
-    made.HCPromptCtrl =
-        created<HCPromptCtrl>("HCPromptCtrl", [] { return std::make_shared<HCPromptCtrl>(); });
-    made.HCUtilsDataBase = created<HCUtilsDataBase>(
-        "HCUtilsDataBase", [] { return std::make_shared<HCUtilsDataBase>(readPackagedFile); });
-    made.HCUtilsCallNative = selfLogging<HCUtilsCallNative>();
-    made.HCUtilsUnicode =
-        created<HCUtilsUnicode>("HCUtilsUnicode", [] { return std::make_shared<HCUtilsUnicode>(); });
-    // With the Unicode helpers comes the top-level error handler: the engine's callbacks report through it.
-    engine::setCallbackErrorHandler(HCScriptError);
-
-    services().hooks.showScene = [](const std::string& viewName) {
-        services().HCUIManager().showScene(viewName);
-    };
-    services().hooks.waitClose = [] { services().HCUtilsEffect().waitClose(); };
-}
-
 }  // namespace
 
 const std::map<std::string, std::string>& HCConfig::viewPath() {
@@ -161,21 +67,4 @@ std::string HCConfig::defaultPassWord() {
 const std::string* HCConfig::layoutModule(const std::string& key) {
     auto found = kViewPath.find(key);
     return found == kViewPath.end() ? nullptr : &found->second;
-}
-
-void HCConfig::load(host::HostServices* bridge, const std::string& platform) {
-    services().version = "v1.0.0";
-    services().spreadid = platform == "android" ? "20000" : "20002";
-
-    createSingletons(platform);
-
-    if (!bridge) throw std::runtime_error("HCConfig: the host provides no bridge class HostBridge");
-    services().installed.HCHostBridge = bridge;
-    services().UUID = bridge->getUUID();
-    services().PhoneName = bridge->getTelName();
-
-    // A fresh session and no scene yet; the game and feature keys are constants of HCGlobals.h.
-    HCSession::reset();
-    session().FirstStartGame = static_cast<int>(
-        std::min<std::int64_t>(services().HCUtilsCommon().getStartTimes(), std::numeric_limits<int>::max()));
 }

@@ -1,7 +1,8 @@
 #include "app/HCServices.h"
 #pragma once
 // The client's configuration: the layout key of every view, the first scene, and the start-up body that
-// creates the singletons, the host bridge values and the state globals in their fixed order.
+// creates the singletons, the host bridge values and the state globals in their fixed order (its body is
+// the composition root, app/HCCompositionRoot.cpp).
 #include <map>
 #include <string>
 

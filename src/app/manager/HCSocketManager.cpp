@@ -8,10 +8,8 @@
 #include "app/HCGlobals.h"
 #include "app/HCServices.h"
 #include "app/HCSession.h"
-#include "app/conf/Language.h"
 #include "app/core/HCProtectedCall.h"
 #include "app/manager/HCMsgManager.h"
-#include "app/modules/prompt/HCPromptCtrl.h"
 #include "engine/base/Log.h"
 #include "host/Codec.h"
 #include "host/HostServices.h"
@@ -20,7 +18,6 @@ namespace {
 
 constexpr int kOperateErrorMain = 99;
 constexpr int kOperateErrorSub = 0;
-const char* const kLoginView = "login.HCLoginView";
 
 // Lottery of the logon records is the session's game ticket (see HCGameModel::sendLoginMsg).
 constexpr std::array<std::string_view, 6> kSecretFields{"LoginPass", "InsurePass", "PassWord", "NewPass",
@@ -62,10 +59,6 @@ void appendValue(std::string& out, const nlohmann::ordered_json& value) {
     }
 }
 
-const Language& language() {
-    return services().Language();
-}
-
 host::HostServices& hostBridge() {
     return services().HCHostBridge();
 }
@@ -73,10 +66,6 @@ host::HostServices& hostBridge() {
 std::pair<int, int> pairOf(const MessageEntry& entry) {
     if (!entry.hasPair()) throw std::invalid_argument("message entry " + entry.name + " has no (main, sub)");
     return {*entry.mainCommand, *entry.subCommand};
-}
-
-void showLoginScene(const std::any&) {
-    if (services().hooks.showScene) services().hooks.showScene(kLoginView);
 }
 
 }  // namespace
@@ -147,7 +136,7 @@ void HCSocketManager::recvMessage(int, int mainCmd, int subCmd, const std::strin
     HC_LOG(Debug) << showProtoMsg(body);
 
     if (mainCmd == kOperateErrorMain && subCmd == kOperateErrorSub) {
-        showOperateError(body);
+        raiseServerError(body);
         return;
     }
     if (!list || list->empty()) {
@@ -157,15 +146,8 @@ void HCSocketManager::recvMessage(int, int mainCmd, int subCmd, const std::strin
     dispatch(*list, NetMessage::decoded(mainCmd, subCmd, std::move(body)));
 }
 
-void HCSocketManager::showOperateError(const nlohmann::ordered_json& body) {
-    if (!session().HCSMWork) return;
-    const Language& texts = language();
-    PromptInfo info;
-    info.title = texts.text("disconnectTitle");
-    const auto code = body.is_object() ? body.value("ErrorCode", std::int64_t{0}) : 0;
-    if (const std::string key = "error" + std::to_string(code); texts.has(key))
-        info.content = texts.text(key);
-    services().HCPromptCtrl().showTipAlert(info);
+void HCSocketManager::raiseServerError(const nlohmann::ordered_json& body) {
+    if (session().HCSMWork && events.serverError) events.serverError(body);
 }
 
 void HCSocketManager::dispatch(const CallbackList& list, const NetMessage& message) {
@@ -231,16 +213,6 @@ void HCSocketManager::onConnect(int) {}
 
 void HCSocketManager::onDisconnect(int) {
     HC_LOG(Info) << "disconnection";
-    if (session().HCSMWork) {
-        const Language& texts = language();
-        PromptInfo info;
-        info.title = texts.text("disconnectTitle");
-        info.content = texts.text("disconnect");
-        info.doneFun = showLoginScene;
-        info.backFun = showLoginScene;
-        // The scene under it has lost its connection: the back key, too, leads to the login scene.
-        info.backKeyActs = true;
-        services().HCPromptCtrl().showTipAlert(info);
-    }
+    if (session().HCSMWork && events.disconnected) events.disconnected();
     if (services().hooks.waitClose) services().hooks.waitClose();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The dispatcher: sends bodies for table entries through the host, decodes what the host delivers and
-// hands it to every callback registered for its pair, handles the servers' operation error (99, 0) and
-// lost connections.
+// hands it to every callback registered for its pair, and raises events for the servers' operation
+// error (99, 0) and lost connections while the state machine runs (the prompts handle them).
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -43,6 +43,14 @@ public:
     void onConnect(int kind);
     void onDisconnect(int kind);
 
+    // What the dispatcher raises, for whoever handles it (the prompts, wired by the composition root);
+    // neither is raised unless the state machine runs (HCSMWork).
+    struct Events {
+        std::function<void()> disconnected;
+        std::function<void(const nlohmann::ordered_json& body)> serverError;  // the (99, 0) body
+    };
+    Events events;
+
 private:
     struct Registration {
         std::uint64_t order = 0;
@@ -53,7 +61,7 @@ private:
 
     CallbackList* listOf(int mainCmd, int subCmd);
     void dispatch(const CallbackList& list, const NetMessage& message);
-    void showOperateError(const nlohmann::ordered_json& body);
+    void raiseServerError(const nlohmann::ordered_json& body);
 
     // main -> sub -> callbacks in registration order; a list once made stays, even empty.
     std::map<int, std::map<int, CallbackList>> callbacks_;

@@ -13,7 +13,6 @@
 #include "engine/nodes/DrawNode.h"
 
 namespace {
-const char* const kMaskName = "mask";
 const engine::Vec2 kPopupCentre{HCScenePixWidth / 2.0f, HCScenePixHeight / 2.0f};
 
 HCApp& app() {
@@ -180,7 +179,7 @@ bool HCUIManager::closeTopPopup() {
 
 engine::NodePtr HCUIManager::createMask() {
     auto mask = engine::DrawNode::create();
-    mask->setName(kMaskName);
+    mask->setName(HCUtilsEffect::kMaskName);
     const float w = HCScenePixWidth;
     const float h = HCScenePixHeight;
     mask->drawPolygon({{0, 0}, {w, 0}, {w, h}, {0, h}}, engine::Color4F{0, 0, 0, 0.7f}, 1,

@@ -5,7 +5,6 @@
 #include "app/HCGlobals.h"
 #include "app/HCServices.h"
 #include "app/core/HCStateMachine.h"
-#include "app/manager/HCUIManager.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
@@ -215,7 +214,7 @@ bool HCUtilsEffect::showMenu(const engine::NodePtr& node, std::optional<engine::
 
 void HCUtilsEffect::waitLoad(std::function<void()> onTimeout, bool showBg) {
     waitClose();
-    const std::shared_ptr<ViewBase> scene = services().HCUIManager().HCCurrentScene();
+    const std::shared_ptr<ViewBase> scene = currentScene();
     if (!scene) {
         HC_LOG(Warn) << "waitLoad: no current scene";
         return;
@@ -249,7 +248,7 @@ void HCUtilsEffect::waitLoad(std::function<void()> onTimeout, bool showBg) {
 }
 
 void HCUtilsEffect::waitClose() {
-    if (const std::shared_ptr<ViewBase> scene = services().HCUIManager().HCCurrentScene()) {
+    if (const std::shared_ptr<ViewBase> scene = currentScene()) {
         if (engine::NodePtr spinner = scene->getChildByName(kWaitSpinnerName)) {
             spinner->stopAllActions();
             spinner->removeFromParent();

@@ -17,8 +17,14 @@
 #include "engine/base/Geometry.h"
 #include "engine/core/Node.h"
 
+class ViewBase;
+
 class HCUtilsEffect : public std::enable_shared_from_this<HCUtilsEffect> {
 public:
+    // The scene the wait spinner covers, handed in by the composition root (the UI manager's current one).
+    using SceneSource = std::function<std::shared_ptr<ViewBase>()>;
+    explicit HCUtilsEffect(SceneSource currentScene = {}) : currentScene_(std::move(currentScene)) {}
+
     static constexpr int kWaitBgZ = 200;
     static constexpr int kWaitSpinnerZ = 201;
     static constexpr const char* kWaitBgName = "bg";
@@ -64,7 +70,7 @@ public:
     static bool showMenu(const engine::NodePtr& node, std::optional<engine::Vec2> pos = std::nullopt,
                          bool keepAnchor = false);
 
-    // --- wait spinner on services().HCUIManager().HCCurrentScene()
+    // --- wait spinner on the current scene
     // Replaces any spinner; all input is off until waitClose (the default onTimeout, after 33 s).
     void waitLoad(std::function<void()> onTimeout = {}, bool showBg = true);
     void waitClose();
@@ -81,4 +87,9 @@ public:
     void removeTimeListener(const T* target, Method method) {
         removeTimeListener(HCCallbackKey::member(target, method));
     }
+
+private:
+    std::shared_ptr<ViewBase> currentScene() const { return currentScene_ ? currentScene_() : nullptr; }
+
+    SceneSource currentScene_;
 };

@@ -1,7 +1,8 @@
 #include "app/games/dz/DZGameView.h"
 
+#include "app/modules/roomlist/HCRoomListView.h"
 #include "packages/mvc/MvcRegistry.h"
 
-HC_VIEW(DZGameView, HCStandInTable, "app.games", "dz.DZGameView", .BACK_VIEW = "roomlist.HCRoomListView");
+HC_VIEW(DZGameView, HCStandInTable, "app.games", "dz.DZGameView", .BACK_VIEW = HCRoomListView::viewClass().viewName());
 
 HC_REGISTER_MODEL("app.games.dz.DZGameModel", DZGameModel);

@@ -10,10 +10,7 @@
 #include "app/manager/HCUIManager.h"
 #include "app/modules/game/HCGameModel.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
-
-namespace {
-const char* const kRoomListView = "roomlist.HCRoomListView";
-}  // namespace
+#include "app/modules/roomlist/HCRoomListView.h"
 
 HC_VIEW_CLASS(HCGame, ViewBase, .keyHandler = viewMethod(&HCGame::keyHandler));
 
@@ -34,5 +31,5 @@ void HCGame::keyHandler() {
 void HCGame::leaveForRoomList() {
     _isBack = true;
     HCGameModel::sendLogoutMsg();
-    services().HCUIManager().showScene(kRoomListView);
+    services().HCUIManager().showScene(HCRoomListView::viewClass().viewName());
 }

@@ -1,7 +1,7 @@
 #include "app/modules/game/HCGameEntry.h"
 
-#include <array>
 #include <stdexcept>
+#include <utility>
 
 #include "app/HCGlobals.h"
 #include "app/HCServices.h"
@@ -9,24 +9,20 @@
 #include "app/conf/HCConfig.h"
 #include "app/conf/HCTextTable.h"
 #include "app/core/HCFields.h"
-#include "app/games/shz/other/SHZGameNumber.h"
-#include "app/games/vuda/modules/component/VUDALoad.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCUIManager.h"
-#include "app/modules/proto/CommonMsgDefine.h"
-#include "app/modules/proto/GameMsgDefine.h"
+#include "app/messages/CommonMsgDefine.h"
+#include "app/messages/GameMsgDefine.h"
 #include "app/utils/HCUtilsAide.h"
 #include "engine/base/Log.h"
 
 namespace HCGameEntry {
 namespace {
 
-const std::array<GameTable, 4> kTables{{
-    {"brnn", "brnn.BRNNView", "help.HCBrnnHelpView"},
-    {"texas", "dz.DZGameView", "help.HCDzHelpView"},
-    {"shz", "shz.mainGame.SHZMainGameLayerView", "help.HCShzHelpView"},
-    {"by", "vuda.types.VUDAClassicView", "help.HCVudaHelpView"},
-}};
+std::vector<Game>& registered() {
+    static std::vector<Game> all;
+    return all;
+}
 
 std::string withAmount(const std::string& format, std::int64_t amount) {
     std::string text = format;
@@ -37,10 +33,30 @@ std::string withAmount(const std::string& format, std::int64_t amount) {
 
 }  // namespace
 
-const GameTable* tableOf(const std::string& gameKey) {
-    for (const GameTable& table : kTables) {
-        if (gameKey == table.gameKey) return &table;
-    }
+void registerGame(Game game) {
+    if (gameOf(game.gameKey)) throw std::logic_error("HCGameEntry: the game " + game.gameKey + " is registered twice");
+    registered().push_back(std::move(game));
+}
+
+const std::vector<Game>& games() {
+    return registered();
+}
+
+const Game* gameOf(const std::string& gameKey) {
+    for (const Game& game : registered())
+        if (game.gameKey == gameKey) return &game;
+    return nullptr;
+}
+
+const Game* gameOfButton(const std::string& hallButton) {
+    for (const Game& game : registered())
+        if (game.hallButton == hallButton) return &game;
+    return nullptr;
+}
+
+const Game* gameOfTaskAct(std::int64_t act) {
+    for (const Game& game : registered())
+        if (game.taskAct != 0 && game.taskAct == act) return &game;
     return nullptr;
 }
 
@@ -74,9 +90,11 @@ std::string tooFewCoins(std::int64_t minimum, const HCTextTable& language) {
 
 std::optional<std::string> entryRefusal(const std::string& gameKey, const RoomEntry& room, std::int64_t coins,
                                         const HCTextTable& language) {
-    if (gameKey == "brnn") return std::nullopt;
+    const Game* game = gameOf(gameKey);
+    const CoinCheck check = game ? game->coinCheck : CoinCheck::Minimum;
+    if (check == CoinCheck::None) return std::nullopt;
     if (coins < room.MinEnterScoreLimit) return tooFewCoins(room.MinEnterScoreLimit, language);
-    if (gameKey == "by" && room.MaxEnterScoreLimit != 0 && coins >= room.MaxEnterScoreLimit)
+    if (check == CoinCheck::MinimumAndMaximum && room.MaxEnterScoreLimit != 0 && coins >= room.MaxEnterScoreLimit)
         return withAmount(language.text("loginGameError4"), room.MaxEnterScoreLimit);
     return std::nullopt;
 }
@@ -98,17 +116,16 @@ void gameLogin(const RoomEntry& room) {
 }
 
 void openTable(const RoomEntry& room) {
-    const GameTable* table = tableOf(room.GameName);
-    if (!table) {
+    const Game* game = gameOf(room.GameName);
+    if (!game) {
         HC_LOG(Warn) << "HCGameEntry: no table for the game \"" << room.GameName << "\"";
         return;
     }
-    if (room.GameName == "shz") SHZGameNumber::instance().setHouseScore(room.Level, 1);
-    if (room.GameName == "by") {
-        VUDALoad::startVUDA();
+    if (game->enter) {
+        game->enter(room);
         return;
     }
-    services().HCUIManager().showScene(table->scene);
+    services().HCUIManager().showScene(game->scene);
 }
 
 }  // namespace HCGameEntry

@@ -11,16 +11,12 @@
 #include "app/core/HCFields.h"
 #include "app/core/HCStateMachine.h"
 #include "app/manager/HCSocketManager.h"
-#include "app/modules/proto/CommonMsgDefine.h"
+#include "app/messages/CommonMsgDefine.h"
 #include "app/utils/HCUtilsCommon.h"
 #include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
-
-HCSocketManager& sockets() {
-    return services().HCSocketManager();
-}
 
 // The logon server's records carry the session's game ticket in Lottery; sent as PassWord, it (not the
 // default password) proves the player to the game server. A record without one leaves the preset as set.
@@ -44,9 +40,9 @@ std::optional<HCGameModel::OpenLogin>& HCGameModel::openLogin() {
 
 void HCGameModel::sendGameMsg(const MessageEntry& entry, const nlohmann::ordered_json& body) {
     if (body.is_null()) {
-        sockets().sendMessage(entry);
+        services().HCSocketManager().sendMessage(entry);
     } else {
-        sockets().sendMessage(entry, body);
+        services().HCSocketManager().sendMessage(entry, body);
     }
 }
 
@@ -60,7 +56,7 @@ void HCGameModel::sendLoginMsg() {
     }
     // No body of its own: the preset body goes out.
     putSessionTicket(CommonMsgDefine::LoginByUserIDRequest_151_0.proto);
-    sockets().sendMessage(CommonMsgDefine::LoginByUserIDRequest_151_0);
+    services().HCSocketManager().sendMessage(CommonMsgDefine::LoginByUserIDRequest_151_0);
 }
 
 std::optional<std::int64_t> HCGameModel::playGameTime() {
@@ -81,5 +77,5 @@ void HCGameModel::sendLogoutMsg() {
     }
     // Counted once: a second logout of the same login adds nothing.
     openLogin().reset();
-    sockets().sendMessage(RequestLogout_151_1);
+    services().HCSocketManager().sendMessage(RequestLogout_151_1);
 }

@@ -5,7 +5,7 @@
 #include "app/HCSession.h"
 #include "app/core/HCFields.h"
 #include "app/manager/HCMsgManager.h"
-#include "app/modules/proto/CommonMsgDefine.h"
+#include "app/messages/CommonMsgDefine.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/ui/Text.h"
 #include "packages/mvc/ViewBase.h"

@@ -8,22 +8,14 @@
 #include "app/core/HCFields.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCSocketManager.h"
+#include "app/messages/GateMsgDefine.h"
+#include "app/messages/LogonMsgDefine.h"
 #include "app/modules/game/HCGameEntry.h"
-#include "app/modules/proto/GateMsgDefine.h"
-#include "app/modules/proto/LogonMsgDefine.h"
 #include "app/modules/shop/HCRecharge.h"
 #include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "packages/mvc/MvcRegistry.h"
 #include "packages/mvc/ViewBase.h"
-
-namespace {
-
-HCSocketManager& sockets() {
-    return services().HCSocketManager();
-}
-
-}  // namespace
 
 const ModelClass& HCHallModel::modelClass() {
     static const ModelClass cls =
@@ -45,16 +37,16 @@ std::vector<NetCallbackEntry> HCHallModel::NET_CALLBACK() {
 
 void HCHallModel::onCreate() {
     ModelBase::onCreate();
-    sockets().sendMessage(GateMsgDefine::CallReplyGameServerInfo_100_0);
-    sockets().sendMessage(LogonMsgDefine::CallReplyUserInfo_1_0);
+    services().HCSocketManager().sendMessage(GateMsgDefine::CallReplyGameServerInfo_100_0);
+    services().HCSocketManager().sendMessage(LogonMsgDefine::CallReplyUserInfo_1_0);
 }
 
 void HCHallModel::sendMessageMyGame(int code) {
     if (code == 0) {
         LocalDataSystem::instance().isAtou = true;
-        sockets().sendMessage(LogonMsgDefine::CallReplyUserSignInInfo_2_1);
+        services().HCSocketManager().sendMessage(LogonMsgDefine::CallReplyUserSignInInfo_2_1);
     } else if (code == 1) {
-        sockets().sendMessage(LogonMsgDefine::CallReplyRedDot_1_6);
+        services().HCSocketManager().sendMessage(LogonMsgDefine::CallReplyRedDot_1_6);
     }
 }
 

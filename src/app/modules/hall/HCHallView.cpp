@@ -9,12 +9,16 @@
 #include "app/core/HCFields.h"
 #include "app/core/HCRandom.h"
 #include "app/manager/HCUIManager.h"
+#include "app/modules/customer/CustomerService.h"
 #include "app/modules/game/HCGameEntry.h"
 #include "app/modules/login/HCBindingPhoneView.h"
 #include "app/modules/notice/HCWebApi.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
 #include "app/modules/public/LocalLanguage.h"
+#include "app/modules/ranklist/RankListView.h"
 #include "app/modules/roomlist/HCRoomListView.h"
+#include "app/modules/set/Setting.h"
+#include "app/modules/shop/HCShopView.h"
 #include "app/utils/HCUtilsAide.h"
 #include "app/utils/HCUtilsCommon.h"
 #include "app/utils/HCUtilsDataBase.h"
@@ -296,15 +300,13 @@ void HCHallView::onClose() {
 void HCHallView::touchUp(const engine::NodePtr& node) {
     if (!node) return;
     const std::string& name = node->name();
-    if (name == "Hall_BRNN") {
-        session().HCCurrentGameName = HCBRNN;
-        goGame();
-    } else if (name == "Hall_DZPK") {
-        clickGame(HCDZ);
-    } else if (name == "Hall_SHZ") {
-        clickGame(HCSHZ);
-    } else if (name == "Hall_VUDA") {
-        clickGame(HCJJBY);
+    if (const HCGameEntry::Game* game = HCGameEntry::gameOfButton(name)) {
+        if (game->direct) {
+            session().HCCurrentGameName = game->gameKey;
+            goGame();
+        } else {
+            clickGame(game->gameKey);
+        }
     } else if (name == "Hall_FreeGold") {
         showPopup(LocalDataSystem::freeGoldResourceKey);
     } else if (name == "Hall_click2") {
@@ -379,16 +381,16 @@ void HCHallView::goTask() {
     showPopup(LocalDataSystem::taskResourceKey);
 }
 void HCHallView::goRankList() {
-    showPopup("ranklist.RankListView");
+    showPopup(RankListView::viewClass().viewName());
 }
 void HCHallView::goSet() {
-    showPopup("set.Setting");
+    showPopup(Setting::viewClass().viewName());
 }
 void HCHallView::goKefu() {
-    showPopup("customer.CustomerService");
+    showPopup(CustomerService::viewClass().viewName());
 }
 void HCHallView::goShopping() {
-    services().HCUIManager().showScene("shop.HCShopView");
+    services().HCUIManager().showScene(HCShopView::viewClass().viewName());
 }
 void HCHallView::goBangdingPhone() {
     showPopup(HCBindingPhone::viewClass().viewName());

@@ -3,11 +3,12 @@
 #include "app/HCGlobals.h"
 #include "app/HCServices.h"
 #include "app/manager/HCUIManager.h"
+#include "app/modules/login/HCLoginView.h"
 #include "packages/mvc/MvcRegistry.h"
 
 HC_VIEW(HCLoadView, ViewBase, "app.modules", "load.HCLoadView", .RESOURCE_FILENAME = "Load",
         .RESOURCE_PREFIX = "Load_");
 
 void HCLoadView::onShow() {
-    services().HCUIManager().showScene("login.HCLoginView", SceneTransition::Fade, kFadeSeconds);
+    services().HCUIManager().showScene(HCLoginView::viewClass().viewName(), SceneTransition::Fade, kFadeSeconds);
 }

@@ -9,17 +9,13 @@
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCSocketManager.h"
 #include "app/manager/HCUIManager.h"
+#include "app/messages/LogonMsgDefine.h"
 #include "app/modules/login/HCBindingPhoneView.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
-#include "app/modules/proto/LogonMsgDefine.h"
 #include "app/modules/public/LocalDataSystem.h"
 #include "packages/mvc/MvcRegistry.h"
 
 namespace {
-
-HCSocketManager& sockets() {
-    return services().HCSocketManager();
-}
 
 // The bonus on the player's coins; nothing else of the record changes.
 void creditBonus(std::int64_t bindScore) {
@@ -43,13 +39,13 @@ std::vector<NetCallbackEntry> HCBindingPhoneModel::NET_CALLBACK() {
 }
 
 void HCBindingPhoneModel::getCaptcha(const std::string& phoneNumber, int type) {
-    sockets().sendMessage(LogonMsgDefine::RequestVerifyCode_0_4,
+    services().HCSocketManager().sendMessage(LogonMsgDefine::RequestVerifyCode_0_4,
                           {{"MobilePhone", phoneNumber}, {"Type", type}});
 }
 
 void HCBindingPhoneModel::bindingPhone(const std::string& phoneNumber, const std::string& captcha,
                                        const std::string& password) {
-    sockets().sendMessage(LogonMsgDefine::RequestBindMobile_1_5,
+    services().HCSocketManager().sendMessage(LogonMsgDefine::RequestBindMobile_1_5,
                           {{"MobilePhone", phoneNumber}, {"VerifyCode", captcha}, {"NewPass", password}});
 }
 

@@ -13,10 +13,10 @@
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCSocketManager.h"
 #include "app/manager/HCUIManager.h"
+#include "app/messages/CommonMsgDefine.h"
+#include "app/messages/LogonMsgDefine.h"
 #include "app/modules/login/HCLoginView.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
-#include "app/modules/proto/CommonMsgDefine.h"
-#include "app/modules/proto/LogonMsgDefine.h"
 #include "app/utils/HCUtilsAide.h"
 #include "app/utils/HCUtilsEffect.h"
 #include "engine/base/Log.h"
@@ -28,10 +28,6 @@ namespace {
 
 host::HostServices& bridge() {
     return services().HCHostBridge();
-}
-
-HCSocketManager& sockets() {
-    return services().HCSocketManager();
 }
 
 bool onWindows() {
@@ -137,20 +133,20 @@ void HCLoginModel::serverReadly() {
     const nlohmann::ordered_json body = requestBody(type);
     switch (type) {
         case FastRegister:
-            sockets().sendMessage(CommonMsgDefine::RequestFastRegister_0_0, body);
+            services().HCSocketManager().sendMessage(CommonMsgDefine::RequestFastRegister_0_0, body);
             if (uuidFromAccount_) {
                 services().UUID.clear();
                 uuidFromAccount_ = false;
             }
             break;
         case LoginByAccount:
-            sockets().sendMessage(CommonMsgDefine::RequestLoginByAccount_0_2, body);
+            services().HCSocketManager().sendMessage(CommonMsgDefine::RequestLoginByAccount_0_2, body);
             break;
         case VerifyCode:
-            sockets().sendMessage(LogonMsgDefine::RequestVerifyCode_0_4, body);
+            services().HCSocketManager().sendMessage(LogonMsgDefine::RequestVerifyCode_0_4, body);
             break;
         case FindPass:
-            sockets().sendMessage(LogonMsgDefine::RequestFindPass_0_5, body);
+            services().HCSocketManager().sendMessage(LogonMsgDefine::RequestFindPass_0_5, body);
             break;
         default:
             HC_LOG(Warn) << "HCLoginModel: send type " << type << " sends nothing";
@@ -206,7 +202,7 @@ void HCLoginModel::findSuccess(const NetMessage& message) {
         case 0:
             if (popup) popup->passwordFound();
             session().HCLoginSendMsgType = LoginByAccount;
-            sockets().sendMessage(CommonMsgDefine::RequestLoginByAccount_0_2, requestBody(LoginByAccount));
+            services().HCSocketManager().sendMessage(CommonMsgDefine::RequestLoginByAccount_0_2, requestBody(LoginByAccount));
             break;
         case 1:
             if (popup) popup->showTip(HCFindPassWordPage::Tip::Captcha, language().text("captchatError1"));

@@ -11,6 +11,7 @@
 #include "app/core/HCRandom.h"
 #include "app/manager/HCUIManager.h"
 #include "app/modules/login/HCLoginModel.h"
+#include "app/modules/notice/Notice.h"
 #include "app/utils/HCUtilsEffect.h"
 #include "app/utils/HCUtilsSound.h"
 #include "app/utils/HCUtilsView.h"
@@ -164,7 +165,7 @@ void HCLoginView::touchUp(const engine::NodePtr& node) {
 }
 
 void HCLoginView::gotoNotice() {
-    showWithNode("notice.Notice");
+    showWithNode(Notice::viewClass().viewName());
 }
 
 void HCLoginView::initBackEvent() {

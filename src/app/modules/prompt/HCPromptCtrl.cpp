@@ -5,6 +5,9 @@
 #include "app/HCApp.h"
 #include "app/HCGlobals.h"
 #include "app/HCServices.h"
+#include "app/conf/Language.h"
+#include "app/core/HCFields.h"
+#include "app/manager/HCSocketManager.h"
 #include "app/manager/HCUIManager.h"
 #include "app/modules/prompt/modules/HCPromptCharityAlert.h"
 #include "app/modules/prompt/modules/HCPromptConfirmAlert.h"
@@ -46,6 +49,37 @@ void HCPromptCtrl::showTipAlert(const PromptInfo& info, Alignment alignment) {
     shown_.push_back({"TipAlert", info});
     if (auto view = pushMasked<HCPromptTipAlert>("TipAlert", HCPromptTipAlert::viewClass().viewName()))
         view->showWithInfo(info, alignment);
+}
+
+void HCPromptCtrl::hear(HCSocketManager& sockets, std::string loginScene) {
+    sockets.events.disconnected = [loginScene] { services().HCPromptCtrl().showDisconnectAlert(loginScene); };
+    sockets.events.serverError = [](const nlohmann::ordered_json& body) {
+        services().HCPromptCtrl().showOperateError(body);
+    };
+}
+
+void HCPromptCtrl::showDisconnectAlert(const std::string& loginScene) {
+    const Language& texts = services().Language();
+    PromptInfo info;
+    info.title = texts.text("disconnectTitle");
+    info.content = texts.text("disconnect");
+    const auto toLogin = [loginScene](const std::any&) {
+        if (services().hooks.showScene) services().hooks.showScene(loginScene);
+    };
+    info.doneFun = toLogin;
+    info.backFun = toLogin;
+    // The scene under it has lost its connection: the back key, too, leads to the login scene.
+    info.backKeyActs = true;
+    showTipAlert(info);
+}
+
+void HCPromptCtrl::showOperateError(const nlohmann::ordered_json& body) {
+    const Language& texts = services().Language();
+    PromptInfo info;
+    info.title = texts.text("disconnectTitle");
+    if (const std::string key = "error" + std::to_string(HCFields::integer(body, "ErrorCode")); texts.has(key))
+        info.content = texts.text(key);
+    showTipAlert(info);
 }
 
 void HCPromptCtrl::showTipAlertWithInfo(const std::string& text) {

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/modules/prompt/PromptInfo.h"
 
 class HCPromptLoadAlert;
+class HCSocketManager;
 class ViewBase;
 
 class HCPromptCtrl {
@@ -32,6 +35,13 @@ public:
     virtual void showTipToast(const PromptInfo& info = {});
     void showTipToastWithInfo(const std::string& text, std::optional<double> seconds = std::nullopt);
     virtual void showTipAward(const PromptInfo& info = {});
+
+    // Handles the dispatcher's events with the prompts of the service in place when one is raised: a
+    // lost connection shows the disconnect alert, whose every way out (the back key too) opens
+    // loginScene; an operation error shows the alert of its code.
+    static void hear(HCSocketManager& sockets, std::string loginScene);
+    void showDisconnectAlert(const std::string& loginScene);
+    void showOperateError(const nlohmann::ordered_json& body);
 
     // The load alert opened last (null once it has gone).
     std::shared_ptr<HCPromptLoadAlert> loadAlert() const { return loadAlert_.lock(); }

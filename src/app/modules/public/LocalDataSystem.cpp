@@ -3,7 +3,9 @@
 #include "app/HCSession.h"
 
 #include "app/core/HCFields.h"
+#include "app/modules/game/HCGameEntry.h"
 #include "app/modules/public/LocalLanguage.h"
+#include "app/modules/shop/HCShopView.h"
 #include "app/utils/HCUtilsAide.h"
 #include "app/utils/HCUtilsView.h"
 #include "engine/base/Log.h"
@@ -99,14 +101,11 @@ void LocalDataSystem::queryRedDot(ViewBase& hallView) {
 }
 
 const std::string& LocalDataSystem::goTask(int code) {
-    static const std::array<std::string, 7> targets{"",
-                                                    "shop.HCShopView",
-                                                    "",
-                                                    "shz.mainGame.SHZMainGameLayerView",
-                                                    "brnn.BRNNView",
-                                                    "dz.DZGameView",
-                                                    "vuda.types.VUDAClassicView"};
-    return code >= 1 && code <= 6 ? targets[static_cast<std::size_t>(code)] : targets[0];
+    static const std::string none;
+    // Code 1 is the shop; a game's code is the one it registers.
+    if (code == 1) return HCShopView::viewClass().viewName();
+    const HCGameEntry::Game* game = HCGameEntry::gameOfTaskAct(code);
+    return game ? game->scene : none;
 }
 
 nlohmann::ordered_json* LocalDataSystem::boby(const HCFreeGoldCell& cell) {

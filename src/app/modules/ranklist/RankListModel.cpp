@@ -4,7 +4,7 @@
 #include "app/HCSession.h"
 #include "app/core/HCFields.h"
 #include "app/manager/HCMsgManager.h"
-#include "app/modules/proto/LogonMsgDefine.h"
+#include "app/messages/LogonMsgDefine.h"
 #include "packages/mvc/MvcRegistry.h"
 #include "packages/mvc/ViewBase.h"
 

@@ -3,7 +3,7 @@
 #include "app/HCServices.h"
 #include "app/HCSession.h"
 #include "app/manager/HCSocketManager.h"
-#include "app/modules/proto/LogonMsgDefine.h"
+#include "app/messages/LogonMsgDefine.h"
 #include "app/utils/HCUtilsEffect.h"
 #include "app/utils/HCUtilsView.h"
 #include "engine/ui/ImageView.h"

@@ -1,41 +1,24 @@
 #pragma once
-// The room list's look per game and its cards' texts, apart from its nodes.
+// The room list's look per game and its cards' texts, apart from its nodes: each game registers its
+// own (HCGameEntry::Game).
 #include <optional>
 #include <string>
 
 #include "app/core/HCRoomTable.h"
-#include "engine/base/Geometry.h"
+#include "app/modules/game/HCGameEntry.h"
 
 namespace HCRoomListRules {
 
-// How one game's list looks: the card layout, the card picture name with the level - 1 in place of
-// "%d", the cell size and where the card's centre stands in its cell, the background animation and its
-// last frame, and the card animation (with its place, last frame and z order) or the card sweep.
-struct Look {
-    std::string gameKey;
-    std::string roomListItemRes;
-    std::string roomItemImage;
-    engine::Size cellSize;
-    engine::Vec2 roomListItemPos;
-    std::string background;
-    int backgroundLastFrame = 0;
-    std::string sweep;  // the sweep played on the cards in turn ("" for none)
-    engine::Vec2 sweepPos;
-    int sweepLastFrame = 0;
-    std::string cardAnimation;  // played on a card as its cell is built ("" for none)
-    bool cardAnimationOnFourthOnly = false;
-};
-// Null for a key the list does not know: no cards.
+// How one game's list looks, as the game registers it.
+using Look = HCGameEntry::RoomListLook;
+// Null for a key of no registered game: no cards.
 const Look* lookOf(const std::string& gameKey);
 
 // The card picture of a level.
 std::string cardImage(const Look& look, int level);
 
-// The texts of a card with a room: the blinds line (hold'em only, tag 141) and the main line (tag 31).
-struct CardTexts {
-    std::optional<std::string> blinds;
-    std::string main;
-};
+// The texts of a card with a room, as its game writes them (none for a game without texts).
+using CardTexts = HCGameEntry::RoomCardTexts;
 CardTexts cardTexts(const RoomEntry& room);
 
 // The cards shown: levels 1 to the highest present, at most 4; a gap shows a card without a room.

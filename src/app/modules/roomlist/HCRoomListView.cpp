@@ -215,8 +215,8 @@ void HCRoomListView::touchUp(const engine::NodePtr& node) {
     } else if (name == "RoomList_SoundEffectBtn") {
         toggleSound();
     } else if (name == "RoomList_HelpBtn") {
-        if (const HCGameEntry::GameTable* table = HCGameEntry::tableOf(gameKey_))
-            showWithNode(table->helpView);
+        const HCGameEntry::Game* game = HCGameEntry::gameOf(gameKey_);
+        if (game && !game->helpView.empty()) showWithNode(game->helpView);
     }
     // RoomList_ScoreAdd is bound and does nothing.
 }

@@ -4,7 +4,7 @@
 #include "app/core/HCFields.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCSocketManager.h"
-#include "app/modules/proto/LogonMsgDefine.h"
+#include "app/messages/LogonMsgDefine.h"
 #include "app/modules/public/LocalDataSystem.h"
 #include "app/modules/service/HCSignInRules.h"
 #include "app/utils/HCUtilsEffect.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/core/HCFields.h"
+#include "app/modules/game/HCGameEntry.h"
 
 
 namespace HCTaskRules {
@@ -126,17 +127,8 @@ GoTo goTo(RowState state, std::int64_t act) {
 }
 
 std::string gameKeyOf(std::int64_t act) {
-    switch (act) {
-        case 3:
-            return "shz";
-        case 4:
-            return "brnn";
-        case 5:
-            return "texas";
-        case 6:
-            return "by";
-    }
-    return "";
+    const HCGameEntry::Game* game = HCGameEntry::gameOfTaskAct(act);
+    return game ? game->gameKey : "";
 }
 
 RoomChoice chooseTaskRoom(const HCRoomTable& rooms, const std::string& gameKey, std::int64_t coins) {

@@ -49,7 +49,8 @@ bool applyClaim(ordered_json& infoArray, std::int64_t taskId);
 // What a touch on a row's button does, from the row's state and the task's action code.
 enum class GoTo { Nothing, Claim, Shop, Close, Game };
 GoTo goTo(RowState state, std::int64_t act);
-// The game key of the action codes 3 to 6 ("shz", "brnn", "texas", "by"); "" for the others.
+// The game key of a go-to action code, as each game registers its code (3 slot, 4 bull, 5 hold'em,
+// 6 fishing); "" for the others.
 std::string gameKeyOf(std::int64_t act);
 
 // The go-to button's room: walking the levels from 1 up to the first missing one, the last room whose

@@ -4,6 +4,7 @@
 #include "app/HCSession.h"
 #include "app/manager/HCUIManager.h"
 #include "app/modules/login/HCLoginModel.h"
+#include "app/modules/login/HCLoginView.h"
 #include "app/utils/HCUtilsSound.h"
 #include "app/widgets/MCheckBox.h"
 #include "engine/base/Log.h"
@@ -67,7 +68,7 @@ void Setting::selectedEvent3(const engine::NodePtr& box) {
 
 void Setting::loginOut() {
     clearLocalData();
-    services().HCUIManager().showScene("login.HCLoginView");
+    services().HCUIManager().showScene(HCLoginView::viewClass().viewName());
 }
 
 void Setting::clearLocalData() {

@@ -4,8 +4,6 @@
 
 class HCPurchaseSuccessScore {
 public:
-    static constexpr const char* kViewName = "shop.HCPurchaseSuccessView";
-
     virtual ~HCPurchaseSuccessScore() = default;
     // The amount as plain decimal text.
     virtual void setScore(const std::string& score) = 0;

@@ -9,6 +9,7 @@
 #include "app/core/HCProtectedCall.h"
 #include "app/manager/HCUIManager.h"
 #include "app/modules/shop/HCPurchaseSuccessScore.h"
+#include "app/modules/shop/HCPurchaseSuccessView.h"
 #include "packages/mvc/ViewBase.h"
 
 namespace HCRecharge {
@@ -17,7 +18,7 @@ std::int64_t paySuccess(const nlohmann::ordered_json& push) {
     if (const std::shared_ptr<ViewBase>& scene = services().HCUIManager().HCCurrentScene()) {
         HCProtectedCall([&] {
             scene->removeWithNode("shop.HCShopView");
-            engine::NodePtr popup = scene->showWithNode(HCPurchaseSuccessScore::kViewName);
+            engine::NodePtr popup = scene->showWithNode(HCPurchaseSuccessView::viewClass().viewName());
             if (auto* success = dynamic_cast<HCPurchaseSuccessScore*>(popup.get()))
                 success->setScore(std::to_string(credited));
         });

@@ -2,7 +2,7 @@
 
 #include "app/HCServices.h"
 #include "app/manager/HCMsgManager.h"
-#include "app/modules/proto/LogonMsgDefine.h"
+#include "app/messages/LogonMsgDefine.h"
 #include "app/modules/shop/HCRecharge.h"
 #include "packages/mvc/MvcRegistry.h"
 #include "packages/mvc/ViewBase.h"

@@ -5,7 +5,6 @@
 
 class VUDALoad {
 public:
-    static constexpr const char* kTableView = "vuda.types.VUDAClassicView";
     static constexpr const char* kLoadKey = "VUDA_Load";
     static constexpr double kLoadSeconds = 1;
 

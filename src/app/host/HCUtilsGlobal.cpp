@@ -1,4 +1,4 @@
-#include "app/utils/HCUtilsGlobal.h"
+#include "app/host/HCUtilsGlobal.h"
 
 #include <algorithm>
 
