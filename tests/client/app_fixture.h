@@ -23,6 +23,7 @@
 #include "host/TestHost.h"
 #include "layout/Loader.h"
 #include "packages/mvc/mvc.h"
+#include "services_fixture.h"
 
 namespace apptest {
 
@@ -47,9 +48,7 @@ inline engine::NodePtr build(const Box& box) {
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Director::resetForTests();
-        HCServices::shutdown();
-        HCSession::reset();
+        clienttest::resetEngineAndServices();
         services().installed.settings = settings;
         services().installed.protectedSettings = std::make_shared<engine::MemoryStore>();
         services().installed.codec = &codec;
@@ -61,9 +60,7 @@ protected:
         host.detach();
         for (const std::string& module : modules_)
             layout::Loader::instance().removeModule(module);
-        engine::Director::resetForTests();
-        HCServices::shutdown();
-        HCSession::reset();
+        clienttest::resetEngineAndServices();
     }
 
     // The layout of a key of HCConfig.viewPath, built in code for this test.

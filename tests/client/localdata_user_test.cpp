@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "packages/mvc/ModelBase.h"
 #include "packages/mvc/ViewBase.h"
+#include "services_fixture.h"
 
 namespace {
 
@@ -41,8 +42,7 @@ void writeImage(const fs::path& file) {
 class LocalDataUser : public ::testing::Test {
 protected:
     void SetUp() override {
-        HCServices::shutdown();
-        HCSession::reset();
+        clienttest::resetServices();
         savedPaths_ = engine::FileUtils::instance().searchPaths();
         engine::FileUtils::instance().setSearchPaths({images_.string()});
         writeImage(images_ / kFaceFolder / "Public_touxiangsucai1_4.png");
@@ -53,8 +53,7 @@ protected:
     void TearDown() override {
         engine::FileUtils::instance().setSearchPaths(savedPaths_);
         fs::remove_all(images_);
-        HCServices::shutdown();
-        HCSession::reset();
+        clienttest::resetServices();
     }
 
     fs::path images_ = fs::temp_directory_path() / ("hc-localdata-user-" + std::to_string(::getpid()));
@@ -141,8 +140,7 @@ TEST_F(LocalDataUser, TheSharedInstanceReadsTheClientsTablesAndAFreshClientGetsA
     EXPECT_EQ(&LocalDataSystem::instance(), &shared);
     EXPECT_TRUE(LocalDataSystem::instance().isAtou) << "every holder sees the same tables";
 
-    HCServices::shutdown();
-    HCSession::reset();
+    clienttest::resetServices();
     std::map<std::string, std::string> files{
         {"app/database/mallConfiguration.json", R"([{"id": 1, "num": 60000, "pri": 6, "icon": 1}])"},
         {"app/database/freeGold.json", R"([{"des": "每日签到"}])"}};

@@ -18,6 +18,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "services_fixture.h"
 #include "support/CaseNames.h"
 
 namespace {
@@ -41,18 +42,14 @@ public:
 class MouseBinding : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Director::resetForTests();
-        HCServices::shutdown();
-        HCSession::reset();
+        clienttest::resetEngineAndServices();
         services().installed.HCStateMachine = std::make_shared<HCStateMachine>();
         services().installed.HCUtilsMouse = std::make_shared<HCUtilsMouse>();
         scene = engine::Scene::create();
         engine::Director::get().runWithScene(scene);
     }
     void TearDown() override {
-        engine::Director::resetForTests();
-        HCServices::shutdown();
-        HCSession::reset();
+        clienttest::resetEngineAndServices();
     }
 
     template <class T>

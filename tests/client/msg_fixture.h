@@ -22,6 +22,7 @@
 #include "app/utils/HCUtilsCoroutine.h"
 #include "host/Codec.h"
 #include "host/TestHost.h"
+#include "services_fixture.h"
 
 struct ClientWorld {
     host::TestHost host;
@@ -31,8 +32,7 @@ struct ClientWorld {
     int waitCloses = 0;
 
     ClientWorld() {
-        HCServices::shutdown();
-        HCSession::reset();
+        clienttest::resetServices();
         CommonMsgDefine::LoginByUserIDRequest_151_0.proto.reset();
         host.setPackageRoots({std::filesystem::path(HC_BINARY_DIR) / "package"});
         services().installed.HCHostBridge = &host;
@@ -52,8 +52,7 @@ struct ClientWorld {
     ~ClientWorld() {
         host.detach();
         CommonMsgDefine::LoginByUserIDRequest_151_0.proto.reset();
-        HCServices::shutdown();
-        HCSession::reset();
+        clienttest::resetServices();
     }
     ClientWorld(const ClientWorld&) = delete;
     ClientWorld& operator=(const ClientWorld&) = delete;

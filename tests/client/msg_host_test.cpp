@@ -17,6 +17,7 @@
 #include "engine/core/Node.h"
 #include "engine/files/FileUtils.h"
 #include "msg_fixture.h"
+#include "services_fixture.h"
 #include "support/CaseNames.h"
 
 namespace {
@@ -100,8 +101,7 @@ TEST_F(HostEntry, ErrorsOfTheClientNeverReachTheHost) {
 }
 
 TEST(HostEntryBeforeStartUp, EntryPointsDoNothingUntilTheModulesExist) {
-    HCServices::shutdown();
-    HCSession::reset();
+    clienttest::resetServices();
     HCUtilsGlobal entry;
     EXPECT_NO_THROW(entry.recvNetMessage(1, 1, 0, "", 0));
     EXPECT_NO_THROW(entry.onHostTick(50));

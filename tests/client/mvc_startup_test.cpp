@@ -20,6 +20,7 @@
 #include "host/TestHost.h"
 #include "main/HCEntry.h"
 #include "packages/mvc/ViewBase.h"
+#include "services_fixture.h"
 #include "support/CaseNames.h"
 
 namespace {
@@ -27,23 +28,17 @@ namespace {
 class Startup : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Director::resetForTests();
-        HCServices::shutdown();
-        HCSession::reset();
+        clienttest::resetEngineAndServices();
         services().installed.settings = settings;
         savedPaths_ = engine::FileUtils::instance().searchPaths();
     }
     void TearDown() override {
-        engine::Director::resetForTests();
-        HCServices::shutdown();
-        HCSession::reset();
+        clienttest::resetEngineAndServices();
         engine::FileUtils::instance().setSearchPaths(savedPaths_);
     }
     // A second process on the same device.
     void restart() {
-        engine::Director::resetForTests();
-        HCServices::shutdown();
-        HCSession::reset();
+        clienttest::resetEngineAndServices();
         services().installed.settings = settings;
     }
     HCClientEnvironment environment(host::HostServices* bridge) {

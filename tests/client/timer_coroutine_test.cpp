@@ -11,21 +11,20 @@
 #include "app/core/HCStateMachine.h"
 #include "app/utils/HCUtilsCoroutine.h"
 #include "engine/base/Log.h"
+#include "services_fixture.h"
 
 namespace {
 
 class Coroutine : public ::testing::Test {
 protected:
     void SetUp() override {
-        HCServices::shutdown();
-        HCSession::reset();
+        clienttest::resetServices();
         services().installed.HCStateMachine = std::make_shared<HCStateMachine>();
         services().installed.HCUtilsCoroutine = std::make_shared<HCUtilsCoroutine>();
         services().HCStateMachine().run(50);  // the 50 ms list's first due run, which calls nothing
     }
     void TearDown() override {
-        HCServices::shutdown();
-        HCSession::reset();
+        clienttest::resetServices();
     }
 
     // One run of the 50 ms list per call.

@@ -21,6 +21,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
 #include "packages/mvc/ViewBase.h"
+#include "services_fixture.h"
 
 namespace viewtest {
 
@@ -29,9 +30,7 @@ inline const std::string kSceneView = "hall.HCHallView";
 class ViewUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Director::resetForTests();
-        HCServices::shutdown();
-        HCSession::reset();
+        clienttest::resetEngineAndServices();
         services().installed.HCStateMachine = std::make_shared<HCStateMachine>();
         services().installed.HCUtilsMouse = std::make_shared<HCUtilsMouse>();
         services().installed.HCUtilsEffect =
@@ -51,9 +50,7 @@ protected:
         services().HCStateMachine().run(clockMs);
     }
     void TearDown() override {
-        engine::Director::resetForTests();
-        HCServices::shutdown();
-        HCSession::reset();
+        clienttest::resetEngineAndServices();
     }
 
     // Host ticks of 50 ms, each with its engine frame.

@@ -14,24 +14,21 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "layout/Loader.h"
+#include "services_fixture.h"
 
 namespace widgettest {
 
 class WidgetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Director::resetForTests();
-        HCServices::shutdown();
-        HCSession::reset();
+        clienttest::resetEngineAndServices();
         services().installed.HCStateMachine = std::make_shared<HCStateMachine>();
         services().installed.HCUtilsMouse = std::make_shared<HCUtilsMouse>();
         scene = engine::Scene::create();
         engine::Director::get().runWithScene(scene);
     }
     void TearDown() override {
-        engine::Director::resetForTests();
-        HCServices::shutdown();
-        HCSession::reset();
+        clienttest::resetEngineAndServices();
     }
 
     // The root's only child of a layout whose root holds `node` (JSON of one node).
