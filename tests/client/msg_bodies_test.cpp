@@ -120,12 +120,20 @@ TEST(MessageBodies, OfEveryTableHaveTheAccessorsTheirDescriptorsDeclare) {
         for (const HCBodyFields& body : table.bodies) {
             const std::string type(body.type);
             ASSERT_TRUE(codec.hasType(type)) << table.name << ": " << type;
-            std::vector<std::string> declared;
+            // Every field the codec fills (it leaves an unset proto3 optional one out) is an accessor, in
+            // the declared order, and every accessor names a field the codec takes.
             const Json empty = codec.decode(type, "");
+            std::vector<std::string> filled;
             for (const auto& [name, value] : empty.items())
-                declared.push_back(name);
-            EXPECT_EQ(std::vector<std::string>(body.fields.begin(), body.fields.end()), declared)
-                << table.name << ": " << type;
+                filled.push_back(name);
+            const std::vector<std::string> accessors(body.fields.begin(), body.fields.end());
+            std::vector<std::string> accessorsFilled;
+            for (const std::string& name : accessors) {
+                if (empty.contains(name)) accessorsFilled.push_back(name);
+                EXPECT_NO_THROW(codec.encode(type, Json{{name, nullptr}})) << type << "." << name;
+            }
+            EXPECT_EQ(accessorsFilled, filled) << table.name << ": " << type;
+            EXPECT_EQ(std::set<std::string>(accessors.begin(), accessors.end()).size(), accessors.size()) << type;
         }
     }
 }
