@@ -44,6 +44,51 @@ TEST_F(AutoToast, ASecondTextWithinTwoSecondsIsDroppedAndTheFirstGoesOnTime) {
     EXPECT_EQ(toastText(), "third");
 }
 
+struct PlateCase {
+    const char* name;
+    std::string text;
+};
+
+void PrintTo(const PlateCase& c, std::ostream* os) { *os << c.name; }
+
+class AutoToastPlate : public AutoToast, public ::testing::WithParamInterface<PlateCase> {};
+
+TEST_P(AutoToastPlate, KeepsItsTextInsideThePlateAndThePlateOnTheScreen) {
+    HCUtilsAide::showAutoToast(view, GetParam().text);
+    ASSERT_TRUE(toast());
+    const engine::Rect plate = toast()->worldBoundingBox();
+    const engine::Rect words = toast()->children().at(0)->worldBoundingBox();
+    const engine::Size screen = engine::Director::get().winSize();
+    EXPECT_GE(plate.size.width, HCUtilsAide::kAutoToastWidth) << "the plate the toast is laid out on";
+    EXPECT_FLOAT_EQ(plate.size.height, HCUtilsAide::kAutoToastHeight);
+    EXPECT_NEAR(plate.origin.x + plate.size.width / 2, 568, 0.5f) << "centred on the screen";
+    EXPECT_NEAR(plate.origin.y + plate.size.height / 2, 320, 0.5f);
+    EXPECT_GE(plate.origin.x, 0);
+    EXPECT_LE(plate.origin.x + plate.size.width, screen.width);
+    EXPECT_GT(words.size.width, 0);
+    EXPECT_GE(words.origin.x, plate.origin.x);
+    EXPECT_LE(words.origin.x + words.size.width, plate.origin.x + plate.size.width);
+    EXPECT_GE(words.origin.y, plate.origin.y);
+    EXPECT_LE(words.origin.y + words.size.height, plate.origin.y + plate.size.height);
+    EXPECT_NEAR(words.origin.x + words.size.width / 2, 568, 0.5f) << "the text in the plate's middle";
+}
+
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, AutoToastPlate,
+    ::testing::Values(PlateCase{"short", "请求下庄成功"},
+                      PlateCase{"bankerMustStay", "本局已开始，上庄家不能立即退出本局，请稍等"},
+                      PlateCase{"copied", "公众号已复制到剪贴板，快来关注我们吧！"},
+                      PlateCase{"widerThanThePlate", repeated("游戏币不足", 6)},
+                      PlateCase{"widerThanTheScreen", repeated("游戏币不足，无法下注", 12)}),
+    casenames::ByName());
+
 TEST_F(AutoToast, AToastWhoseSceneHasGoneIsLeftAlone) {
     HCUtilsAide::showAutoToast(view, "bye");
     auto other = engine::Scene::create();

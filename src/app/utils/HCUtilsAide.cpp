@@ -1,5 +1,6 @@
 #include "app/utils/HCUtilsAide.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -166,11 +167,24 @@ void HCUtilsAide::showAutoToast(const std::shared_ptr<ViewBase>& parent, const s
     engine::Director& director = engine::Director::get();
     const engine::Size win = director.winSize();
 
-    auto toast = engine::ui::ImageView::create(kAutoToastImage);
-    toast->setPosition(win.width / 2, win.height / 2);
     auto label = engine::Label::create(text, "Arial", 30);
     label->setAnchorPoint({0.5f, 0.5f});
-    label->setPosition(350, 34);
+    const engine::Size textSize = label->contentSize();
+    const float widest = std::max(kAutoToastWidth, win.width - 2 * kAutoToastMargin);
+    const float width = std::clamp(textSize.width + 2 * kAutoToastPadding, kAutoToastWidth, widest);
+    const float room = width - 2 * kAutoToastPadding;
+    const float fit = std::min({1.0f, room / std::max(1.0f, textSize.width),
+                                (kAutoToastHeight - 8) / std::max(1.0f, textSize.height)});
+    label->setScale(fit);
+
+    // The plate is stretched by its caps, so a wider toast keeps its corners.
+    auto toast = engine::ui::ImageView::create(kAutoToastImage);
+    toast->setScale9Enabled(true);
+    toast->setCapInsets({16, 16, 668, 36});
+    toast->setContentSize({width, kAutoToastHeight});
+    toast->setAnchorPoint({0.5f, 0.5f});
+    toast->setPosition(win.width / 2, win.height / 2);
+    label->setPosition(width / 2, kAutoToastHeight / 2);
     toast->addChild(label);
     parent->addChild(toast, kAutoToastZ, kAutoToastTag);
 

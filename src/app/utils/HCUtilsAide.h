@@ -68,6 +68,12 @@ public:
     static constexpr int kAutoToastZ = 9999;
     static constexpr double kAutoToastSeconds = 2;
     static constexpr const char* kAutoToastImage = "Modules/Public/Source/Image/lobby_pop.png";
+    // The plate the text is laid out on (its centre at (350, 34)); a longer text widens it up to the
+    // screen less kAutoToastMargin each side, and a text wider still is scaled down to fit.
+    static constexpr float kAutoToastWidth = 700;
+    static constexpr float kAutoToastHeight = 68;
+    static constexpr float kAutoToastPadding = 24;
+    static constexpr float kAutoToastMargin = 16;
     static void showAutoToast(const std::shared_ptr<ViewBase>& parent, const std::string& text);
 
     // Opens the address in the device's browser through the platform classes; nothing on Windows.
