@@ -264,6 +264,10 @@ TEST_F(FreeGoldPopup, APaidClaimShowsTheAwardAndTheHallsScoreOnceTheListCloses) 
     ASSERT_EQ(award.kind, "TipAward");
     EXPECT_EQ(award.info.title.value_or(""), "救济金领取成功~");
     EXPECT_EQ(award.info.score.value_or(nullptr), 1000);
+    const AwardShown shown = awardOnScreen();
+    EXPECT_TRUE(shown.band) << "the notice shows its title and amount";
+    EXPECT_EQ(shown.title, "救济金领取成功~");
+    EXPECT_EQ(shown.amount, "1000金币");
     EXPECT_EQ(hallScore(), "800");
     host.clearSent();
     popup->removeWithNode(LocalDataSystem::freeGoldResourceKey);

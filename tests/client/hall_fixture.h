@@ -12,6 +12,7 @@
 #include "app/manager/HCMsgManager.h"
 #include "app/messages/CommonMsgDefine.h"
 #include "app/modules/hall/HCHallView.h"
+#include "app/modules/prompt/modules/HCPromptTipAward.h"
 #include "app/utils/HCUtilsSound.h"
 #include "login_fixture.h"
 #include "packages/mvc/MvcRegistry.h"
@@ -166,6 +167,28 @@ protected:
     static engine::Vec2 positionOf(const ViewBase& view, const std::string& name) {
         auto node = view.field(name);
         return node ? node->position() : engine::Vec2{-1, -1};
+    }
+
+    // The award notice on the current scene as the player reads it: its band shown, the title and the
+    // amount it displays ("" without a notice).
+    struct AwardShown {
+        bool notice = false;
+        bool band = false;
+        std::string title, amount;
+    };
+    static AwardShown awardOnScreen() {
+        AwardShown shown;
+        auto scene = services().HCUIManager().HCCurrentScene();
+        if (!scene) return shown;
+        for (const auto& child : scene->children()) {
+            auto award = std::dynamic_pointer_cast<HCPromptTipAward>(child);
+            if (!award) continue;
+            shown.notice = true;
+            shown.band = award->nodeInfo && award->nodeInfo->isVisible();
+            if (award->textInfoTitle) shown.title = award->textInfoTitle->string();
+            if (award->textInfoScore) shown.amount = award->textInfoScore->string();
+        }
+        return shown;
     }
 
     std::shared_ptr<RecordingAudio> audio;

@@ -171,6 +171,11 @@ TEST_F(TaskPopup, APaidClaimCreditsTheAwardAndTheRowTurnsInPlace) {
     EXPECT_EQ(alerts().back().kind, "TipAward");
     EXPECT_EQ(alerts().back().info.title.value_or(""), "完成任务");
     EXPECT_EQ(alerts().back().info.score.value_or(nullptr), 800);
+    const AwardShown award = awardOnScreen();
+    EXPECT_TRUE(award.notice);
+    EXPECT_TRUE(award.band) << "the notice shows its title and amount";
+    EXPECT_EQ(award.title, "完成任务");
+    EXPECT_EQ(award.amount, "800金币");
     EXPECT_EQ(row(*popup, 0).title, "领取奖励") << "two of three claims taken: still to claim";
 
     runFrames(40);

@@ -72,6 +72,7 @@ void HCTaskLayerModel::receiveTask(const NetMessage& message) {
     PromptInfo info;
     info.title = LocalDataSystem::instance().localLanguage()->text("taskPrompt");
     info.score = award;
+    info.showInfo = true;
     services().HCPromptCtrl().showTipAward(info);
 }
 
