@@ -14,7 +14,6 @@ void HCSession::logout() {
     HCBaseBet.reset();
     HCCurrentGameName.clear();
     HCCurrentRoomName.clear();
-    HallNoticeArray.clear();
     phoneNum.clear();
     pwd.clear();
     captcha.clear();

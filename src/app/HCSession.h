@@ -18,7 +18,7 @@ public:
     std::optional<std::int64_t> HCBaseBet;
     std::string HCCurrentGameName;
     std::string HCCurrentRoomName;
-    std::vector<nlohmann::ordered_json> HallNoticeArray;
+    std::vector<nlohmann::ordered_json> HallNoticeArray;  // every broadcast of the run, kept across log-outs
 
     // The login: the request the logon connection's ready message sends (HCLoginModel::SendType), and
     // the texts of the last login call that it is built from. The texts are never logged.
@@ -35,7 +35,7 @@ public:
     int HCCaptchatDown = 60;  // seconds left before the SMS code may be asked for again
     int FirstStartGame = 0;   // how many times the client has been started on this device
 
-    // The player leaves: the record, the game, the notices and the login texts go (the rooms stay).
+    // The player leaves: the record, the game and the login texts go (the rooms and the broadcasts stay).
     void logout();
     // A session as at start-up.
     static void reset();

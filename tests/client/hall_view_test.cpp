@@ -251,6 +251,68 @@ TEST_F(HallTest, TheDropDownListsTheBroadcastsAndHidesOnATouchOutside) {
     EXPECT_EQ(dropDown->position().y, 2000);
 }
 
+// The drop-down's table and the texts of its rows, top to bottom.
+std::shared_ptr<engine::ui::TableView> noticeTable(const HCHallView& hall) {
+    engine::NodePtr dropDown = hall.field("Hall_notice_node");
+    if (!dropDown) return nullptr;
+    for (const engine::NodePtr& child : dropDown->children())
+        if (auto found = std::dynamic_pointer_cast<engine::ui::TableView>(child)) return found;
+    return nullptr;
+}
+std::string noticeRow(engine::ui::TableView& table, std::size_t i) {
+    auto cell = table.cellAtIndex(i);
+    auto item = cell ? cell->getChildByName("cell") : nullptr;
+    auto label = item ? std::dynamic_pointer_cast<engine::ui::Text>(item->getChildByName("msg_content")) : nullptr;
+    return label ? label->string() : "?";
+}
+
+TEST_F(HallTest, TheDropDownAfterALogOutAndANewLoginListsEveryBroadcastOfTheRun) {
+    enterHall();
+    logonReply(0, 3, "logon.message.ReplyMessage", {{"MsgType", -1}, {"Message", "登出之前一"}});
+    logonReply(0, 3, "logon.message.ReplyMessage", {{"MsgType", -1}, {"Message", "登出之前二"}});
+    enter(logintest::kLogin);
+    runFrames(2);
+    EXPECT_TRUE(session().HCUserInfo.is_null()) << "logged out";
+    EXPECT_EQ(session().HallNoticeArray.size(), 2u) << "the broadcasts are the run's, not the player's";
+
+    session().HCUserInfo = player();
+    auto hall = enterHall();
+    logonReply(0, 3, "logon.message.ReplyMessage", {{"MsgType", -2}, {"Message", "重新登录之后"}});
+    auto table = noticeTable(*hall);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->numberOfCells(), 3u);
+    EXPECT_EQ(noticeRow(*table, 0), "登出之前一");
+    EXPECT_EQ(noticeRow(*table, 1), "登出之前二");
+    EXPECT_EQ(noticeRow(*table, 2), "重新登录之后");
+}
+
+TEST_F(HallTest, AFloodOfBroadcastsKeepsEveryOneAndTheDropDownListsTheLatestHundred) {
+    auto hall = enterHall();
+    constexpr int kFlood = 10000;
+    for (int i = 1; i <= kFlood; ++i)
+        host.inject(0, 3, "logon.message.ReplyMessage", {{"MsgType", -1}, {"Message", "广播" + std::to_string(i)}});
+    runFrames(1);
+    ASSERT_EQ(session().HallNoticeArray.size(), static_cast<std::size_t>(kFlood));
+    EXPECT_EQ(session().HallNoticeArray.front()["Message"], "广播1");
+    auto table = noticeTable(*hall);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->numberOfCells(), HCHallView::kNoticeRows);
+    EXPECT_EQ(noticeRow(*table, 0), "广播9901") << "the oldest row shown";
+    table->jumpToBottom();
+    EXPECT_EQ(noticeRow(*table, HCHallView::kNoticeRows - 1), "广播10000") << "the newest at the bottom";
+    EXPECT_EQ(text(*hall, "Hall_notic_text1"), "广播10000") << "the ticker ends on the last";
+
+    // A later hall visit fills the drop-down from the run's latest broadcasts on the next one.
+    enter(logintest::kLogin);
+    session().HCUserInfo = player();
+    hall = enterHall();
+    logonReply(0, 3, "logon.message.ReplyMessage", {{"MsgType", -1}, {"Message", "广播10001"}});
+    table = noticeTable(*hall);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->numberOfCells(), HCHallView::kNoticeRows);
+    EXPECT_EQ(noticeRow(*table, 0), "广播9902");
+}
+
 TEST_F(HallTest, TheLightSweepVisitsTheGameButtonsInTurnAndNothingPilesUp) {
     HCHallView::times = 1;
     HCHallView::showZhanYan = 1;

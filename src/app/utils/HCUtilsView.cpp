@@ -342,8 +342,10 @@ std::shared_ptr<engine::ui::TableView> HCUtilsView::initListView(const engine::N
     }
     table->setVerticalFillOrder(engine::ui::VerticalFillOrder::TopDown);
 
-    const std::size_t rows = data.is_array() ? data.size() : 0;
-    table->setNumberOfCellsHandler([rows](engine::ui::TableView&) { return rows; });
+    // The rows live beside the list, so that a row can be appended without filling the list again.
+    auto rows = std::make_shared<nlohmann::ordered_json>(data.is_array() ? data : nlohmann::ordered_json::array());
+    listView->userData()[kListData] = rows;
+    table->setNumberOfCellsHandler([rows](engine::ui::TableView&) { return rows->size(); });
     table->setCellSizeHandler([rowSize](engine::ui::TableView&, std::size_t) { return rowSize; });
     if (touched) {
         table->setCellTouchedHandler(std::move(touched));
@@ -351,7 +353,7 @@ std::shared_ptr<engine::ui::TableView> HCUtilsView::initListView(const engine::N
         table->setCellTouchedHandler({});
     }
     table->setCellAtIndexHandler(
-        [data, rowTemplate, fill = std::move(fill)](engine::ui::TableView& view, std::size_t index) {
+        [rows, rowTemplate, fill = std::move(fill)](engine::ui::TableView& view, std::size_t index) {
             engine::ui::TableViewCellPtr cell = view.dequeueCell();
             engine::NodePtr item = cell ? cell->getChildByName(kRowName) : nullptr;
             if (!cell) {
@@ -359,9 +361,10 @@ std::shared_ptr<engine::ui::TableView> HCUtilsView::initListView(const engine::N
                 item = makeRow(rowTemplate);
                 cell->addChild(item);
             }
-            if (item && index < data.size()) {
-                item->userData()[kItemData] = data[index];
-                if (fill) HCProtectedCall([&] { fill(item, data[index], static_cast<int>(index) + 1); });
+            if (item && index < rows->size()) {
+                const nlohmann::ordered_json& element = (*rows)[index];
+                item->userData()[kItemData] = element;
+                if (fill) HCProtectedCall([&] { fill(item, element, static_cast<int>(index) + 1); });
             }
             return cell;
         });
@@ -369,6 +372,25 @@ std::shared_ptr<engine::ui::TableView> HCUtilsView::initListView(const engine::N
     table->setContentScroll(true);
     table->reloadData();
     return table;
+}
+
+bool HCUtilsView::appendListRow(const engine::NodePtr& listView, const nlohmann::ordered_json& element,
+                                std::size_t maxRows) {
+    if (!listView) return false;
+    auto& userData = listView->userData();
+    auto kept = userData.find(kListData);
+    auto table = userData.find(kTableView);
+    if (kept == userData.end() || table == userData.end()) return false;
+    auto* rows = std::any_cast<std::shared_ptr<nlohmann::ordered_json>>(&kept->second);
+    auto* view = std::any_cast<std::weak_ptr<engine::ui::TableView>>(&table->second);
+    std::shared_ptr<engine::ui::TableView> shown = view ? view->lock() : nullptr;
+    if (!rows || !*rows || !shown) return false;
+    nlohmann::ordered_json& list = **rows;
+    list.push_back(element);
+    if (maxRows > 0 && list.size() > maxRows)
+        list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(list.size() - maxRows));
+    shown->reloadData();
+    return true;
 }
 
 nlohmann::ordered_json& HCUtilsView::arrayAddition(nlohmann::ordered_json& a,

@@ -62,9 +62,10 @@ struct HCTimelineOptions {
 
 class HCUtilsView : public std::enable_shared_from_this<HCUtilsView> {
 public:
-    // Userdata keys: a row item's element, a list view's table view, a panel's grid.
+    // Userdata keys: a row item's element, a list view's table view and its rows, a panel's grid.
     static constexpr const char* kItemData = "itemData";
     static constexpr const char* kTableView = "tableView";
+    static constexpr const char* kListData = "listData";
     static constexpr const char* kGridConfig = "hcGridConfig";
 
     // --- image folders
@@ -137,6 +138,10 @@ public:
                                                                const engine::NodePtr& rowTemplate,
                                                                ListFill fill, ListTouched touched = {},
                                                                std::optional<float> rowHeight = std::nullopt);
+    // One more row at the end of a list that initListView filled, the oldest rows dropped beyond maxRows;
+    // costs the rows kept, not the rows ever added. False (nothing changed) for a list never filled.
+    static bool appendListRow(const engine::NodePtr& listView, const nlohmann::ordered_json& element,
+                              std::size_t maxRows);
     // Appends b's elements up to its first null; a null a becomes an empty array first.
     static nlohmann::ordered_json& arrayAddition(nlohmann::ordered_json& a, const nlohmann::ordered_json& b);
     // Empties an array in place; anything else is left alone.

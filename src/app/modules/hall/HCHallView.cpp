@@ -446,7 +446,8 @@ void HCHallView::showRedDots(const HCHallRules::RedDots& dots) {
 }
 
 void HCHallView::showNotice(const nlohmann::ordered_json& record) {
-    initNoticeListView();
+    // The first broadcast of a hall visit fills the drop-down; each later one adds its own row.
+    if (!HCUtilsView::appendListRow(field("Hall_notice_listview"), record, kNoticeRows)) initNoticeListView();
     auto first = std::dynamic_pointer_cast<engine::ui::Text>(field("Hall_notic_text1"));
     auto second = std::dynamic_pointer_cast<engine::ui::Text>(field("Hall_notic_text2"));
     if (!first || !second) return;
@@ -475,9 +476,11 @@ void HCHallView::initNoticeListView() {
     engine::NodePtr list = field("Hall_notice_listview");
     engine::NodePtr row = field("Hall_notice_list_item");
     if (!list || !row) return;
+    const auto& notices = session().HallNoticeArray;
     nlohmann::ordered_json data = nlohmann::ordered_json::array();
-    for (const nlohmann::ordered_json& notice : session().HallNoticeArray)
-        data.push_back(notice);
+    const std::size_t first = notices.size() > kNoticeRows ? notices.size() - kNoticeRows : 0;
+    for (std::size_t i = first; i < notices.size(); ++i)
+        data.push_back(notices[i]);
     HCUtilsView::initListView(
         list, data, row, [](const engine::NodePtr& item, const nlohmann::ordered_json& notice, int) {
             if (auto content =

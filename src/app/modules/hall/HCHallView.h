@@ -20,6 +20,8 @@ public:
     static constexpr int kNoticeZ = 501;
     static constexpr float kNoticeShownY = 600;
     static constexpr float kNoticeHiddenY = 2000;
+    // The drop-down lists the latest broadcasts of the run, at most this many.
+    static constexpr std::size_t kNoticeRows = 100;
 
     static const ViewClass& viewClass();
 
@@ -58,7 +60,7 @@ public:
     void showScore(std::int64_t score) override;
     void showRedDots(const HCHallRules::RedDots& dots) override;
     void showNotice(const nlohmann::ordered_json& record) override;
-    // Fills the drop-down list from HallNoticeArray.
+    // Fills the drop-down list from the latest kNoticeRows of HallNoticeArray.
     void initNoticeListView();
     // Slides the outgoing ticker text out and the incoming one in.
     void notificationTextAction(const engine::NodePtr& outgoing, const engine::NodePtr& incoming);
