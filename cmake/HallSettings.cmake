@@ -23,3 +23,13 @@ function(hc_use_payment_secret source)
   set_property(SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS
                "HC_BUILT_IN_PAYMENT_SECRET=\"${HALL_PAYMENT_SECRET}\"")
 endfunction()
+
+# The customer-service hotline that the shop and the customer-service popup show; the phone's host dials
+# its own copy of the same number.
+set(HALL_HOTLINE "400-820-6688" CACHE STRING "Customer-service hotline shown by the client")
+
+# hc_use_hotline(<source file>): that file of the current folder sees the built-in hotline as the string
+# literal HC_BUILT_IN_HOTLINE.
+function(hc_use_hotline source)
+  set_property(SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS "HC_BUILT_IN_HOTLINE=\"${HALL_HOTLINE}\"")
+endfunction()

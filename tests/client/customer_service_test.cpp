@@ -2,6 +2,7 @@
 // the toast that follows it on the hall, one at a time.
 #include <ostream>
 
+#include "app/conf/HCConfig.h"
 #include "app/modules/customer/CustomerService.h"
 #include "app/utils/HCUtilsAide.h"
 #include "engine/ui/Button.h"
@@ -49,7 +50,7 @@ TEST_P(CustomerServicePopup, CallsAndCopiesThroughThePlatformAndToastsOnTheHall)
     if (!c.copyGoesThrough) host.scriptStaticCall("AppActivity", "copyToClipboard", host::BridgeCall{false, nullptr});
     auto popup = open();
     ASSERT_TRUE(popup);
-    EXPECT_EQ(node<engine::ui::Button>(*popup, "customer_tel_btn")->titleText(), CustomerService::kHotline);
+    EXPECT_EQ(node<engine::ui::Button>(*popup, "customer_tel_btn")->titleText(), HCConfig::hotline());
     EXPECT_EQ(node<engine::ui::Button>(*popup, "customer_wechat_btn")->titleText(), "翠岚游艺厅");
     const std::string className = c.className;
 

@@ -18,6 +18,7 @@ protected:
     struct Request {
         std::string url;
         HCPriceList::Answer answer;
+        double timeoutSeconds = 0;
     };
 
     void SetUp() override {
@@ -27,7 +28,9 @@ protected:
         engine::FileUtils::instance().setSearchPaths(paths);
         HCShopView::deafaultData.reset();
         HCPriceList::setTransport(
-            [this](const std::string& url, HCPriceList::Answer answer) { requests.push_back({url, answer}); });
+            [this](const engine::HttpRequest& request, HCPriceList::Answer answer) {
+                requests.push_back({request.url, answer, request.timeoutSeconds});
+            });
     }
     void TearDown() override {
         HCPriceList::setTransport({});

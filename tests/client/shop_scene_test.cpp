@@ -3,7 +3,9 @@
 // the back key; and the purchase layouts the host builds by path.
 #include <gtest/gtest.h>
 
+#include "app/conf/HCConfig.h"
 #include "app/modules/shop/HCPurchaseSuccessView.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "layout/Loader.h"
 #include "shop_fixture.h"
@@ -182,6 +184,38 @@ TEST_F(ShopScene, TwoRechargesOpenTwoSuccessPopupsThatCloseOneByOneAndAddBoth) {
     EXPECT_EQ(services().HCUIManager().HCCurrentSceneName, kShop);
 }
 
+TEST_F(ShopScene, ThePriceListAndTheFirstRechargeQueryEachCarryAThirtySecondLimit) {
+    enterShop();
+    ASSERT_EQ(waiting("/iosCoin.json"), 1u);
+    ASSERT_EQ(waiting("/index.php/Api/First"), 1u);
+    for (const Request& request : requests)
+        EXPECT_EQ(request.timeoutSeconds, 30) << request.url << ": a hung request ends before the spinner does";
+}
+
+TEST_F(ShopScene, TheShopAndTheCustomerServicePopupShowTheOneHotlineSetting) {
+    for (const char* number : {"", "021-6000-1234"}) {
+        SCOPED_TRACE(*number ? number : "the build's default");
+        if (*number) {
+            ::setenv("HALL_HOTLINE", number, 1);
+        } else {
+            ::unsetenv("HALL_HOTLINE");
+        }
+        const std::string expected = *number ? number : HCConfig::hotline();
+        auto hall = enterHall();
+        hall->goKefu();
+        runFrames(30);
+        auto service = std::dynamic_pointer_cast<ViewBase>(ui().HCCurrentNode());
+        ASSERT_TRUE(service);
+        auto call = node<engine::ui::Button>(*service, "customer_tel_btn");
+        ASSERT_TRUE(call);
+        EXPECT_EQ(call->titleText(), expected);
+        auto shop = enterShop();
+        answer("/iosCoin.json", 200, kDownloaded);
+        EXPECT_EQ(text(*shop, "Shop_tel_txt"), expected);
+    }
+    ::unsetenv("HALL_HOTLINE");
+}
+
 TEST_F(ShopScene, TheBackKeyAndTheCoinTabDoNothingAndCloseLeadsToTheHall) {
     host.setPlatform(host::Platform::IPhone);
     auto shop = enterShop();
@@ -191,7 +225,7 @@ TEST_F(ShopScene, TheBackKeyAndTheCoinTabDoNothingAndCloseLeadsToTheHall) {
     tap(shop->field("Shop_ScoreBtn"));
     runFrames(30);
     EXPECT_EQ(services().HCUIManager().HCCurrentSceneName, kShop);
-    EXPECT_EQ(text(*shop, "Shop_tel_txt"), HCShopView::kHotline);
+    EXPECT_EQ(text(*shop, "Shop_tel_txt"), HCConfig::hotline());
     host.clearCalls();
     tap(shop->field("Shop_tel_txt"));
     EXPECT_EQ(host.calls().count("IosBridge", "makeCall"), 1u);

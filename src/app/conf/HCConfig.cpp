@@ -64,6 +64,11 @@ std::string HCConfig::defaultPassWord() {
     return HC_BUILT_IN_DEFAULT_PASSWORD;
 }
 
+std::string HCConfig::hotline() {
+    if (const char* set = std::getenv("HALL_HOTLINE"); set && *set) return set;
+    return HC_BUILT_IN_HOTLINE;
+}
+
 const std::string* HCConfig::layoutModule(const std::string& key) {
     auto found = kViewPath.find(key);
     return found == kViewPath.end() ? nullptr : &found->second;

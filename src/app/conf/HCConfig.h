@@ -22,6 +22,9 @@ public:
     // environment when it is set, else the build's default; the stand-in servers read the same setting.
     // Never logged.
     static std::string defaultPassWord();
+    // The customer-service hotline that the shop and the customer-service popup show: HALL_HOTLINE from
+    // the environment when it is set, else the build's default.
+    static std::string hotline();
 
     // The start-up body. `bridge` is the host's bridge object (null: the host provides none, and start-up
     // stops after the singletons); `platform` is the platform the client runs on ("android", ...). The

@@ -1,6 +1,7 @@
 #include "app/modules/customer/CustomerService.h"
 
 #include "app/HCServices.h"
+#include "app/conf/HCConfig.h"
 #include "app/conf/Language.h"
 #include "app/manager/HCUIManager.h"
 #include "app/utils/HCUtilsAide.h"
@@ -29,7 +30,7 @@ HC_VIEW(CustomerService, ViewBase, "app.modules", "customer.CustomerService",
 void CustomerService::onCreate() {
     ViewBase::onCreate();
     if (auto call = std::dynamic_pointer_cast<engine::ui::Button>(field("customer_tel_btn")))
-        call->setTitleText(kHotline);
+        call->setTitleText(HCConfig::hotline());
     if (auto copy = std::dynamic_pointer_cast<engine::ui::Button>(field("customer_wechat_btn")))
         copy->setTitleText(services().Language().text("weChatPublic"));
 }

@@ -6,9 +6,6 @@
 
 class CustomerService : public ViewBase {
 public:
-    // The hotline the call button shows; the host dials it itself.
-    static constexpr const char* kHotline = "400-820-6688";
-
     static const ViewClass& viewClass();
 
     void onCreate() override;

@@ -104,16 +104,18 @@ std::string firstChargeUrl(std::string_view userId, std::string_view spreadId) {
 }
 
 void get(const std::string& url, Answer answer) {
+    engine::HttpRequest request;
+    request.method = engine::HttpMethod::Get;
+    request.url = url;
+    request.timeoutSeconds = kRequestSeconds;
     if (transport()) {
-        transport()(url, std::move(answer));
+        transport()(request, std::move(answer));
         return;
     }
-    engine::HttpClient::instance().get(
-        url,
-        [answer = std::move(answer)](const engine::HttpResponse& response) {
-            if (answer) answer(response.status, response.body);
-        },
-        kRequestSeconds);
+    engine::HttpClient::instance().send(std::move(request),
+                                        [answer = std::move(answer)](const engine::HttpResponse& response) {
+                                            if (answer) answer(response.status, response.body);
+                                        });
 }
 
 void setTransport(Transport replacement) {

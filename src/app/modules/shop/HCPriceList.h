@@ -8,9 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace engine {
-struct HttpResponse;
-}
+#include "engine/net/HttpClient.h"
 
 namespace HCPriceList {
 
@@ -33,7 +31,8 @@ std::string urlEncode(std::string_view text);
 
 // --- HTTP GET, answered on the engine's thread; tests put their own transport in place
 using Answer = std::function<void(int status, const std::string& body)>;
-using Transport = std::function<void(const std::string& url, Answer answer)>;
+// A transport gets the request as the engine's HTTP client would send it (address, time limit).
+using Transport = std::function<void(const engine::HttpRequest& request, Answer answer)>;
 void get(const std::string& url, Answer answer);
 // An empty transport puts the engine's HTTP client back.
 void setTransport(Transport transport);

@@ -2,6 +2,7 @@
 
 #include "app/HCServices.h"
 #include "app/HCSession.h"
+#include "app/conf/HCConfig.h"
 #include "app/core/HCFields.h"
 #include "app/manager/HCUIManager.h"
 #include "app/modules/shop/HCPriceList.h"
@@ -54,7 +55,7 @@ void HCShopView::onCreate() {
     ViewBase::onCreate();
     // Set first, so that an answer however early acts on this view.
     mySelf = std::static_pointer_cast<HCShopView>(shared_from_this());
-    setText(field("Shop_tel_txt"), kHotline);
+    setText(field("Shop_tel_txt"), HCConfig::hotline());
     initView();
 }
 

@@ -20,7 +20,6 @@ class HCShopView : public ViewBase, public HCShopModelView {
 public:
     static constexpr const char* shopListItemRes = "Modules/Shop/ShopPayItem";
     static constexpr const char* kScoreImage = "Modules/Shop/Source/Image/shop_itemscore_";
-    static constexpr const char* kHotline = "400-800-6688";
     static constexpr const char* kTableName = "Shop_TableView";
     static constexpr const char* kSpinnerKey = "Shop_waitLoad";
 
