@@ -111,6 +111,43 @@ TEST_F(SettingTest, VibrationIsOnlyStored) {
     EXPECT_EQ(boxes(*again), (std::vector<bool>{true, false, true}));
 }
 
+struct BoxCase {
+    const char* box;
+    const char* key;
+};
+void PrintTo(const BoxCase& c, std::ostream* os) {
+    *os << c.box;
+}
+
+class SettingQuickTouches : public SettingTest, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(SettingQuickTouches, ABoxShowsWhatIsStoredAfterTouchesWithinHalfASecond) {
+    auto popup = openSettings();
+    ASSERT_TRUE(popup);
+    auto box = std::dynamic_pointer_cast<MCheckBox>(popup->field(GetParam().box));
+    ASSERT_TRUE(box);
+    touch(*popup, GetParam().box);
+    EXPECT_FALSE(box->isSelected());
+    EXPECT_TRUE(settings->getBool(GetParam().key));
+    // Touches the binding holds back: the key stays, and so does the box.
+    for (int i = 0; i < 3; ++i) {
+        tap(box);
+        EXPECT_TRUE(settings->getBool(GetParam().key));
+        EXPECT_FALSE(box->isSelected()) << "touch " << i + 2 << " within half a second";
+        EXPECT_FALSE(box->isBright()) << "the unticked look";
+    }
+    touch(*popup, GetParam().box);
+    EXPECT_FALSE(settings->getBool(GetParam().key));
+    EXPECT_TRUE(box->isSelected());
+    EXPECT_TRUE(box->isBright());
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, SettingQuickTouches,
+                         ::testing::Values(BoxCase{"Setting_music", "isMusicOff"},
+                                           BoxCase{"Setting_vibrate", "isVibrateOff"},
+                                           BoxCase{"Setting_effect", "isEffectOff"}),
+                         [](const auto& test) { return casenames::identifier(test.param.box); });
+
 struct LogOutCase {
     const char* name;
     int loginKind;

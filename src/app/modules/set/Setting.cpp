@@ -41,7 +41,16 @@ void Setting::initView() {
                                                          {"Setting_vibrate", kVibrateOffKey},
                                                          {"Setting_effect", kEffectOffKey}};
     for (const auto& [name, key] : boxes) {
-        if (auto box = std::dynamic_pointer_cast<MCheckBox>(field(name))) box->setStatus(!store.getBool(key));
+        auto box = std::dynamic_pointer_cast<MCheckBox>(field(name));
+        if (!box) continue;
+        box->setStatus(!store.getBool(key));
+        // A box turns itself over on every release, also on one the click binding holds back (a second
+        // touch within its half second): its look is then drawn again from what is stored.
+        std::weak_ptr<MCheckBox> weakBox = box;
+        const std::string stored = key;
+        box->addEventListener([weakBox, stored](const engine::ui::CheckBoxPtr&, engine::ui::CheckBoxEvent) {
+            if (auto shown = weakBox.lock()) shown->setStatus(!services().settings().getBool(stored));
+        });
     }
     if (auto version = std::dynamic_pointer_cast<engine::ui::Text>(field("Setting_version_txt")))
         version->setString(services().version);
