@@ -6,6 +6,7 @@
 #include "EngineFixture.h"
 #include "engine/files/FileUtils.h"
 #include "engine/ui/WebView.h"
+#include "support/CaseNames.h"
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -49,6 +50,31 @@ TEST_F(WebViews, ShowTheVisibleTextOfAPackagedPage) {
     web->loadFile("help/rules.html");
     EXPECT_EQ(web->shownText(), "规则\nTwo cards & one pot");
 }
+
+struct PageCase {
+    const char* name;
+    const char* html;
+    const char* shown;
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
+class VisibleText : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(VisibleText, ShowsWhatABrowserPutsOnThePage) {
+    EXPECT_EQ(ui::WebView::visibleText(GetParam().html), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, VisibleText,
+    ::testing::Values(
+        PageCase{"titleAndHeadingShowOnce",
+                 "<html><head><meta charset=\"utf-8\"><title>规则介绍</title></head>"
+                 "<body><h2>规则介绍</h2><p>四个下注区</p></body></html>",
+                 "规则介绍\n四个下注区"},
+        PageCase{"titleInCapitals", "<HEAD><TITLE>Help</TITLE></HEAD><P>Bets</P>", "Bets"},
+        PageCase{"scriptsAndStylesDropped", "<style>p{}</style><p>a</p><script>x()</script><p>b</p>", "a\nb"}),
+    casenames::ByName());
 
 TEST_F(WebViews, RefuseOtherFileAddresses) {
     auto web = ui::WebView::create();

@@ -96,7 +96,8 @@ std::string WebView::visibleText(const std::string& html) {
     std::size_t i = 0;
     while (i < html.size()) {
         if (html[i] == '<') {
-            for (const char* skipped : {"script", "style"}) {
+            // A browser shows the title in its own bar, not on the page: the page's heading says it once.
+            for (const char* skipped : {"script", "style", "title"}) {
                 const std::string open = std::string("<") + skipped;
                 if (low.compare(i, open.size(), open) == 0) {
                     const std::size_t close = low.find(std::string("</") + skipped, i);

@@ -34,7 +34,7 @@ public:
     // What the panel shows.
     const std::string& shownText() const { return label_->string(); }
 
-    // The visible text of an HTML page: scripts, styles and tags dropped, entities and spaces tidied.
+    // The visible text of an HTML page: scripts, styles, the title and tags dropped, entities and spaces tidied.
     static std::string visibleText(const std::string& html);
 
     void draw(Renderer& renderer, const AffineTransform& world, const DrawContext& context) override;
