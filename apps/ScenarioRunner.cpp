@@ -12,19 +12,23 @@
 namespace {
 
 struct VerbShape {
-    int args;            // arguments the verb takes
-    bool lastKeepsRest;  // the last argument is the rest of the line
+    int args;                    // arguments the verb takes
+    bool lastKeepsRest;          // the last argument is the rest of the line
+    bool takesLimit = false;     // a number of seconds may follow (after the rest: its last word)
 };
 
 const std::map<std::string, VerbShape>& verbs() {
     static const std::map<std::string, VerbShape> table = {
         {"wait", {1, false}},
+        {"wait-until", {1, false, true}},
+        {"wait-until-text", {2, true, true}},
         {"tap", {1, false}},
         {"back", {0, false}},
         {"type", {2, true}},
         {"expect-scene", {1, false}},
         {"expect-text", {2, true}},
         {"expect-visible", {1, false}},
+        {"expect-hidden", {1, false}},
         {"expect-no-placeholder", {0, false}},
         {"shot", {1, false}},
         {"stop-servers", {0, false}},
@@ -40,6 +44,16 @@ std::string trim(const std::string& s) {
     if (b == std::string::npos) return "";
     auto e = s.find_last_not_of(" \t\r");
     return s.substr(b, e - b + 1);
+}
+
+std::optional<double> secondsIn(const std::string& word) {
+    try {
+        std::size_t used = 0;
+        const double seconds = std::stod(word, &used);
+        if (used == word.size() && seconds >= 0 && std::isfinite(seconds)) return seconds;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
 }
 
 engine::Vec2 centreOf(const engine::Node& node) {
@@ -66,6 +80,24 @@ engine::NodePtr frontMost(const engine::NodePtr& node, const std::string& name, 
         if (auto hit = frontMost(*it, name, onScreen)) return hit;
     }
     return nullptr;
+}
+
+bool onTheScreen(const engine::Node& node) {
+    const engine::Vec2 c = centreOf(node);
+    const engine::Size screen = engine::Director::get().designSize();
+    return c.x >= 0 && c.y >= 0 && c.x <= screen.width && c.y <= screen.height;
+}
+
+// The visible nodes of that name in drawing order: children below the node, the node, children above.
+void inDrawingOrder(const engine::NodePtr& node, const std::string& name, bool onScreen,
+                    std::vector<engine::NodePtr>& found) {
+    if (!node->isVisible()) return;
+    auto ordered = node->sortedChildren();
+    for (const auto& child : ordered)
+        if (child->localZOrder() < 0) inDrawingOrder(child, name, onScreen, found);
+    if (node->name() == name && (!onScreen || onTheScreen(*node))) found.push_back(node);
+    for (const auto& child : ordered)
+        if (child->localZOrder() >= 0) inDrawingOrder(child, name, onScreen, found);
 }
 
 }  // namespace
@@ -108,6 +140,22 @@ std::vector<ScenarioStep> ScenarioRunner::parse(const std::string& script, Scena
             step.args.push_back(word);
         }
         std::string extra;
+        if (shape->second.takesLimit && shape->second.lastKeepsRest) {
+            // The rest's last word is the limit when it is a number and something stands before it.
+            const std::string rest = step.args.back();
+            const auto space = rest.find_last_of(" \t");
+            if (space != std::string::npos && secondsIn(rest.substr(space + 1))) {
+                step.args.back() = trim(rest.substr(0, space));
+                step.args.push_back(rest.substr(space + 1));
+            }
+        } else if (shape->second.takesLimit && words >> extra) {
+            if (!secondsIn(extra)) {
+                error = {false, lineNo, "'" + extra + "' is not a number of seconds"};
+                return {};
+            }
+            step.args.push_back(extra);
+            extra.clear();
+        }
         if (words >> extra) {
             error = {false, lineNo, "too many arguments for '" + step.verb + "'"};
             return {};
@@ -130,6 +178,7 @@ ScenarioResult ScenarioRunner::run(const std::string& script) {
     auto steps = parse(script, result);
     if (!result.ok) return result;
     for (const auto& step : steps) {
+        if (stopped()) return {false, step.line, "stopped by a signal"};
         // Typed text may be a password or a code: it is never written out.
         const std::string shown = step.verb == "type" ? "type " + step.args[0] + " …" : step.text;
         if (auto failure = runStep(step)) {
@@ -146,6 +195,33 @@ engine::NodePtr ScenarioRunner::findFrontMost(const std::string& name, bool onSc
     return scene ? frontMost(scene, name, onScreen) : nullptr;
 }
 
+engine::NodePtr ScenarioRunner::findNode(const std::string& reference, bool onScreen) {
+    const auto hash = reference.rfind('#');
+    if (hash == std::string::npos || hash == 0 || hash + 1 == reference.size())
+        return findFrontMost(reference, onScreen);
+    std::size_t k = 0;
+    for (std::size_t i = hash + 1; i < reference.size(); ++i) {
+        const char c = reference[i];
+        if (c < '0' || c > '9' || k > 100000) return findFrontMost(reference, onScreen);
+        k = k * 10 + static_cast<std::size_t>(c - '0');
+    }
+    auto scene = engine::Director::get().runningScene();
+    if (!scene || k == 0) return nullptr;
+    std::vector<engine::NodePtr> found;
+    inDrawingOrder(scene, reference.substr(0, hash), onScreen, found);
+    return k <= found.size() ? found[k - 1] : nullptr;
+}
+
+bool ScenarioRunner::stopped() const {
+    return hooks_.stopped && hooks_.stopped();
+}
+
+bool ScenarioRunner::frame() {
+    if (stopped()) return false;
+    hooks_.advance(kFrameSeconds);
+    return true;
+}
+
 void ScenarioRunner::tapAt(const engine::NodePtr& node) {
     const engine::Vec2 centre = centreOf(*node);
     auto& director = engine::Director::get();
@@ -153,6 +229,22 @@ void ScenarioRunner::tapAt(const engine::NodePtr& node) {
     hooks_.advance(kFrameSeconds);
     director.dispatchTouch(engine::TouchPhase::Ended, centre);
     hooks_.advance(kFrameSeconds);
+}
+
+std::optional<std::string> ScenarioRunner::waitUntil(const ScenarioStep& step,
+                                                     const std::function<std::optional<std::string>()>& missing) {
+    const std::size_t limitAt = step.verb == "wait-until" ? 1 : 2;
+    const double limit = step.args.size() > limitAt ? secondsIn(step.args[limitAt]).value_or(0) : kDefaultLimit;
+    const auto frames = static_cast<long>(std::ceil(limit / kFrameSeconds - 1e-9));
+    std::optional<std::string> why = missing();
+    for (long i = 0; why && i < frames; ++i) {
+        if (!frame()) return "stopped by a signal";
+        why = missing();
+    }
+    if (!why) return std::nullopt;
+    std::ostringstream text;
+    text << *why << " after " << limit << " s";
+    return text.str();
 }
 
 std::optional<std::string> ScenarioRunner::runStep(const ScenarioStep& step) {
@@ -166,8 +258,24 @@ std::optional<std::string> ScenarioRunner::runStep(const ScenarioStep& step) {
         }
         auto frames = static_cast<long>(std::ceil(seconds / kFrameSeconds - 1e-9));
         for (long i = 0; i < frames; ++i)
-            hooks_.advance(kFrameSeconds);
+            if (!frame()) return "stopped by a signal";
         return std::nullopt;
+    }
+    if (v == "wait-until") {
+        return waitUntil(step, [&]() -> std::optional<std::string> {
+            if (findNode(step.args[0], true)) return std::nullopt;
+            return "no node named '" + step.args[0] + "' shows";
+        });
+    }
+    if (v == "wait-until-text") {
+        return waitUntil(step, [&]() -> std::optional<std::string> {
+            auto node = findNode(step.args[0], true);
+            if (!node) return "no node named '" + step.args[0] + "' shows";
+            auto text = hooks_.readText ? hooks_.readText(*node) : std::nullopt;
+            if (!text) return "the node shows no text";
+            if (*text != step.args[1]) return "the text is '" + *text + "'";
+            return std::nullopt;
+        });
     }
     if (v == "back") {
         engine::Director::get().dispatchKey(engine::KeyCode::Back, true);
@@ -190,6 +298,10 @@ std::optional<std::string> ScenarioRunner::runStep(const ScenarioStep& step) {
         hooks_.advance(kFrameSeconds);
         return std::nullopt;
     }
+    if (v == "expect-hidden") {
+        if (findNode(step.args[0], true)) return "a node named '" + step.args[0] + "' shows";
+        return std::nullopt;
+    }
     if (v == "expect-scene") {
         auto name = hooks_.sceneName ? hooks_.sceneName() : std::string();
         if (name != step.args[0]) return "the scene is '" + name + "'";
@@ -209,7 +321,7 @@ std::optional<std::string> ScenarioRunner::runStep(const ScenarioStep& step) {
         if (!hooks_.screenshot(path)) return "could not write " + path.string();
         return std::nullopt;
     }
-    auto node = findFrontMost(step.args[0], v == "tap");
+    auto node = findNode(step.args[0], v == "tap");
     if (!node) return "no visible node named '" + step.args[0] + "'";
     if (v == "tap") {
         tapAt(node);

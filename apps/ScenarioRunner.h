@@ -1,12 +1,14 @@
 #pragma once
 // Runs a scenario script against the running scene, one step a line:
-//   wait SECONDS | tap NODE | back | type NODE TEXT | expect-scene NAME | expect-text NODE TEXT |
-//   expect-visible NODE | expect-no-placeholder | shot FILE | stop-servers | start-servers |
-//   drop-connections | broadcast TEXT
+//   wait SECONDS | wait-until NODE [SECONDS] | wait-until-text NODE TEXT [SECONDS] | tap NODE | back |
+//   type NODE TEXT | expect-scene NAME | expect-text NODE TEXT | expect-visible NODE | expect-hidden NODE |
+//   expect-no-placeholder | shot FILE | stop-servers | start-servers | drop-connections | broadcast TEXT
 // expect-no-placeholder fails when any picture so far was drawn as the engine's labelled stand-in.
-// Blank lines and lines starting with '#' are skipped. Node names pick the front-most visible node of
-// that name. Time passes only through the frame function the runner is given, so a headless run is
-// driven by a virtual clock.
+// Blank lines and lines starting with '#' are skipped. A node name picks the front-most visible node of
+// that name; NAME#K the K-th (from 1) visible node of that name in drawing order. The wait-until steps let
+// frames pass until the node shows on the screen (with that text), and fail at the limit (default 60 s).
+// Time passes only through the frame function the runner is given, so a headless run is driven by a
+// virtual clock.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -43,6 +45,8 @@ public:
         std::function<std::optional<std::string>(ServerAction)> servers;
         // A world broadcast line pushed by the stand-in logon server to every hall.
         std::function<std::optional<std::string>(const std::string& text)> broadcast;
+        // True once the run is asked to end (a signal): the script stops before the next frame.
+        std::function<bool()> stopped;
     };
 
     explicit ScenarioRunner(Hooks hooks, std::filesystem::path screenshotDir = {});
@@ -55,12 +59,21 @@ public:
     // The front-most visible node of that name on the running scene, or null.
     // onScreen: only a node whose centre lies on the design screen (what a tap can reach).
     static engine::NodePtr findFrontMost(const std::string& name, bool onScreen = false);
+    // NAME#K: the K-th visible node of that name in drawing order; a plain name: findFrontMost.
+    static engine::NodePtr findNode(const std::string& reference, bool onScreen = false);
 
     static constexpr double kFrameSeconds = 1.0 / 60.0;
+    static constexpr double kDefaultLimit = 60;
 
 private:
     std::optional<std::string> runStep(const ScenarioStep& step);
     void tapAt(const engine::NodePtr& node);
+    bool stopped() const;
+    // One frame, unless the run was asked to end.
+    bool frame();
+    // Frames until `missing` says nothing is missing, or the step's limit has passed.
+    std::optional<std::string> waitUntil(const ScenarioStep& step,
+                                         const std::function<std::optional<std::string>()>& missing);
 
     Hooks hooks_;
     std::filesystem::path screenshotDir_;

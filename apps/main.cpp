@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -52,12 +53,32 @@ host::HostConfig hostConfig(const ClientOptions& options, const StandIns* standI
     return config;
 }
 
+// SIGTERM or SIGINT asks the run to end: every loop looks at it once a frame. Set before SDL starts,
+// so that SDL leaves the signals to us and a run that never reads SDL's events still hears them.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void onStopSignal(int signal) {
+    stopSignal = signal;
+}
+
+void installStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool stopRequested() {
+    return stopSignal != 0;
+}
+
 // Polls the host until `waiting` turns false (true) or the wall-clock limit passes (false).
 template <class Waiting>
 bool pollWhile(host::DesktopHost& desktop, Waiting waiting, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (waiting()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (std::chrono::steady_clock::now() >= deadline || stopRequested()) return false;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
         desktop.poll();
     }
@@ -83,6 +104,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     ClientSession::prepareDataFolder(options.dataDir);
+    installStopSignals();
 
     auto& director = engine::Director::get();
     engine::SdlRenderer* pixels = nullptr;
@@ -222,6 +244,7 @@ int main(int argc, char** argv) {
             return std::nullopt;
         };
         hooks.servers = serverAction;
+        hooks.stopped = stopRequested;
         ScenarioRunner runner(hooks, options.screenshotDir);
         auto result = runner.runFile(options.script);
         if (!result.ok) {
@@ -231,7 +254,7 @@ int main(int argc, char** argv) {
         }
     } else if (headless) {
         double seconds = options.seconds > 0 ? options.seconds : 5;
-        for (double t = 0; t < seconds; t += ScenarioRunner::kFrameSeconds)
+        for (double t = 0; t < seconds && !stopRequested(); t += ScenarioRunner::kFrameSeconds)
             virtualFrame(ScenarioRunner::kFrameSeconds);
         if (!options.screenshotDir.empty()) screenshot(options.screenshotDir / "last.png");
     } else {
@@ -244,7 +267,11 @@ int main(int argc, char** argv) {
                 clock.advance(dt);
                 desktop.advanceClock(clock.milliseconds());
             },
-            [&] { return !input.pump() || desktop.exitRequested(); });
+            [&] { return !input.pump() || desktop.exitRequested() || stopRequested(); });
+    }
+    if (stopRequested()) {
+        HC_LOG(Info) << "hall-client: stopped by signal " << static_cast<int>(stopSignal);
+        status = 128 + static_cast<int>(stopSignal);
     }
 
     desktop.detach();

@@ -38,7 +38,12 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ScenarioParse,
                                            ParseCase{"wait 1\nfly away\n", false, 2},
                                            ParseCase{"tap\n", false, 1}, ParseCase{"back now\n", false, 1},
                                            ParseCase{"type Field 13800138000\n", true, 0},
-                                           ParseCase{"expect-text Title 欢迎 来到\n", true, 0}),
+                                           ParseCase{"expect-text Title 欢迎 来到\n", true, 0},
+                                           ParseCase{"wait-until Popup\nwait-until Popup 5\n", true, 0},
+                                           ParseCase{"wait-until Popup soon\n", false, 1},
+                                           ParseCase{"wait-until Popup 5 6\n", false, 1},
+                                           ParseCase{"wait-until-text Title\n", false, 1},
+                                           ParseCase{"wait-until-text Title 欢迎 来到 30\n", true, 0}),
                          casenames::ByPrint());
 
 class ScenarioRun : public ::testing::Test {
@@ -80,6 +85,127 @@ TEST_F(ScenarioRun, ExpectNoPlaceholderFailsNamingTheStandInsDrawn) {
     EXPECT_EQ(result.failedLine, 2);
     EXPECT_NE(result.message.find("Modules/Gone/missing_button.png"), std::string::npos) << result.message;
     engine::TextureCache::instance().removeAll();
+}
+
+struct LimitCase {
+    const char* line;
+    std::vector<std::string> args;
+};
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.line;
+}
+class ScenarioLimit : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(ScenarioLimit, TakesATrailingNumberAsTheLimitAndKeepsTheTextWhole) {
+    ScenarioResult result;
+    auto steps = ScenarioRunner::parse(GetParam().line, result);
+    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].args, GetParam().args);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScenarioLimit,
+    ::testing::Values(LimitCase{"wait-until Popup", {"Popup"}}, LimitCase{"wait-until Popup 2.5", {"Popup", "2.5"}},
+                      LimitCase{"wait-until-text Score 1000", {"Score", "1000"}},
+                      LimitCase{"wait-until-text Score 1000 30", {"Score", "1000", "30"}},
+                      LimitCase{"wait-until-text Title 欢迎 来到", {"Title", "欢迎 来到"}},
+                      LimitCase{"wait-until-text Title 欢迎 来到 8", {"Title", "欢迎 来到", "8"}}),
+    casenames::ByPrint());
+
+TEST_F(ScenarioRun, WaitUntilLetsTimePassTillTheNodeShowsAndFailsAtItsLimit) {
+    auto popup = engine::Node::create();
+    popup->setName("Popup");
+    popup->setPosition(100, 100);
+    popup->setVisible(false);
+    scene->addChild(popup);
+    engine::Director::get().scheduler().scheduleOnce([popup](double) { popup->setVisible(true); }, 2.0);
+    ScenarioRunner runner(hooks);
+    auto result = runner.run("wait-until Popup 5\n");
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_NEAR(elapsed, 2.0, 2 * ScenarioRunner::kFrameSeconds) << "no longer than it took";
+
+    elapsed = 0;
+    result = runner.run("wait-until Popup\n");
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(elapsed, 0) << "already shown: no frame passes";
+    EXPECT_FALSE(runner.run("expect-hidden Popup\n").ok);
+
+    popup->setPosition(100, 2000);
+    EXPECT_TRUE(runner.run("expect-hidden Popup\n").ok) << "parked off the screen";
+    result = runner.run("wait-until Popup 1.5\n");
+    EXPECT_FALSE(result.ok) << "parked off the screen is not shown";
+    EXPECT_NE(result.message.find("after 1.5 s"), std::string::npos) << result.message;
+    EXPECT_NEAR(elapsed, 1.5, 2 * ScenarioRunner::kFrameSeconds);
+}
+
+TEST_F(ScenarioRun, WaitUntilTextWaitsForThatTextOnTheNode) {
+    auto score = engine::Node::create();
+    score->setName("Score");
+    score->setPosition(10, 10);
+    scene->addChild(score);
+    std::string shown = "0";
+    hooks.readText = [&shown](const engine::Node& node) -> std::optional<std::string> {
+        if (node.name() != "Score") return std::nullopt;
+        return shown;
+    };
+    engine::Director::get().scheduler().scheduleOnce([&shown](double) { shown = "下注 1000"; }, 3.0);
+    ScenarioRunner runner(hooks);
+    auto result = runner.run("wait-until-text Score 下注 1000 10\n");
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_NEAR(elapsed, 3.0, 2 * ScenarioRunner::kFrameSeconds);
+    result = runner.run("wait-until-text Score 下注 2000 1\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.message.find("the text is '下注 1000'"), std::string::npos) << result.message;
+}
+
+TEST_F(ScenarioRun, NameWithANumberPicksThatVisibleNodeInDrawingOrder) {
+    std::vector<engine::NodePtr> rows;
+    for (int z : {3, -1, 1, 2}) {
+        auto row = engine::Node::create();
+        row->setName("Row");
+        row->setPosition(50, 50);
+        scene->addChild(row, z);
+        rows.push_back(row);
+    }
+    rows[2]->setVisible(false);
+    // Drawn: z -1, then 2, then 3 (z 1 is hidden).
+    EXPECT_EQ(ScenarioRunner::findNode("Row#1"), rows[1]);
+    EXPECT_EQ(ScenarioRunner::findNode("Row#2"), rows[3]);
+    EXPECT_EQ(ScenarioRunner::findNode("Row#3"), rows[0]);
+    EXPECT_EQ(ScenarioRunner::findNode("Row#4"), nullptr);
+    EXPECT_EQ(ScenarioRunner::findNode("Row#0"), nullptr);
+    EXPECT_EQ(ScenarioRunner::findNode("Row"), rows[0]) << "a plain name: the front-most";
+
+    int touched = -1;
+    for (int i = 0; i < 4; ++i) {
+        auto listener = engine::TouchListener::create();
+        listener->swallow = true;
+        std::weak_ptr<engine::Node> weak = rows[static_cast<std::size_t>(i)];
+        listener->onBegan = [&touched, i, weak](const engine::Touch& touch) {
+            auto row = weak.lock();
+            const engine::Vec2 at = row->convertToNodeSpace(touch.location);
+            if (at.x < 0 || at.y < 0 || at.x > 20 || at.y > 20) return false;
+            touched = i;
+            return true;
+        };
+        rows[static_cast<std::size_t>(i)]->setContentSize({20, 20});
+        rows[static_cast<std::size_t>(i)]->setPosition(50.0f + 40.0f * static_cast<float>(i), 50);
+        rows[static_cast<std::size_t>(i)]->addTouchListener(listener);
+    }
+    ScenarioRunner runner(hooks);
+    EXPECT_TRUE(runner.run("tap Row#2\n").ok);
+    EXPECT_EQ(touched, 3);
+}
+
+TEST_F(ScenarioRun, ASignalStopsTheScriptBeforeTheNextFrame) {
+    hooks.stopped = [this] { return elapsed >= 1.0; };
+    ScenarioRunner runner(hooks);
+    auto result = runner.run("wait 10\nexpect-scene demo.DemoView\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.failedLine, 1);
+    EXPECT_NE(result.message.find("stopped"), std::string::npos) << result.message;
+    EXPECT_NEAR(elapsed, 1.0, 2 * ScenarioRunner::kFrameSeconds);
 }
 
 TEST_F(ScenarioRun, FindsTheFrontMostVisibleNodeOfAName) {
