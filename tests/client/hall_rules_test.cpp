@@ -2,6 +2,8 @@
 // choice of room, the red dots, the footprint buttons, the daily sign-in check and the banner addresses.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -208,6 +210,70 @@ INSTANTIATE_TEST_SUITE_P(
                       SignInCase{"sameDayLastYear", "100001", localTime(2025, 3, 15, 12), "", false, true},
                       SignInCase{"firstVisit", "", std::nullopt, "", false, true},
                       SignInCase{"notANumber", "100001", std::nullopt, "yesterday", false, true}),
+    casenames::ByName());
+
+// The process's time zone for one scope (POSIX form, so no zone files are needed).
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone) {
+        if (const char* was = std::getenv("TZ")) saved_ = was;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~TimeZone() {
+        if (saved_) {
+            ::setenv("TZ", saved_->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
+
+struct ZoneCase {
+    const char* name;
+    const char* zone;
+    std::array<int, 3> stored;  // day, hour, minute of March 2026, local
+    std::array<int, 3> now;
+    bool ask;
+};
+void PrintTo(const ZoneCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class DailySignInZone : public ::testing::TestWithParam<ZoneCase> {};
+
+TEST_P(DailySignInZone, ComparesTheDatesOfTheLocalClockNotOfUtc) {
+    const ZoneCase& c = GetParam();
+    TimeZone zone(c.zone);
+    const auto at = [](const std::array<int, 3>& when) {
+        std::tm parts{};
+        parts.tm_year = 2026 - 1900;
+        parts.tm_mon = 2;
+        parts.tm_mday = when[0];
+        parts.tm_hour = when[1];
+        parts.tm_min = when[2];
+        parts.tm_isdst = -1;
+        return std::mktime(&parts);
+    };
+    const HCHallRules::SignInCheck check =
+        HCHallRules::signInCheck(at(c.now), "100001", "100001", std::to_string(at(c.stored)));
+    EXPECT_EQ(check.ask, c.ask);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, DailySignInZone,
+    ::testing::Values(
+        // Eight hours east of UTC: the local day starts at 16:00 UTC of the day before.
+        ZoneCase{"eastSameLocalDayAcrossUtcMidnight", "CST-8", {15, 0, 30}, {15, 10, 0}, false},
+        ZoneCase{"eastNewLocalDayOnTheSameUtcDate", "CST-8", {14, 23, 30}, {15, 7, 0}, true},
+        // Five hours west: the local day ends at 05:00 UTC of the next day.
+        ZoneCase{"westSameLocalDayAcrossUtcMidnight", "EST5", {15, 18, 0}, {15, 20, 0}, false},
+        ZoneCase{"westNewLocalDayOnTheSameUtcDate", "EST5", {14, 20, 0}, {15, 0, 10}, true}),
     casenames::ByName());
 
 TEST(BannerUrl, AddsTheChannelAndLoadsOnlyWebAddresses) {

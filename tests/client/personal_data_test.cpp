@@ -224,6 +224,7 @@ struct GenderCase {
     const char* button;
     int chosen;
     int code;
+    std::pair<int, int> faces;  // the faces of the chosen gender, as the server checks them
 };
 void PrintTo(const GenderCase& c, std::ostream* os) {
     *os << c.name;
@@ -249,7 +250,7 @@ TEST_P(GenderReply, TheDrawnFaceAndTheGenderReachTheRecordOnlyWhenAccepted) {
     ASSERT_EQ(sent.size(), 1u);
     const int face = sent[0].value("FaceID", 0);
     EXPECT_EQ(sent[0].value("Gender", 0), c.chosen);
-    const auto [low, high] = HCPersonalDataRules::faceRange(c.chosen);
+    const auto [low, high] = c.faces;
     EXPECT_GE(face, low);
     EXPECT_LE(face, high);
     EXPECT_EQ(positionOf(*popup, "PersonalData_sexBg"), HCPersonalDataLayerView::kSexPanelHidden);
@@ -282,10 +283,10 @@ TEST_P(GenderReply, TheDrawnFaceAndTheGenderReachTheRecordOnlyWhenAccepted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, GenderReply,
-    ::testing::Values(GenderCase{"FemaleBecomesMale", 2, 2, "PersonalData_sexManBtn", 1, 0},
-                      GenderCase{"MaleChoosesMaleAgain", 1, 4, "PersonalData_sexManBtn", 1, 0},
-                      GenderCase{"MaleBecomesFemale", 1, 5, "PersonalData_sexWomanBtn", 2, 0},
-                      GenderCase{"RefusedWithCode2", 2, 2, "PersonalData_sexManBtn", 1, 2}),
+    ::testing::Values(GenderCase{"FemaleBecomesMale", 2, 2, "PersonalData_sexManBtn", 1, 0, {4, 5}},
+                      GenderCase{"MaleChoosesMaleAgain", 1, 4, "PersonalData_sexManBtn", 1, 0, {4, 5}},
+                      GenderCase{"MaleBecomesFemale", 1, 5, "PersonalData_sexWomanBtn", 2, 0, {1, 3}},
+                      GenderCase{"RefusedWithCode2", 2, 2, "PersonalData_sexManBtn", 1, 2, {4, 5}}),
     casenames::ByName());
 
 TEST_F(PersonalDataTest, TheCardShowsTheAmountsIdAndGender) {

@@ -6,6 +6,7 @@
 
 #include "ServerFixture.h"
 #include "gate_server_message.pb.h"
+#include "servers/Store.h"
 #include "support/NickNameCases.h"
 
 namespace servers::test {
@@ -156,6 +157,45 @@ TEST_F(PoorPlayerTest, ReliefMoneyIsPaidOnlyToThePoorWhileClaimsAreLeft) {
     EXPECT_EQ(score(), 2000);
     suite_->forceResult(2, 5, 3);
     EXPECT_EQ(ask<common::message::ReplyGetCharity>(2, 5).errorcode(), 3);
+}
+
+class ReliefDaysTest : public PoorPlayerTest {
+protected:
+    // The player's coins set in the data folder while the servers are stopped, then a new login.
+    void setCoins(std::int64_t coins) {
+        client_.reset();
+        stopServers();
+        {
+            Store store(dataDir_);
+            store.open();
+            const Account* found = store.find(player_.userid());
+            ASSERT_TRUE(found);
+            Account changed = *found;
+            changed.score = coins;
+            store.save(changed);
+            store.close();
+        }
+        startServers();
+        client_ = connectLogon();
+        player_ = guestLogin(*client_, "services-device");
+    }
+};
+
+TEST_F(ReliefDaysTest, ANewDayBringsThreeMorePaidClaims) {
+    for (int day = 0; day < 2; ++day) {
+        SCOPED_TRACE(day == 0 ? "the first day" : "the next day");
+        for (int claim = 0; claim < 3; ++claim) {
+            setCoins(0);
+            const auto reply = ask<common::message::ReplyGetCharity>(2, 5);
+            EXPECT_EQ(reply.errorcode(), 0) << "claim " << claim + 1;
+            EXPECT_EQ(reply.charityscore(), 1000);
+        }
+        setCoins(0);
+        EXPECT_EQ(ask<common::message::ReplyCharityInfo>(2, 4).leftcounts(), 0);
+        EXPECT_EQ(ask<common::message::ReplyGetCharity>(2, 5).errorcode(), 1) << "the day's claims are used up";
+        advanceClock(24h);
+        EXPECT_EQ(ask<common::message::ReplyCharityInfo>(2, 4).leftcounts(), 3);
+    }
 }
 
 TEST_F(PlayerServicesTest, TaskRewardIsPaidOnlyForAFinishedTask) {

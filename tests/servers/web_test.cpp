@@ -103,6 +103,16 @@ TEST_F(WebTest, PaymentCreditsTheServersOwnItemAndPushesTheRecharge) {
     EXPECT_EQ(logon_->expect<common::message::ReplyTaskReward>(3, 1).errorcode(), 1);
 }
 
+TEST_F(WebTest, AnOrderPaidTwiceCreditsOnceAndItsIdCannotPayForAnotherItem) {
+    const std::string order = "&order=web-test-7";
+    EXPECT_EQ(pay("userid=" + userId() + "&item=1" + order), 200);
+    EXPECT_EQ(logon_->expect<logon::message::ReplyUserRecharge>(1, 2).score(), 60000);
+    EXPECT_EQ(pay("userid=" + userId() + "&item=1" + order), 200) << "a retry is answered as the first";
+    EXPECT_EQ(pay("userid=" + userId() + "&item=2" + order), 409) << "the id of another payment";
+    EXPECT_EQ(score(), player_.score() + 60000) << "one credit";
+    EXPECT_FALSE(logon_->skippedPair(1, 2)) << "no second push";
+}
+
 TEST_F(WebTest, PaymentRefusesUnknownUsersAndItems) {
     struct Case {
         std::string form;
