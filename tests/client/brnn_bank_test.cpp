@@ -122,7 +122,7 @@ TEST_P(BRNNStanding, TheButtonsReadAndSendForIt) {
     for (int sub : {5, 6, 7})
         EXPECT_EQ(sent(sub), sub == c.bankerButtonSends ? 1u : 0u) << sub;
     if (!c.opensPopup) return;
-    EXPECT_EQ(view->bankerListLayer.lock(), popup());
+    EXPECT_EQ(view->bankerBlock.bankerListLayer.lock(), popup());
     EXPECT_EQ(text(*popup(), "brnn_call_banker_text"), c.popupCaption);
     EXPECT_TRUE(spinnerUp()) << "input waits for the rows";
     push(7, "ServerMessageReplyBankersInfo", {{"IsSystemBanker", true}});
@@ -149,7 +149,7 @@ TEST_F(BRNNQueue, AGiveUpDuringBettingWaitsForTheRoundsEnd) {
     gameStart(kMe);
     bare(101);
     ASSERT_TRUE(state().isMyBanker);
-    ASSERT_FALSE(view->exitSchedulerId);
+    ASSERT_FALSE(view->idleExit.exitSchedulerId);
     EXPECT_EQ(text(*view, "brnn_btn_shangzhuang_txt"), "我要下庄");
 
     tapBankerButton(*view);
@@ -171,7 +171,7 @@ TEST_F(BRNNQueue, AGiveUpDuringBettingWaitsForTheRoundsEnd) {
     EXPECT_FALSE(state().isMyBanker);
     EXPECT_TRUE(state().isSystemBanker);
     EXPECT_EQ(state().noOperationTimes, 180);
-    EXPECT_TRUE(view->exitSchedulerId) << "the idle count runs again";
+    EXPECT_TRUE(view->idleExit.exitSchedulerId) << "the idle count runs again";
     host.advance(1000);
     EXPECT_EQ(state().noOperationTimes, 179);
 }
@@ -220,7 +220,7 @@ TEST_F(BRNNQueue, ARefusedCallToastsItsReasonAndAnAcceptedOneRebuildsTheRows) {
 
     tapAt(centreOf(popup()->getResourceNode()->getChildByName("btnClose")));
     host.advanceFrames(30);
-    EXPECT_FALSE(view->bankerListLayer.lock()) << "the table forgets the closed popup";
+    EXPECT_FALSE(view->bankerBlock.bankerListLayer.lock()) << "the table forgets the closed popup";
     push(7, "ServerMessageReplyBankersInfo", {{"IsSystemBanker", true}});  // finds no popup
 }
 

@@ -158,7 +158,7 @@ TEST_F(BRNNBetting, AnAnsweredBetFliesItsChipsFromMyHeadIntoTheArea) {
 
 TEST_F(BRNNBetting, ASeatThatGrewFliesFromItsPlaceAndSpendsItsCoins) {
     auto view = betting();  // a bot sits on seat 1 with 3000000
-    auto sitter = nodes().onSeatStateArray[1].lock();
+    auto sitter = seatPart().onSeatStateArray[1].lock();
     ASSERT_TRUE(sitter);
     const engine::Vec2 seatAt = sitter->position();
     auto broadcast = [&](std::int64_t tian) {

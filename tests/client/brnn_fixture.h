@@ -106,6 +106,13 @@ protected:
         static BRNNTableState none;
         return model ? model->state() : none;
     }
+    // The table's seats.
+    BRNNSeats& seatPart() {
+        static BRNNSeats none;
+        auto view = currentTable();
+        EXPECT_TRUE(view) << "no table is open";
+        return view ? view->seats : none;
+    }
     // The table's node lists.
     BRNNView::Nodes& nodes() {
         static BRNNView::Nodes none;

@@ -105,25 +105,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BRNNLeaving, IdleForThreeMinutesShowsTheLastSixtySecondsAndLeaves) {
     auto view = seated();
-    ASSERT_TRUE(view->brnn_exit_panel);
-    EXPECT_EQ(view->brnn_exit_panel->localZOrder(), 600);
-    EXPECT_EQ(view->brnn_exit_panel->parent().get(), view.get());
-    auto count = std::dynamic_pointer_cast<engine::ui::TextBMFont>(view->brnn_exit_count_txt);
+    ASSERT_TRUE(view->idleExit.brnn_exit_panel);
+    EXPECT_EQ(view->idleExit.brnn_exit_panel->localZOrder(), 600);
+    EXPECT_EQ(view->idleExit.brnn_exit_panel->parent().get(), view.get());
+    auto count = std::dynamic_pointer_cast<engine::ui::TextBMFont>(view->idleExit.brnn_exit_count_txt);
     ASSERT_TRUE(count);
     // A second start replaces the running count instead of doubling its pace.
     state().noOperationTimes = BRNNConfig::noOperationSeconds;
     view->exitScheduler();
     view->exitScheduler();
     host.advance(120500);
-    EXPECT_EQ(view->brnn_exit_panel->position(), engine::Vec2(-1000, -1000));
+    EXPECT_EQ(view->idleExit.brnn_exit_panel->position(), engine::Vec2(-1000, -1000));
     host.advance(1000);
-    EXPECT_EQ(view->brnn_exit_panel->position(), engine::Vec2(568, 320)) << "the 121st second";
+    EXPECT_EQ(view->idleExit.brnn_exit_panel->position(), engine::Vec2(568, 320)) << "the 121st second";
     EXPECT_EQ(count->string(), "60");
 
     // Any answer to a bet, even a refusal, gives the full budget back.
     push(1, "ServerMessageReplyAddBet", {{"ErrorCode", 2}});
     host.advance(1000);
-    EXPECT_EQ(view->brnn_exit_panel->position(), engine::Vec2(-1000, -1000));
+    EXPECT_EQ(view->idleExit.brnn_exit_panel->position(), engine::Vec2(-1000, -1000));
 
     host.advance(120000);
     EXPECT_EQ(count->string(), "60");

@@ -78,7 +78,7 @@ TEST_P(BRNNRecord, ShowsTheLastTenRoundsTheNewestFramedUnderThePointer) {
     view->requestGameRecord();
     host.advanceFrames(20);
     EXPECT_EQ(host.sentTo(150, 4).size(), 1u);
-    auto popup = std::dynamic_pointer_cast<BRNNGameRecord>(view->recordLayer.lock());
+    auto popup = std::dynamic_pointer_cast<BRNNGameRecord>(view->recordPool.recordLayer.lock());
     ASSERT_TRUE(popup);
     EXPECT_TRUE(spinnerUp()) << "waiting for the record";
     push(4, "ServerMessageReplyRecords", {{"Items", rounds(c.items)}});
@@ -115,7 +115,7 @@ TEST_P(BRNNRecord, ShowsTheLastTenRoundsTheNewestFramedUnderThePointer) {
     // The popup closes and forgets; a late reply changes nothing.
     ui().removeWithNode("brnn.BRNNGameRecord");
     host.advanceFrames(30);
-    EXPECT_TRUE(view->recordLayer.expired());
+    EXPECT_TRUE(view->recordPool.recordLayer.expired());
     push(4, "ServerMessageReplyRecords", {{"Items", rounds(2)}});
 }
 
@@ -129,7 +129,7 @@ TEST_F(BRNNPopups, ARecordItemWithoutItsFieldsShowsFourLosses) {
     view->requestGameRecord();
     host.advanceFrames(20);
     push(4, "ServerMessageReplyRecords", {{"Items", {Json::object()}}});
-    auto popup = std::dynamic_pointer_cast<BRNNGameRecord>(view->recordLayer.lock());
+    auto popup = std::dynamic_pointer_cast<BRNNGameRecord>(view->recordPool.recordLayer.lock());
     ASSERT_TRUE(popup);
     auto cell = popup->tableView->cellAtIndex(0);
     ASSERT_TRUE(cell);

@@ -54,7 +54,7 @@ protected:
     }
     std::shared_ptr<BRNNSeatUserSprite> sprite(int seat) {
         return std::dynamic_pointer_cast<BRNNSeatUserSprite>(
-            nodes().onSeatStateArray[seat].lock());
+            seatPart().onSeatStateArray[seat].lock());
     }
     int requestedSeat() {
         const auto sent = host.sentTo(150, 2);

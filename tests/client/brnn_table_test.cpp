@@ -76,7 +76,7 @@ TEST_P(BRNNEntry, SetsTheTableForThePhase) {
     EXPECT_EQ(text(*view, "brnn_Text_zj_score"), "8888万");
     EXPECT_EQ(text(*view, "brnn_badgeNumber"), "8");
     EXPECT_EQ(text(*view, "brnn_Text_jiangchi_num"), "150万");
-    EXPECT_TRUE(nodes().onSeatStateArray[1].lock()) << "a bot sits on seat 1";
+    EXPECT_TRUE(seatPart().onSeatStateArray[1].lock()) << "a bot sits on seat 1";
     if (c.sub >= 152) {
         EXPECT_EQ(text(*view, "brnn_Text_other_di"), "1.5万");
         EXPECT_EQ(nodes().areaArrayArray[1].size(), 3u) << "15000 shows as three chips";
@@ -115,9 +115,9 @@ TEST_F(BRNNTable, TheBettingCountdownRunsOnTheTipLineAndStopsBelowZero) {
     EXPECT_EQ(tip(*view), "请下注  9");
     host.advance(9000);
     EXPECT_EQ(tip(*view), "请下注  0");
-    EXPECT_TRUE(view->timeCountDownID);
+    EXPECT_TRUE(view->tipLine.timeCountDownID);
     host.advance(1000);
-    EXPECT_FALSE(view->timeCountDownID) << "stopped 11 s after the snapshot";
+    EXPECT_FALSE(view->tipLine.timeCountDownID) << "stopped 11 s after the snapshot";
     EXPECT_EQ(tip(*view), "请下注  0");
 }
 
@@ -129,7 +129,7 @@ TEST_F(BRNNTable, AnAbsurdRemainingTimeStartsNoCountdown) {
     body["TotalBetInfo"] = {0, 0, 0, 0};
     push(152, "ServerScenceMessageAddBet", body);
     host.advance(2000);
-    EXPECT_FALSE(view->timeCountDownID);
+    EXPECT_FALSE(view->tipLine.timeCountDownID);
     EXPECT_EQ(state().downTime, 0);
     EXPECT_TRUE(areasOn(*view)) << "betting is open all the same";
 }
@@ -168,13 +168,13 @@ TEST_F(BRNNTable, TheBankersOwnBettingOpensNothing) {
           {"IsSystemBanker", false},
           {"BankerInfo", {{"BaseInfo", someone(kMe, 6000000, 3)}}}});
     EXPECT_TRUE(state().isMyBanker);
-    EXPECT_FALSE(view->exitSchedulerId) << "no idle exit while I am the banker";
+    EXPECT_FALSE(view->idleExit.exitSchedulerId) << "no idle exit while I am the banker";
     EXPECT_EQ(text(*view, "brnn_btn_shangzhuang_txt"), "我要下庄");
     EXPECT_EQ(text(*view, "brnn_Text_zj_name"), "玩家100001");
     bare(101);
     EXPECT_EQ(tip(*view), "您当前是庄家，请等待其它玩家下注");
     EXPECT_FALSE(areasOn(*view));
-    EXPECT_FALSE(view->timeCountDownID);
+    EXPECT_FALSE(view->tipLine.timeCountDownID);
 }
 
 TEST_F(BRNNTable, BecomingBankerWhileSeatedSendsTheStandUp) {
@@ -215,7 +215,7 @@ TEST_F(BRNNTable, ClosingDuringADealEmptiesTheTableAndStopsEveryLaterStep) {
     ASSERT_EQ(scene(), kHall);
     EXPECT_EQ(cards->children().size(), 0u);
     EXPECT_FALSE(view->isOpen());
-    EXPECT_FALSE(view->timeCountDownID);
+    EXPECT_FALSE(view->tipLine.timeCountDownID);
     EXPECT_FALSE(view->clearCardFuncId);
     tipLine->setString("left");
     host.advance(12000);
@@ -247,7 +247,7 @@ TEST_F(BRNNTable, TheTableClearEmptiesTheRoundsListsAndTheCloseEveryList) {
     ASSERT_FALSE(lists.card_bm_all[2].empty());
     ASSERT_FALSE(lists.card_zm_all.empty());
     ASSERT_FALSE(lists.cow_word_all.empty());
-    ASSERT_TRUE(lists.onSeatStateArray[1].lock());
+    ASSERT_TRUE(view->seats.onSeatStateArray[1].lock());
 
     push(104, "ServerMessageSettlementResult", {{"Score", 51000}, {"PrizePoolScore", 7}});
     host.advance(5500);
@@ -257,13 +257,13 @@ TEST_F(BRNNTable, TheTableClearEmptiesTheRoundsListsAndTheCloseEveryList) {
         EXPECT_TRUE(slot.empty());
     EXPECT_TRUE(lists.card_zm_all.empty());
     EXPECT_TRUE(lists.cow_word_all.empty());
-    EXPECT_TRUE(lists.onSeatStateArray[1].lock()) << "the seats stay through a clear";
+    EXPECT_TRUE(view->seats.onSeatStateArray[1].lock()) << "the seats stay through a clear";
     EXPECT_TRUE(lists.myShowScores[0].lock());
 
     ui().showScene(kHall);
     host.advanceFrames(20);
     ASSERT_EQ(scene(), kHall);
-    EXPECT_TRUE(lists.onSeatStateArray[1].expired());
+    EXPECT_TRUE(view->seats.onSeatStateArray[1].expired());
     EXPECT_TRUE(lists.myShowScores[0].expired());
     EXPECT_TRUE(lists.bottomButtonArray.empty());
 }

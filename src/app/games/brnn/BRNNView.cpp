@@ -68,9 +68,6 @@ const std::array<const char*, 4> kMyTexts{"brnn_Text_my_tian", "brnn_Text_my_di"
                                           "brnn_Text_my_huang"};
 const std::array<const char*, 4> kTableTexts{"brnn_Text_other_tian", "brnn_Text_other_di",
                                              "brnn_Text_other_xuan", "brnn_Text_other_huang"};
-const std::array<const char*, 6> kSeats{"brnn_Button_user_left1",  "brnn_Button_user_left2",
-                                        "brnn_Button_user_left3",  "brnn_Button_user_right1",
-                                        "brnn_Button_user_right2", "brnn_Button_user_right3"};
 const std::array<const char*, 5> kChips{"brnn_Button_one", "brnn_Button_two", "brnn_Button_three",
                                         "brnn_Button_four", "brnn_Button_five"};
 
@@ -137,8 +134,8 @@ std::weak_ptr<BRNNPopupHost> BRNNView::host() {
 }
 
 void BRNNView::popupClosed(const ViewBase& popup) {
-    if (recordLayer.lock().get() == &popup) recordLayer.reset();
-    if (bankerListLayer.lock().get() == &popup) bankerListLayer.reset();
+    recordPool.popupClosed(popup);
+    bankerBlock.popupClosed(popup);
 }
 
 void BRNNView::standPlayersCounted(int count) {
@@ -160,6 +157,10 @@ engine::NodePtr BRNNView::cardNode() const {
 void BRNNView::onCreate() {
     open_ = true;
     HCGame::onCreate();
+    seats.find(*this);
+    bankerBlock.find(*this);
+    tipLine.find(*this);
+    recordPool.find(*this);
     initFour();
     initJettonScore();
     exitScheduler();
@@ -201,6 +202,11 @@ void BRNNView::onClose() {
     if (m) m->viewClosed();
     // Nothing of the closing scene is reachable from a later step.
     nodes = {};
+    seats.forget();
+    bankerBlock.forget();
+    tipLine.forget();
+    idleExit.forget();
+    recordPool.forget();
     if (services().installed.HCUtilsSound) services().HCUtilsSound().stopSound(kMusic);
     engine::AudioEngine::instance().stopAll();
     open_ = false;
@@ -221,64 +227,32 @@ void BRNNView::initJettonScore() {
         nodes.myShowScores[i] = std::dynamic_pointer_cast<engine::ui::Text>(field(kMyTexts[i]));
         nodes.otherShowScores[i] = std::dynamic_pointer_cast<engine::ui::Text>(field(kTableTexts[i]));
     }
-    for (int seat = 0; seat < 6; ++seat) {
-        auto button = std::dynamic_pointer_cast<engine::ui::Button>(field(kSeats[seat]));
-        if (button) button->setTag(seat);
-        nodes.allUserSiteBtn[seat] = button;
-    }
 }
 
 void BRNNView::exitScheduler() {
-    if (!brnn_exit_panel) {
-        layout::Created made = layout::create("Games/BRNN/exit_panel");
-        brnn_exit_panel = made.root;
-        if (brnn_exit_panel) {
-            brnn_exit_count_txt = brnn_exit_panel->getChildByName("brnn_exit_count_txt");
-            brnn_exit_panel->setPosition(568, -1000);
-            brnn_exit_panel->setLocalZOrder(kExitPanelZ);
-            addChild(brnn_exit_panel, kExitPanelZ);
-        }
-    }
-    // One idle count at a time.
-    stopTimer(exitSchedulerId);
     std::weak_ptr<BRNNView> self = std::static_pointer_cast<BRNNView>(shared_from_this());
-    exitSchedulerId = scheduler().schedule(
-        [self](double) {
-            auto view = self.lock();
-            if (!view) return;
-            auto m = view->model();
-            if (!view->isOpen() || !m) {
-                stopTimer(view->exitSchedulerId);
-                return;
-            }
-            const int left = m->state().noOperationTimes;
-            if (auto panel = view->brnn_exit_panel) {
-                if (left <= kExitPanelFrom) {
-                    const engine::Size window = engine::Director::get().visibleSize();
-                    panel->setPosition(window.width / 2, window.height / 2);
-                    if (auto count =
-                            std::dynamic_pointer_cast<engine::ui::TextBMFont>(view->brnn_exit_count_txt))
-                        count->setString(std::to_string(left));
-                } else {
-                    panel->setPosition(-1000, -1000);
-                }
-            }
-            if (left == 0) {
-                HC_LOG(Info) << "brnn: idle for " << BRNNConfig::noOperationSeconds
-                             << " s, leaving the table";
-                stopTimer(view->exitSchedulerId);
-                m->sendLogoutMsg();
-                services().HCUIManager().showScene("hall.HCHallView");
-                return;
-            }
-            m->idleSecondPassed();
+    auto live = [self]() -> std::shared_ptr<BRNNModel> {
+        auto view = self.lock();
+        return view && view->isOpen() ? view->model() : nullptr;
+    };
+    idleExit.countStarted(
+        *this,
+        [live]() -> std::optional<int> {
+            auto m = live();
+            return m ? std::optional<int>(m->state().noOperationTimes) : std::nullopt;
         },
-        1.0);
+        [live] {
+            if (auto m = live()) m->idleSecondPassed();
+        },
+        [live] {
+            HC_LOG(Info) << "brnn: idle for " << BRNNConfig::noOperationSeconds << " s, leaving the table";
+            if (auto m = live()) m->sendLogoutMsg();
+            services().HCUIManager().showScene("hall.HCHallView");
+        });
 }
 
 void BRNNView::stopSchedulerWhenBanker() {
-    stopTimer(exitSchedulerId);
-    if (brnn_exit_panel) brnn_exit_panel->setPosition(-1000, -1000);
+    idleExit.countStopped();
 }
 
 // ---- touches -------------------------------------------------------------------------------------
@@ -357,12 +331,11 @@ void BRNNView::rechargeEvent() {
 void BRNNView::requestGameRecord() {
     auto popup = std::dynamic_pointer_cast<BRNNGameRecord>(showWithNode("brnn.BRNNGameRecord"));
     if (popup) popup->openedBy(host());
-    recordLayer = popup;
+    recordPool.recordOpened(popup);
     services().HCSocketManager().sendMessage(BRNNMsgDefine::CallServerMessageReplyRecords_150_4);
 }
 void BRNNView::showRecords(const nlohmann::ordered_json& items) {
-    if (auto popup = std::dynamic_pointer_cast<BRNNGameRecord>(recordLayer.lock()))
-        popup->dataSetChanged(items);
+    recordPool.recordsArrived(items);
 }
 void BRNNView::bankerListEvent() {
     const BRNNTableState& state = table();
@@ -375,8 +348,9 @@ void BRNNView::bankerListEvent() {
             showBankerCaption("等待下庄", false);
             return;
         case BRNNBank::BankerButton::OpenQueue:
-            bankerListLayer = std::dynamic_pointer_cast<BRNNBankerList>(showWithNode("brnn.BRNNBankerList"));
-            if (auto popup = bankerListLayer.lock()) popup->openedBy(host());
+            auto popup = std::dynamic_pointer_cast<BRNNBankerList>(showWithNode("brnn.BRNNBankerList"));
+            if (popup) popup->openedBy(host());
+            bankerBlock.queueOpened(popup);
             services().HCSocketManager().sendMessage(BRNNMsgDefine::CallServerMessageReplyBankersInfo_150_7);
             return;
     }
@@ -544,35 +518,24 @@ void BRNNView::enabledAllArea(bool on) {
 // ---- phases --------------------------------------------------------------------------------------
 
 void BRNNView::showAreaNames(bool lit) {
-    if (auto on = field("brnn_tdxh_y")) on->setVisible(lit);
-    if (auto off = field("brnn_tdxh_n")) off->setVisible(!lit);
+    tipLine.areaNamesLit(lit);
 }
 
 void BRNNView::updateTipWord(const std::string& word) {
-    if (auto tip = std::dynamic_pointer_cast<engine::ui::Text>(field("brnn_Text_tishiyu")))
-        tip->setString(word);
+    tipLine.tipChanged(word);
 }
 
 void BRNNView::scheduleCountDown() {
-    stopCountDown();
     std::weak_ptr<BRNNView> self = std::static_pointer_cast<BRNNView>(shared_from_this());
-    timeCountDownID = scheduler().schedule(
-        [self](double) {
-            auto view = self.lock();
-            auto m = view ? view->model() : nullptr;
-            if (!view || !view->isOpen() || !m) return;
-            auto shown = m->countdownTick();
-            if (!shown) {
-                view->stopCountDown();
-                return;
-            }
-            view->updateTipWord(*shown);
-        },
-        1.0);
+    tipLine.countdownStarted([self]() -> std::optional<std::string> {
+        auto view = self.lock();
+        auto m = view && view->isOpen() ? view->model() : nullptr;
+        return m ? m->countdownTick() : std::nullopt;
+    });
 }
 
 void BRNNView::stopCountDown() {
-    stopTimer(timeCountDownID);
+    tipLine.countdownStopped();
 }
 
 void BRNNView::setAvatar(const char* name, int face) {
@@ -586,7 +549,7 @@ void BRNNView::setAvatar(const char* name, int face) {
 void BRNNView::showBanker() {
     const BRNNTableState& state = table();
     std::string name = services().Language().text("brnn_systemBanker_name");
-    std::int64_t coins = 88880000;
+    std::int64_t coins = BRNNBank::kSystemBankerScore;
     int face = 0;
     if (!state.isSystemBanker) {
         const Json& base = member(state.bankerInfo, "BaseInfo");
@@ -594,11 +557,7 @@ void BRNNView::showBanker() {
         coins = integer(base, "Score");
         face = state.isMyBanker ? state.owner_faceId.value_or(1) : BRNNRules::faceOf(base);
     }
-    setAvatar("brnn_Image_zj_head", face);
-    if (auto label = std::dynamic_pointer_cast<engine::ui::Text>(field("brnn_Text_zj_name")))
-        label->setString(name);
-    if (auto label = std::dynamic_pointer_cast<engine::ui::Text>(field("brnn_Text_zj_score")))
-        label->setString(HCUtilsAide::numberToKW(coins));
+    bankerBlock.bankerChanged(face, name, coins);
 }
 
 void BRNNView::initData(const Json& snapshot) {
@@ -615,7 +574,7 @@ void BRNNView::initData(const Json& snapshot) {
     if (auto label = std::dynamic_pointer_cast<engine::ui::Text>(field("brnn_Text_my_name")))
         label->setString(text(state.userInfo, "NickName"));
     showMyScore();
-    if (auto head = field("brnn_Image_zj_head")) head->setScale(0.68f);
+    bankerBlock.headScaled(0.68f);
     showBanker();
     setAvatar("brnn_Image_my_head", state.owner_faceId.value_or(1));
     showPool();
@@ -634,17 +593,11 @@ void BRNNView::showGameStart(std::int64_t myScore, bool noCoins) {
 }
 
 void BRNNView::showBankerCaption(const std::string& caption, bool enabled) {
-    if (auto button = std::dynamic_pointer_cast<engine::ui::Button>(field("brnn_btn_shangzhuang"))) {
-        button->setEnabled(enabled);
-        button->setBright(enabled);
-    }
-    if (auto label = std::dynamic_pointer_cast<engine::ui::Text>(field("brnn_btn_shangzhuang_txt")))
-        label->setString(caption);
+    bankerBlock.buttonCaptioned(caption, enabled);
 }
 
 void BRNNView::showStandCount(int count) {
-    if (auto badge = std::dynamic_pointer_cast<engine::ui::Text>(field("brnn_badgeNumber")))
-        badge->setString(std::to_string(count));
+    seats.standCounted(count);
 }
 
 void BRNNView::showMyScore() {
@@ -653,37 +606,17 @@ void BRNNView::showMyScore() {
 }
 
 void BRNNView::showPool() {
-    if (auto label = std::dynamic_pointer_cast<engine::ui::Text>(field("brnn_Text_jiangchi_num")))
-        label->setString(HCUtilsAide::numberToKW(table().prizePoolScore.value_or(0)));
+    recordPool.poolChanged(table().prizePoolScore.value_or(0));
 }
 
 // ---- seats ---------------------------------------------------------------------------------------
 
 void BRNNView::userHonoredSite(bool mine, int seat, const Json& player) {
-    if (seat < 0 || seat > 5) return;
-    auto button = nodes.allUserSiteBtn[seat].lock();
-    if (!button) return;
-    // A sprite a newer push replaces goes first.
-    removeChildByTag(kSeatSpriteTag + seat);
-    auto sprite = BRNNSeatUserSprite::create(mine, seat, player);
-    sprite->setAnchorPoint({0.5f, 0.5f});
-    sprite->setPosition(button->position());
-    sprite->setTag(kSeatSpriteTag + seat);
-    sprite->setName("brnn_seat_user" + std::to_string(seat));
-    addChild(sprite);
-    nodes.onSeatStateArray[seat] = sprite;
-    button->setEnabled(false);
-    button->setVisible(false);
+    seats.seatTaken(mine, seat, player);
 }
 
 void BRNNView::userGaveUpSite(int seat) {
-    if (seat < 0 || seat > 5 || nodes.onSeatStateArray[seat].expired()) return;
-    nodes.onSeatStateArray[seat].reset();
-    if (auto button = nodes.allUserSiteBtn[seat].lock()) {
-        button->setEnabled(true);
-        button->setVisible(true);
-    }
-    removeChildByTag(kSeatSpriteTag + seat);
+    seats.seatFreed(seat);
 }
 
 void BRNNView::playSitDown(int seat) {
@@ -697,10 +630,8 @@ void BRNNView::showToast(const std::string& words) {
 }
 
 void BRNNView::showSystemBanker() {
-    if (auto label = std::dynamic_pointer_cast<engine::ui::Text>(field("brnn_Text_zj_name")))
-        label->setString(services().Language().text("brnn_systemBanker_name"));
-    if (auto label = std::dynamic_pointer_cast<engine::ui::Text>(field("brnn_Text_zj_score")))
-        label->setString(HCUtilsAide::numberToKW(BRNNBank::kSystemBankerScore));
+    bankerBlock.systemBankerBack(services().Language().text("brnn_systemBanker_name"),
+                                 BRNNBank::kSystemBankerScore);
 }
 
 // The model has filled the idle budget again.
@@ -709,7 +640,7 @@ void BRNNView::restartIdleExit() {
 }
 
 BRNNBankerListPage* BRNNView::bankerListPage() {
-    return bankerListLayer.lock().get();
+    return bankerBlock.queuePage();
 }
 
 // ---- bets ----------------------------------------------------------------------------------------
@@ -779,15 +710,10 @@ void BRNNView::flySeatBet(const BRNNBets::SeatBets& bets) {
             listChip(area + 1, BRNNActionUtil::addBetAction(from, to, area + 1, 0.02 * i, cards));
         }
     }
-    showSeatCoins(bets.seat, std::nullopt, bets.spent);
+    seats.seatCoinsChanged(bets.seat, std::nullopt, bets.spent);
     if (!bets.flown()) return;
     services().HCUtilsSound().playSound(kBetSound);
-    // Right-hand seats lean left, towards the table, and left-hand ones right.
-    if (bets.seat >= 3) {
-        leftVibrate(chair);
-    } else {
-        rightVibrate(chair);
-    }
+    seats.seatBet(bets.seat);
 }
 
 void BRNNView::flyStandBet(int area, int chips) {
@@ -802,31 +728,20 @@ void BRNNView::flyStandBet(int area, int chips) {
 }
 
 void BRNNView::leftVibrate(int chair) {
-    if (chair < 1 || chair > 6) return;
-    BRNNActionUtil::leftVibrate(nodes.onSeatStateArray[chair - 1].lock());
+    seats.leftLeaned(chair - 1);
 }
 
 void BRNNView::rightVibrate(int chair) {
-    if (chair < 1 || chair > 6) return;
-    BRNNActionUtil::rightVibrate(nodes.onSeatStateArray[chair - 1].lock());
+    seats.rightLeaned(chair - 1);
 }
 
 void BRNNView::upVibrate() {
-    BRNNActionUtil::upVibrate(field("brnn_btn_wuzuo"));
+    seats.standBet();
 }
 
 void BRNNView::showMySeatScore() {
     const BRNNTableState& state = table();
-    if (state.mySeatId >= 0 && state.mySeatId <= 5) showSeatCoins(state.mySeatId, state.owner_score, 0);
-}
-
-// The coins of a seat's player: set to `coins` when given, else lowered by `spent`. The seated player's
-// sprite keeps them in its coin text.
-void BRNNView::showSeatCoins(int seat, std::optional<std::int64_t> coins, std::int64_t spent) {
-    if (seat < 0 || seat > 5) return;
-    auto sitter = std::dynamic_pointer_cast<BRNNSeatUserSprite>(
-        nodes.onSeatStateArray[seat].lock());
-    if (sitter) sitter->showScore(coins ? *coins : sitter->userScore - spent);
+    seats.seatCoinsChanged(state.mySeatId, state.owner_score, 0);
 }
 
 void BRNNView::showBetToast(const std::string& text) {

@@ -10,10 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "app/games/brnn/BRNNBankerBlock.h"
 #include "app/games/brnn/BRNNBets.h"
 #include "app/games/brnn/BRNNConfig.h"
 #include "app/games/brnn/BRNNModel.h"
 #include "app/games/brnn/BRNNPopupHost.h"
+#include "app/games/brnn/BRNNIdleExit.h"
+#include "app/games/brnn/BRNNRecordPool.h"
+#include "app/games/brnn/BRNNSeats.h"
+#include "app/games/brnn/BRNNTipLine.h"
 #include "app/modules/game/HCGame.h"
 #include "engine/core/Scheduler.h"
 
@@ -159,8 +164,6 @@ public:
     struct Nodes {
         std::array<std::vector<NodeRef>, 4> areaArrayArray;  // the chips lying on each area
         std::vector<std::weak_ptr<engine::ui::Button>> bottomButtonArray;
-        std::array<NodeRef, 6> onSeatStateArray;  // the seated player's sprite, or none
-        std::array<std::weak_ptr<engine::ui::Button>, 6> allUserSiteBtn;
         std::array<std::vector<NodeRef>, 5> card_bm_all;  // the dealt backs, per hand slot
         std::vector<NodeRef> card_zm_all;                 // the faces on the table
         std::vector<NodeRef> cow_word_all;                // the bull badges
@@ -168,6 +171,13 @@ public:
         std::array<std::weak_ptr<engine::ui::Text>, 4> myShowScores;
         std::array<std::weak_ptr<engine::ui::Text>, 4> otherShowScores;
     } nodes;
+
+    // The parts of the screen that keep their own nodes.
+    BRNNSeats seats;
+    BRNNBankerBlock bankerBlock;
+    BRNNTipLine tipLine;
+    BRNNIdleExit idleExit;
+    BRNNRecordPool recordPool;
 
     // Card sprites, made once and reused by every deal and every visit.
     struct Caches {
@@ -181,24 +191,13 @@ public:
     // The seconds between successive chips of a settlement flight.
     static constexpr double coin_delay = 0.015;
 
-    // Timed steps, held while they run.
-    std::optional<engine::TimerId> timeCountDownID;
+    // The table clear's step, held while it waits.
     std::optional<engine::TimerId> clearCardFuncId;
-    std::optional<engine::TimerId> exitSchedulerId;
 
     // The four area images in the order tian, di, xuan, huang; their wire index is their place.
     std::array<engine::NodePtr, 4> areaArray;
     // The glow over the chosen chip button.
     std::weak_ptr<engine::Node> clipNode;
-    // The trend popup while it is open.
-    std::weak_ptr<engine::Node> recordLayer;
-    // The idle exit's panel (its root) and its count, made on the first start of the idle count.
-    engine::NodePtr brnn_exit_panel;
-    engine::NodePtr brnn_exit_count_txt;
-    // The banker-queue popup while it is open.
-    std::weak_ptr<BRNNBankerList> bankerListLayer;
-    // The seat sprites' tags: 300 + seat.
-    static constexpr int kSeatSpriteTag = 300;
 
 private:
     std::shared_ptr<BRNNModel> model() const;
@@ -213,7 +212,6 @@ private:
     void clearTableNow();
     // The chip glow behind the chosen button, at the buttons' height while I have coins.
     void placeGlow();
-    void showSeatCoins(int seat, std::optional<std::int64_t> coins, std::int64_t spent);
     // The faces, backs and badges of earlier hands leave the card node (the chips stay).
     void takeHandsOff();
     // A hand's badge as the flip and the face-up display draw it.

@@ -97,13 +97,12 @@ void BRNNView::schedulePoolGlow() {
 }
 
 void BRNNView::showBankerScore(std::int64_t coins) {
-    if (auto label = std::dynamic_pointer_cast<engine::ui::Text>(field("brnn_Text_zj_score")))
-        label->setString(HCUtilsAide::numberToKW(std::max<std::int64_t>(0, coins)));
+    bankerBlock.bankerCoinsChanged(std::max<std::int64_t>(0, coins));
 }
 
 void BRNNView::showSeatScore(int seat, std::int64_t coins) {
     if (seat < 0 || seat > 5) return;
-    showSeatCoins(seat, coins, 0);
+    seats.seatCoinsChanged(seat, coins, 0);
 }
 
 // ---- the distribution ----------------------------------------------------------------------------
