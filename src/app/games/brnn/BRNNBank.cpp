@@ -55,8 +55,7 @@ Json rowsOfThree(const Json& players) {
 
 std::vector<BRNNBankerRow> bankerRows(const Json& reply) {
     std::vector<BRNNBankerRow> rows;
-    const bool system =
-        field(reply, "IsSystemBanker").is_boolean() && field(reply, "IsSystemBanker").get<bool>();
+    const bool system = HCFields::flag(reply, "IsSystemBanker");
     if (system) rows.push_back({kSystemBankerName, kSystemBankerScore, 0, 0});
     const Json& bankers = field(reply, "BankersInfo");
     if (bankers.is_array()) {

@@ -18,7 +18,7 @@ std::vector<std::int64_t> numbers(const Json& list, std::size_t count) {
     std::vector<std::int64_t> values(count, 0);
     if (!list.is_array()) return values;
     for (std::size_t i = 0; i < count && i < list.size(); ++i)
-        values[i] = list[i].is_number_integer() ? list[i].get<std::int64_t>() : 0;
+        values[i] = HCFields::integerOf<std::int64_t>(list[i], "BetScore");
     return values;
 }
 

@@ -1,17 +1,20 @@
 #pragma once
-// Reading the fields of the table's decoded records: a missing field, or one of another type, reads as
-// the fallback, so a short or odd message never throws.
+// The bull table reads its records through the shared checked reader (HCFields): a missing field, or
+// one of another type, reads as the fallback, and its integers are read at 64 bits whatever width a
+// field is declared with, so a short or odd message never throws.
 #include <cstdint>
+#include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "app/core/HCFields.h"
 
 namespace BRNNFields {
 
-using Json = nlohmann::ordered_json;
+using Json = HCFields::Json;
+using HCFields::field;
+using HCFields::flag;
 
-// The field, or an empty value when the record is not an object or lacks it.
-const Json& field(const Json& record, const char* key);
-std::int64_t integer(const Json& record, const char* key, std::int64_t fallback = 0);
-bool flag(const Json& record, const char* key, bool fallback = false);
+inline std::int64_t integer(const Json& record, std::string_view key, std::int64_t fallback = 0) {
+    return HCFields::integer<std::int64_t>(record, key, fallback);
+}
 
 }  // namespace BRNNFields

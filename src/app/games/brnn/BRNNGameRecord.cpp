@@ -1,6 +1,7 @@
 #include "app/games/brnn/BRNNGameRecord.h"
 
 #include "app/HCServices.h"
+#include "app/core/HCFields.h"
 #include "app/utils/HCUtilsEffect.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/TableView.h"
@@ -16,9 +17,7 @@ constexpr int kFrameTag = 1;
 constexpr int kMarkTag = 10;  // 10-13, tian to huang
 
 bool won(const nlohmann::ordered_json& item, const char* key) {
-    if (!item.is_object()) return false;
-    const auto it = item.find(key);
-    return it != item.end() && it->is_boolean() && it->get<bool>();
+    return HCFields::flag(item, key);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ std::array<std::int64_t, 4> four(const Json& list) {
     std::array<std::int64_t, 4> values{};
     if (!list.is_array()) return values;
     for (std::size_t i = 0; i < 4 && i < list.size(); ++i)
-        values[i] = list[i].is_number_integer() ? list[i].get<std::int64_t>() : 0;
+        values[i] = HCFields::integerOf<std::int64_t>(list[i], "TotalBetInfo");
     return values;
 }
 
@@ -177,7 +177,7 @@ void BRNNModel::printArgs(const Json& body, const std::string& indent) {
 
 void BRNNModel::loginSuccess(const NetMessage& message) {
     const Json& reply = message.record();
-    const std::int64_t code = integer(reply, "ErrorCode", 9);
+    const std::int64_t code = CommonMsgDefine::ReplyPlayerDetailInfo(reply).ErrorCode(9);
     if (code != 0) {
         HC_LOG(Warn) << "brnn: the game login was refused with " << code;
         const auto& preset = CommonMsgDefine::LoginByUserIDRequest_151_0.proto;
@@ -233,7 +233,7 @@ void BRNNModel::handleGameStart(const NetMessage& message) {
     }
     BRNNTablePage* view = page();
     if (!view) return;
-    view->showGameStart(integer(body, "Score"), start.noCoins);
+    view->showGameStart(BRNNMsgDefine::ServerMessageGameStart(body).Score(), start.noCoins);
     if (start.stopIdle) view->stopSchedulerWhenBanker();
 }
 
@@ -423,15 +423,15 @@ void BRNNModel::handleRequestAddBet(const NetMessage& message) {
 }
 
 void BRNNModel::handleRequestHonoredSite(const NetMessage& message) {
-    const Json& reply = message.record();
-    const std::int64_t code = integer(reply, "ErrorCode", -1);
+    const BRNNMsgDefine::ServerMessageReplyHonoredSite reply(message.record());
+    const std::int64_t code = reply.ErrorCode(-1);
     BRNNTablePage* view = page();
     if (code != 0) {
         const std::string refusal = BRNNBank::seatRefusal(code);
         if (view && !refusal.empty()) view->showToast(refusal);
         return;
     }
-    const std::int64_t seat = integer(reply, "HonoredSiteId", -1);
+    const std::int64_t seat = reply.HonoredSiteId(-1);
     if (seat < 0 || seat > 5) return;
     if (state().userInfo.is_object()) state().userInfo["Score"] = state().owner_score;
     if (view) view->userHonoredSite(true, static_cast<int>(seat), state().userInfo);
@@ -447,14 +447,15 @@ void BRNNModel::handleRequestGiveupHonoredSite(const NetMessage&) {
 
 void BRNNModel::handleGivingHonoredSite(const NetMessage& message) {
     const Json& body = message.record();
-    const std::int64_t seat = integer(body, "HonoredSiteId", -1);
+    const std::int64_t seat = BRNNMsgDefine::ServerMessageOutGivingHonoredSite(body).HonoredSiteId(-1);
     if (seat < 0 || seat > 5 || seat == state().mySeatId) return;
     if (BRNNTablePage* view = page())
         view->userHonoredSite(false, static_cast<int>(seat), field(body, "PlayerInfo"));
 }
 
 void BRNNModel::handleGroupGivingUpHonoredSite(const NetMessage& message) {
-    const std::int64_t seat = integer(message.record(), "HonoredSiteId", -1);
+    const std::int64_t seat =
+        BRNNMsgDefine::ServerMessageOutGivingGiveUpHonoredSite(message.record()).HonoredSiteId(-1);
     if (seat < 0 || seat > 5) return;
     const BRNNBank::SeatFreed freed = BRNNBank::seatFreed(state(), static_cast<int>(seat));
     if (!freed.clear) return;
@@ -469,8 +470,7 @@ void BRNNModel::handleGroupGivingUpHonoredSite(const NetMessage& message) {
 void BRNNModel::handleChangeBanker(const NetMessage& message) {
     const Json& body = message.record();
     printArgs(body);
-    const Json& system = field(body, "IsSystemBanker");
-    if (!system.is_boolean() || !system.get<bool>()) return;
+    if (!BRNNMsgDefine::ServerMessageChangeBanker(body).IsSystemBanker(false)) return;
     if (BRNNTablePage* view = page()) {
         view->showSystemBanker();
         view->showBankerCaption("我要上庄", true);
@@ -478,8 +478,8 @@ void BRNNModel::handleChangeBanker(const NetMessage& message) {
 }
 
 void BRNNModel::handlePlayerCountChange(const NetMessage& message) {
-    const int count = static_cast<int>(
-        std::clamp<std::int64_t>(integer(message.record(), "CurrentPlayerCount"), 0, 1000000));
+    const int count = std::clamp(
+        BRNNMsgDefine::ServerMessagePlayerCountChange(message.record()).CurrentPlayerCount(), 0, 1000000);
     state().CurrentStandPlayerCount = count;
     if (BRNNTablePage* view = page()) view->showStandCount(count);
 }
@@ -491,7 +491,7 @@ void BRNNModel::handleRequestRecords(const NetMessage& message) {
 
 void BRNNModel::handleRequestCallBanker(const NetMessage& message) {
     const Json& reply = message.record();
-    const std::int64_t code = integer(reply, "ErrorCode", -1);
+    const std::int64_t code = BRNNMsgDefine::ServerMessageReplyCallBanker(reply).ErrorCode(-1);
     BRNNTablePage* view = page();
     if (code != 0) {
         const std::string refusal = BRNNBank::callRefusal(code);
@@ -506,7 +506,7 @@ void BRNNModel::handleRequestCallBanker(const NetMessage& message) {
 }
 
 void BRNNModel::handleRequestGiveupBanker(const NetMessage& message) {
-    const std::int64_t code = integer(message.record(), "ErrorCode", -1);
+    const std::int64_t code = BRNNMsgDefine::ServerMessageReplyGiveupBanker(message.record()).ErrorCode(-1);
     BRNNTablePage* view = page();
     if (code != 0) {
         HC_LOG(Info) << "brnn: giving up the bank answered " << code;
@@ -532,14 +532,13 @@ void BRNNModel::handleRequestBankerList(const NetMessage& message) {
 
 void BRNNModel::updateBankerList(const Json& reply) {
     const std::vector<BRNNBankerRow> rows = BRNNBank::bankerRows(reply);
-    const Json& system = field(reply, "IsSystemBanker");
     BRNNTablePage* view = page();
     if (BRNNBankerListPage* popup = view ? view->bankerListPage() : nullptr)
-        popup->dataSetChanged(rows, system.is_boolean() && system.get<bool>());
+        popup->dataSetChanged(rows, BRNNFields::flag(reply, "IsSystemBanker"));
 }
 
 void BRNNModel::receiveCharityInfo(const NetMessage& message) {
-    const std::int64_t left = integer(message.record(), "LeftCounts", -1);
+    const std::int64_t left = CommonMsgDefine::ReplyCharityInfo(message.record()).LeftCounts(-1);
     if (left > 0) {
         showCharityAlert();
         return;
@@ -569,15 +568,15 @@ void BRNNModel::showCharityAlert() {
 
 void BRNNModel::replyGetCharity(const NetMessage& message) {
     services().HCUtilsEffect().waitClose();
-    const Json& reply = message.record();
-    const std::int64_t code = integer(reply, "ErrorCode", -1);
+    const CommonMsgDefine::ReplyGetCharity reply(message.record());
+    const std::int64_t code = reply.ErrorCode(-1);
     auto* bets = dynamic_cast<BRNNBetPage*>(getView().get());
     if (code == 3) {
         if (bets) bets->showBetToast("救济金领取失败");
         return;
     }
     if (code != 0) return;
-    state().owner_score += std::clamp<std::int64_t>(integer(reply, "CharityScore"), 0, 1000000000);
+    state().owner_score += std::clamp<std::int64_t>(reply.CharityScore(), 0, 1000000000);
     if (BRNNTablePage* view = page()) view->showMyScore();
     if (bets) bets->showBetToast("救济金领取成功");
 }

@@ -109,7 +109,7 @@ BRNNTableState fillHands(BRNNTableState state, const Json& body, HandOrder order
         if (bytes.is_array()) {
             for (const Json& byte : bytes) {
                 if (cards.size() == 5) break;
-                cards.push_back(byte.is_number_integer() ? small(byte.get<std::int64_t>()) : 0);
+                cards.push_back(small(HCFields::integerOf<std::int64_t>(byte, "Cards")));
             }
         }
         for (int card : cards) {

@@ -17,7 +17,7 @@ std::array<std::int64_t, 5> five(const Json& list) {
     std::array<std::int64_t, 5> values{};
     if (!list.is_array()) return values;
     for (std::size_t i = 0; i < 5 && i < list.size(); ++i)
-        values[i] = list[i].is_number_integer() ? list[i].get<std::int64_t>() : 0;
+        values[i] = HCFields::integerOf<std::int64_t>(list[i], "AreaWinLost");
     return values;
 }
 
@@ -101,12 +101,11 @@ Round round(const BRNNTableState& state, const Json& body) {
         const Json& results = member(record, "AreaWinLost");
         if (!results.is_array() || results.empty()) continue;
         for (std::size_t i = 0; i + 1 < results.size() && i < 4; ++i) {
-            const std::int64_t result = results[i].is_number_integer() ? results[i].get<std::int64_t>() : 0;
+            const std::int64_t result = HCFields::integerOf<std::int64_t>(results[i], "AreaWinLost");
             if (result > 0 && !mine) round.recipients[i].push_back(chair);
         }
         round.seatScores.push_back({static_cast<int>(seat), mine ? myCoins : integer(record, "Score")});
-        const Json& total = results.back();
-        if (total.is_number_integer() && total.get<std::int64_t>() > 0)
+        if (HCFields::integerOf<std::int64_t>(results.back(), "AreaWinLost") > 0)
             round.glows.push_back(mine ? BRNNConfig::ownerChairID : chair);
     }
     const Json& top = member(body, "Infos");

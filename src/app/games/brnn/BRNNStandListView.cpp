@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/HCServices.h"
+#include "app/core/HCFields.h"
 #include "app/games/brnn/BRNNBank.h"
 #include "app/games/brnn/BRNNRules.h"
 #include "app/games/brnn/proto/BRNNMsgDefine.h"
@@ -31,13 +32,9 @@ void fillCell(const engine::NodePtr& cell, const Json* player) {
         head->loadTexture(BRNNRules::avatarOf(BRNNRules::faceOf(*player)));
         head->setContentSize(size);
     }
-    const auto name = player->find("NickName");
-    setText(cell->getChildByName("nick_name"),
-            name != player->end() && name->is_string() ? name->get<std::string>() : std::string());
-    const auto score = player->find("Score");
+    setText(cell->getChildByName("nick_name"), HCFields::text(*player, "NickName"));
     setText(cell->getChildByName("score_text"),
-            HCUtilsAide::numberToKW(
-                score != player->end() && score->is_number_integer() ? score->get<std::int64_t>() : 0));
+            HCUtilsAide::numberToKW(HCFields::integer<std::int64_t>(*player, "Score")));
 }
 
 }  // namespace

@@ -71,11 +71,7 @@ const std::array<const char*, 4> kTableTexts{"brnn_Text_other_tian", "brnn_Text_
 const std::array<const char*, 5> kChips{"brnn_Button_one", "brnn_Button_two", "brnn_Button_three",
                                         "brnn_Button_four", "brnn_Button_five"};
 
-std::string text(const Json& record, const char* key) {
-    if (!record.is_object()) return {};
-    const auto it = record.find(key);
-    return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+using HCFields::text;
 
 engine::Scheduler& scheduler() {
     return engine::Director::get().scheduler();
