@@ -4,5 +4,3 @@
 #include "packages/mvc/MvcRegistry.h"
 
 HC_VIEW(DZGameView, HCStandInTable, "app.games", "dz.DZGameView", .BACK_VIEW = HCRoomListView::viewClass().viewName());
-
-HC_REGISTER_MODEL("app.games.dz.DZGameModel", DZGameModel);

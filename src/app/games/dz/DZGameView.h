@@ -1,5 +1,6 @@
 #pragma once
 // The table scene of 德州扑克 until the game is built (see HCStandInTable).
+#include "app/games/dz/DZGameModel.h"
 #include "app/modules/game/HCStandInTable.h"
 
 class DZGameView : public HCStandInTable {
@@ -9,5 +10,3 @@ public:
 protected:
     std::string gameTitle() const override { return "德州扑克"; }
 };
-
-class DZGameModel : public HCStandInTableModel {};
