@@ -61,10 +61,15 @@ engine::Vec2 centreOf(const engine::Node& node) {
     return {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
 }
 
+// A hidden node, or one scaled to nothing (as a list's row template is), shows nothing of itself or below.
+bool showsAnything(const engine::Node& node) {
+    return node.isVisible() && node.scaleX() != 0 && node.scaleY() != 0;
+}
+
 // Front-most = drawn last: a reverse walk of the drawing order, children above before the node itself.
 // A tap takes only a node whose centre lies on the design screen (a list row scrolled out is skipped).
 engine::NodePtr frontMost(const engine::NodePtr& node, const std::string& name, bool onScreen) {
-    if (!node->isVisible()) return nullptr;
+    if (!showsAnything(*node)) return nullptr;
     auto ordered = node->sortedChildren();
     for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
         if ((*it)->localZOrder() < 0) continue;
@@ -91,7 +96,7 @@ bool onTheScreen(const engine::Node& node) {
 // The visible nodes of that name in drawing order: children below the node, the node, children above.
 void inDrawingOrder(const engine::NodePtr& node, const std::string& name, bool onScreen,
                     std::vector<engine::NodePtr>& found) {
-    if (!node->isVisible()) return;
+    if (!showsAnything(*node)) return;
     auto ordered = node->sortedChildren();
     for (const auto& child : ordered)
         if (child->localZOrder() < 0) inDrawingOrder(child, name, onScreen, found);
@@ -208,7 +213,8 @@ engine::NodePtr ScenarioRunner::findNode(const std::string& reference, bool onSc
     auto scene = engine::Director::get().runningScene();
     if (!scene || k == 0) return nullptr;
     std::vector<engine::NodePtr> found;
-    inDrawingOrder(scene, reference.substr(0, hash), onScreen, found);
+    // Rows are counted as the player sees them: a template or a row scrolled out is no row.
+    inDrawingOrder(scene, reference.substr(0, hash), true, found);
     return k <= found.size() ? found[k - 1] : nullptr;
 }
 
@@ -231,15 +237,33 @@ void ScenarioRunner::tapAt(const engine::NodePtr& node) {
     hooks_.advance(kFrameSeconds);
 }
 
-std::optional<std::string> ScenarioRunner::waitUntil(const ScenarioStep& step,
-                                                     const std::function<std::optional<std::string>()>& missing) {
+std::optional<std::string> ScenarioRunner::waitUntil(
+    const ScenarioStep& step, const std::function<std::optional<std::string>(engine::NodePtr& found)>& missing) {
     const std::size_t limitAt = step.verb == "wait-until" ? 1 : 2;
     const double limit = step.args.size() > limitAt ? secondsIn(step.args[limitAt]).value_or(0) : kDefaultLimit;
     const auto frames = static_cast<long>(std::ceil(limit / kFrameSeconds - 1e-9));
-    std::optional<std::string> why = missing();
+    // Shown to the player means also that the screen takes touches (no scene fade, no spinner) and that
+    // the node has come to rest: a tap on a popup still growing misses its button.
+    engine::NodePtr seen;
+    engine::Rect seenBox;
+    const auto notYet = [&]() -> std::optional<std::string> {
+        engine::NodePtr node;
+        if (auto absent = missing(node)) {
+            seen.reset();
+            return absent;
+        }
+        if (!engine::Director::get().acceptsInput()) return std::string("the screen takes no touches");
+        const engine::Rect box = node->worldBoundingBox();
+        const bool still = node == seen && box == seenBox;
+        seen = node;
+        seenBox = box;
+        if (!still) return std::string("the node is still moving");
+        return std::nullopt;
+    };
+    std::optional<std::string> why = notYet();
     for (long i = 0; why && i < frames; ++i) {
         if (!frame()) return "stopped by a signal";
-        why = missing();
+        why = notYet();
     }
     if (!why) return std::nullopt;
     std::ostringstream text;
@@ -262,18 +286,20 @@ std::optional<std::string> ScenarioRunner::runStep(const ScenarioStep& step) {
         return std::nullopt;
     }
     if (v == "wait-until") {
-        return waitUntil(step, [&]() -> std::optional<std::string> {
-            if (findNode(step.args[0], true)) return std::nullopt;
+        return waitUntil(step, [&](engine::NodePtr& found) -> std::optional<std::string> {
+            found = findNode(step.args[0], true);
+            if (found) return std::nullopt;
             return "no node named '" + step.args[0] + "' shows";
         });
     }
     if (v == "wait-until-text") {
-        return waitUntil(step, [&]() -> std::optional<std::string> {
+        return waitUntil(step, [&](engine::NodePtr& found) -> std::optional<std::string> {
             auto node = findNode(step.args[0], true);
             if (!node) return "no node named '" + step.args[0] + "' shows";
             auto text = hooks_.readText ? hooks_.readText(*node) : std::nullopt;
             if (!text) return "the node shows no text";
             if (*text != step.args[1]) return "the text is '" + *text + "'";
+            found = node;
             return std::nullopt;
         });
     }

@@ -5,8 +5,10 @@
 //   expect-no-placeholder | shot FILE | stop-servers | start-servers | drop-connections | broadcast TEXT
 // expect-no-placeholder fails when any picture so far was drawn as the engine's labelled stand-in.
 // Blank lines and lines starting with '#' are skipped. A node name picks the front-most visible node of
-// that name; NAME#K the K-th (from 1) visible node of that name in drawing order. The wait-until steps let
-// frames pass until the node shows on the screen (with that text), and fail at the limit (default 60 s).
+// that name; NAME#K the K-th (from 1) visible node of that name on the screen in drawing order. The
+// wait-until steps let frames pass until the node shows on the screen (with that text) and the screen takes
+// touches (no scene fade or spinner holds them) and the node stands still (a popping or sliding one has
+// come to rest, so that a tap lands on it), and fail at the limit (default 60 s).
 // Time passes only through the frame function the runner is given, so a headless run is driven by a
 // virtual clock.
 #include <filesystem>
@@ -59,7 +61,8 @@ public:
     // The front-most visible node of that name on the running scene, or null.
     // onScreen: only a node whose centre lies on the design screen (what a tap can reach).
     static engine::NodePtr findFrontMost(const std::string& name, bool onScreen = false);
-    // NAME#K: the K-th visible node of that name in drawing order; a plain name: findFrontMost.
+    // NAME#K: the K-th visible node of that name on the design screen in drawing order; a plain name:
+    // findFrontMost.
     static engine::NodePtr findNode(const std::string& reference, bool onScreen = false);
 
     static constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -71,9 +74,10 @@ private:
     bool stopped() const;
     // One frame, unless the run was asked to end.
     bool frame();
-    // Frames until `missing` says nothing is missing, or the step's limit has passed.
-    std::optional<std::string> waitUntil(const ScenarioStep& step,
-                                         const std::function<std::optional<std::string>()>& missing);
+    // Frames until `missing` finds the node with nothing missing, the screen takes touches and the node
+    // has stood still for a frame, or the step's limit has passed.
+    std::optional<std::string> waitUntil(
+        const ScenarioStep& step, const std::function<std::optional<std::string>(engine::NodePtr& found)>& missing);
 
     Hooks hooks_;
     std::filesystem::path screenshotDir_;

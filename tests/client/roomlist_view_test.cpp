@@ -7,8 +7,11 @@
 #include "app/HCSession.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCUIManager.h"
+#include "app/modules/help/HCBrnnHelpView.h"
 #include "app/modules/roomlist/HCRoomListView.h"
 #include "app/modules/shop/HCPurchaseSuccessScore.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/TableView.h"
@@ -223,6 +226,61 @@ TEST_F(RoomListTest, TheSweepLightsTheFourCardsInTurnEveryThreeSeconds) {
     host.advance(120000);
     for (std::size_t level = 1; level <= 4; ++level)
         EXPECT_LE(underCell(*list, level), atRest[level - 1] + 1) << "at most one sweep per card";
+}
+
+struct SweepCase {
+    const char* game;
+    engine::Vec2 place;   // the sweep's place on its card's cell
+    const char* picture;  // a part of the names of the sweep's own pictures
+};
+void PrintTo(const SweepCase& c, std::ostream* os) {
+    *os << c.game;
+}
+class RoomListSweep : public RoomListTest, public ::testing::WithParamInterface<SweepCase> {
+protected:
+    // Whether a sprite under the node draws a picture whose name holds the part.
+    static bool drawsPicture(const engine::NodePtr& node, const std::string& part) {
+        if (auto sprite = std::dynamic_pointer_cast<engine::Sprite>(node);
+            sprite && sprite->texture() && sprite->texture()->key().find(part) != std::string::npos)
+            return true;
+        for (const engine::NodePtr& child : node->children())
+            if (drawsPicture(child, part)) return true;
+        return false;
+    }
+};
+
+TEST_P(RoomListSweep, EachGameSweepsItsCardsWithItsOwnLightInItsPlace) {
+    const SweepCase& c = GetParam();
+    rooms(c.game, {{1, 1, 0, 0}, {2, 10, 0, 0}, {3, 100, 0, 0}, {4, 1000, 0, 0}});
+    auto list = enterList(c.game);
+    engine::NodePtr first = cell(*list, 1);
+    ASSERT_TRUE(first);
+    const std::size_t atRest = first->childrenCount();
+    host.advance(3100);
+    ASSERT_EQ(first->childrenCount(), atRest + 1);
+    const engine::NodePtr sweep = first->children().back();
+    EXPECT_NEAR(sweep->position().x, c.place.x, 0.01f);
+    EXPECT_NEAR(sweep->position().y, c.place.y, 0.01f);
+    EXPECT_GT(sweep->getNumberOfRunningActions(), 0u) << "the light plays";
+    EXPECT_TRUE(drawsPicture(sweep, c.picture)) << "the game's own light";
+    // Its timeline ends within a second and the light is taken away a few seconds later, long before the
+    // card's next turn at 15 s.
+    host.advance(6000);
+    EXPECT_EQ(first->childrenCount(), atRest) << "played once, then gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, RoomListSweep,
+                         ::testing::Values(SweepCase{"texas", {137.5f, 87}, "dzpk_dt"},
+                                           SweepCase{"by", {137.5f, 344.0f / 3}, "buyu_dtfj"}),
+                         casenames::ByPrint());
+
+TEST_F(RoomListTest, TheHelpButtonOpensTheGamesHelpOverTheList) {
+    rooms("brnn", {{1, 100, 0, 0}});
+    auto list = enterList("brnn");
+    tap(list->field("RoomList_HelpBtn"));
+    runFrames(30);
+    EXPECT_TRUE(std::dynamic_pointer_cast<HCBrnnHelpView>(ui().HCCurrentNode())) << "the bull game's help";
+    EXPECT_EQ(scene(), halltest::kRoomListView) << "over the list";
 }
 
 TEST_F(RoomListTest, ALaterVisitSweepsOnFromTheNextCard) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ScenarioRunner.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/TextureCache.h"
@@ -128,7 +129,7 @@ TEST_F(ScenarioRun, WaitUntilLetsTimePassTillTheNodeShowsAndFailsAtItsLimit) {
     elapsed = 0;
     result = runner.run("wait-until Popup\n");
     EXPECT_TRUE(result.ok);
-    EXPECT_EQ(elapsed, 0) << "already shown: no frame passes";
+    EXPECT_NEAR(elapsed, ScenarioRunner::kFrameSeconds, 1e-9) << "already shown: one frame to see it stand still";
     EXPECT_FALSE(runner.run("expect-hidden Popup\n").ok);
 
     popup->setPosition(100, 2000);
@@ -137,6 +138,71 @@ TEST_F(ScenarioRun, WaitUntilLetsTimePassTillTheNodeShowsAndFailsAtItsLimit) {
     EXPECT_FALSE(result.ok) << "parked off the screen is not shown";
     EXPECT_NE(result.message.find("after 1.5 s"), std::string::npos) << result.message;
     EXPECT_NEAR(elapsed, 1.5, 2 * ScenarioRunner::kFrameSeconds);
+}
+
+TEST_F(ScenarioRun, WaitUntilWaitsTillTheScreenTakesTouchesAgain) {
+    // A spinner holds the touches for a second.
+    auto button = engine::Node::create();
+    button->setName("Button");
+    button->setPosition(100, 100);
+    scene->addChild(button);
+    engine::Director::get().setInputEnabled(false);
+    engine::Director::get().scheduler().scheduleOnce([](double) { engine::Director::get().setInputEnabled(true); },
+                                                     1.0);
+    ScenarioRunner runner(hooks);
+    auto result = runner.run("wait-until Button 5\n");
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_NEAR(elapsed, 1.0, 2 * ScenarioRunner::kFrameSeconds) << "a spinner holds the touches";
+    engine::Director::get().setInputEnabled(true);
+
+    // The next scene fades in over 0.8 s, its button shown (dimmed) from the fade's second half on.
+    auto next = engine::Scene::create();
+    next->setName("demo.NextView");
+    auto nextButton = engine::Node::create();
+    nextButton->setName("NextButton");
+    nextButton->setPosition(100, 100);
+    next->addChild(nextButton);
+    engine::Director::get().replaceScene(next, 0.8);
+    elapsed = 0;
+    result = runner.run("wait-until NextButton 5\n");
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_FALSE(engine::Director::get().isInTransition());
+    EXPECT_NEAR(elapsed, 0.8, 3 * ScenarioRunner::kFrameSeconds) << "a scene's fade holds the touches";
+}
+
+TEST_F(ScenarioRun, WaitUntilWaitsTillAPoppingNodeComesToRestSoThatATapLandsOnIt) {
+    // A popup grows from nothing over half a second; its close button sits in its corner.
+    auto popup = engine::Node::create();
+    popup->setContentSize({400, 300});
+    popup->setAnchorPoint({0.5f, 0.5f});
+    popup->setPosition(568, 320);
+    popup->setScale(0.05f);
+    auto close = engine::Node::create();
+    close->setName("Close");
+    close->setContentSize({40, 40});
+    close->setPosition(360, 260);
+    popup->addChild(close);
+    scene->addChild(popup);
+    int taps = 0;
+    auto listener = engine::TouchListener::create();
+    listener->swallow = true;
+    std::weak_ptr<engine::Node> weak = close;
+    const auto inside = [weak](const engine::Touch& touch) {
+        const engine::Vec2 at = weak.lock()->convertToNodeSpace(touch.location);
+        return at.x >= 0 && at.y >= 0 && at.x <= 40 && at.y <= 40;
+    };
+    listener->onBegan = [inside](const engine::Touch& touch) { return inside(touch); };
+    listener->onEnded = [inside, &taps](const engine::Touch& touch) {
+        if (inside(touch)) ++taps;
+    };
+    close->addTouchListener(listener);
+    popup->runAction(engine::ScaleTo::create(0.5, 1.0f));
+
+    ScenarioRunner runner(hooks);
+    auto result = runner.run("wait-until Close 3\ntap Close\n");
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_NEAR(elapsed, 0.5, 4 * ScenarioRunner::kFrameSeconds) << "until it stood still";
+    EXPECT_EQ(taps, 1) << "the tap landed on the button at rest";
 }
 
 TEST_F(ScenarioRun, WaitUntilTextWaitsForThatTextOnTheNode) {
@@ -169,7 +235,21 @@ TEST_F(ScenarioRun, NameWithANumberPicksThatVisibleNodeInDrawingOrder) {
         rows.push_back(row);
     }
     rows[2]->setVisible(false);
-    // Drawn: z -1, then 2, then 3 (z 1 is hidden).
+    // A list's row template: the list is scaled to nothing, its row shows nowhere.
+    auto list = engine::Node::create();
+    list->setPosition(50, 50);
+    list->setScale(0);
+    auto rowTemplate = engine::Node::create();
+    rowTemplate->setName("Row");
+    list->addChild(rowTemplate);
+    scene->addChild(list, 0);
+    // A row scrolled out below the screen.
+    auto scrolledOut = engine::Node::create();
+    scrolledOut->setName("Row");
+    scrolledOut->setPosition(50, -200);
+    scene->addChild(scrolledOut, 0);
+    // Drawn: z -1, then 2, then 3 (z 1 is hidden, under z 0 the template is scaled away and a row scrolled
+    // out).
     EXPECT_EQ(ScenarioRunner::findNode("Row#1"), rows[1]);
     EXPECT_EQ(ScenarioRunner::findNode("Row#2"), rows[3]);
     EXPECT_EQ(ScenarioRunner::findNode("Row#3"), rows[0]);
@@ -219,6 +299,12 @@ TEST_F(ScenarioRun, FindsTheFrontMostVisibleNodeOfAName) {
     scene->addChild(back, 1);
     scene->addChild(front, 5);
     scene->addChild(hidden, 9);
+    auto folded = engine::Node::create();
+    folded->setScaleY(0);
+    auto inFolded = engine::Node::create();
+    inFolded->setName("Target");
+    folded->addChild(inFolded);
+    scene->addChild(folded, 10);
     EXPECT_EQ(ScenarioRunner::findFrontMost("Target"), front);
 }
 

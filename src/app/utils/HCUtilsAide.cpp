@@ -168,6 +168,7 @@ void HCUtilsAide::showAutoToast(const std::shared_ptr<ViewBase>& parent, const s
     const engine::Size win = director.winSize();
 
     auto label = engine::Label::create(text, "Arial", 30);
+    label->setName(kAutoToastTextName);
     label->setAnchorPoint({0.5f, 0.5f});
     const engine::Size textSize = label->contentSize();
     const float widest = std::max(kAutoToastWidth, win.width - 2 * kAutoToastMargin);
@@ -179,6 +180,7 @@ void HCUtilsAide::showAutoToast(const std::shared_ptr<ViewBase>& parent, const s
 
     // The plate is stretched by its caps, so a wider toast keeps its corners.
     auto toast = engine::ui::ImageView::create(kAutoToastImage);
+    toast->setName(kAutoToastName);
     toast->setScale9Enabled(true);
     toast->setCapInsets({16, 16, 668, 36});
     toast->setContentSize({width, kAutoToastHeight});

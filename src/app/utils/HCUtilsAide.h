@@ -74,6 +74,9 @@ public:
     static constexpr float kAutoToastHeight = 68;
     static constexpr float kAutoToastPadding = 24;
     static constexpr float kAutoToastMargin = 16;
+    // Names of the plate and its text, for whoever looks for a toast on the screen.
+    static constexpr const char* kAutoToastName = "HCAutoToast";
+    static constexpr const char* kAutoToastTextName = "HCAutoToast_Text";
     static void showAutoToast(const std::shared_ptr<ViewBase>& parent, const std::string& text);
 
     // Opens the address in the device's browser through the platform classes; nothing on Windows.
