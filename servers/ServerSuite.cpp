@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "logon_server_message.pb.h"
 #include "servers/games/brnn/BullTable.h"
+#include "servers/games/shz/SlotTable.h"
 #include "servers/GameLoginService.h"
 #include "servers/GateService.h"
 #include "servers/Listener.h"
@@ -91,11 +92,15 @@ ServerPorts ServerSuite::start() {
     d.context.store.open();
     GameServices services{d.context.store, d.context.rooms, d.io, d.context.config.clock,
                           d.context.config.gameSeed};
-    // The bull rooms have their stand-in table unless a test brings its own.
+    // The bull and slot rooms have their stand-in tables unless a test brings its own.
     const int bull = RoomTable::gameTypeIdOf("brnn");
     if (std::none_of(d.gameFactories.begin(), d.gameFactories.end(),
                      [bull](auto& f) { return f.first == bull; }))
         d.gameFactories.emplace_back(bull, bullTableFactory());
+    const int slot = RoomTable::gameTypeIdOf("shz");
+    if (std::none_of(d.gameFactories.begin(), d.gameFactories.end(),
+                     [slot](auto& f) { return f.first == slot; }))
+        d.gameFactories.emplace_back(slot, slotTableFactory());
     for (auto& [id, factory] : d.gameFactories)
         d.games.registerGame(id, factory(services));
 

@@ -25,7 +25,7 @@ public:
     ServerSuite& operator=(const ServerSuite&) = delete;
 
     // Before start(): a game's stand-in serves main command 150 for the rooms of its kind. The bull
-    // rooms get the stand-in bull table unless another is registered for them.
+    // and slot rooms get their stand-in tables unless another is registered for them.
     void registerGame(int gameTypeId, GameFactory factory);
 
     // Loads the accounts, binds the ports and starts serving; throws when a port or the data fails.

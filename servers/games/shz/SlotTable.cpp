@@ -1,0 +1,178 @@
+#include "servers/games/shz/SlotTable.h"
+
+#include "engine/base/Log.h"
+#include "game_server_message.pb.h"
+#include "servers/Router.h"
+#include "servers/Tasks.h"
+#include "shared_message_pairs.h"
+#include "shz_message.pb.h"
+#include "shz_message_pairs.h"
+
+namespace servers {
+
+using namespace msgpairs;
+
+namespace {
+
+namespace pb = shz::message;
+
+// Stake slots of the journal: the spin's bet, and the win waiting to be paid.
+constexpr int kBetArea = 0;
+constexpr int kPendingArea = 1;
+
+void sendTo(const GamePlayer& player, Pair pair, const google::protobuf::MessageLite& message) {
+    std::string bytes;
+    message.SerializeToString(&bytes);
+    player.send(pair.first, pair.second, bytes);
+}
+
+// A refused spin is answered without symbols, which the client ignores.
+void refuse(const GamePlayer& player) {
+    sendTo(player, ShzMsgDefine::ServerMsgScene1Result_150_1, pb::ServerMsgScene1Result{});
+}
+
+}  // namespace
+
+void SlotKnobs::queueBoard(const slot::Board& board) {
+    std::lock_guard lock(mutex_);
+    boards_.push_back(board);
+}
+
+std::optional<slot::Board> SlotKnobs::nextBoard() {
+    std::lock_guard lock(mutex_);
+    if (boards_.empty()) return std::nullopt;
+    const slot::Board board = boards_.front();
+    boards_.pop_front();
+    return board;
+}
+
+SlotTable::SlotTable(GameServices& services, SlotSettings settings)
+    : services_(services),
+      settings_(std::move(settings)),
+      journal_(services.store, "shz"),
+      random_(settings_.seed != 0 ? settings_.seed : services.seed != 0 ? services.seed : std::random_device{}()) {}
+
+void SlotTable::playerEntered(const GamePlayer& player) {
+    const Account* account = services_.store.find(player.userId);
+    if (!account) return;
+    seats_[player.userId] = Seat{player, 0, 0};
+    const auto mary = mary_.find(player.userId);
+    const bool maryLeft = mary != mary_.end() && mary->second.games > 0;
+
+    game::message::ServerMessageAllPlayersInfo players;
+    players.set_sitdowntype(maryLeft ? 1 : 0);
+    auto* me = players.add_playerinfos();
+    me->set_userid(account->userId);
+    me->set_chairid(0);
+    me->set_nickname(account->nickName);
+    me->set_score(account->score);
+    me->set_faceid(account->faceId);
+    me->set_gender(account->gender);
+    me->set_diamond(account->diamond);
+    me->set_level(account->level);
+    me->set_lottery(account->lottery);
+    me->set_experience(account->experience);
+    me->set_viplevel(account->vipLevel);
+    me->set_mobilephone(account->phone);
+    sendTo(player, GameMsgDefine::ServerMessageAllPlayersInfo_151_2, players);
+    if (!maryLeft) return;
+    pb::ServerMsgGameScene scene;
+    scene.set_boundsgametimes(mary->second.games);
+    scene.set_scenewinscore(0);
+    scene.set_betscore(mary->second.bet);
+    sendTo(player, ShzMsgDefine::ServerMsgGameScene_150_100, scene);
+}
+
+void SlotTable::message(const GamePlayer& player, std::uint16_t main, std::uint16_t sub, const std::string& body) {
+    auto seat = seats_.find(player.userId);
+    if (seat == seats_.end()) throw BadRequest("shz: no seat for this player");
+    if (Pair{main, sub} == ShzMsgDefine::ClientMsgScene1Start_150_1) {
+        spin(seat->second, body);
+        return;
+    }
+    throw BadRequest("shz: the slot takes no (" + std::to_string(main) + ", " + std::to_string(sub) + ")");
+}
+
+void SlotTable::playerLeft(const GamePlayer& player) {
+    auto seat = seats_.find(player.userId);
+    if (seat == seats_.end()) return;
+    creditPending(seat->second);
+    seats_.erase(seat);
+}
+
+void SlotTable::creditPending(Seat& seat) {
+    if (seat.pendingRound == 0) return;
+    if (!journal_.settle(seat.pendingRound, {{seat.player.userId, seat.pendingWin, nullptr}})) {
+        HC_LOG(Error) << "shz: the pending win of user " << seat.player.userId << " stays journaled";
+        return;
+    }
+    seat.pendingRound = 0;
+    seat.pendingWin = 0;
+}
+
+slot::Board SlotTable::draw() {
+    if (settings_.knobs) {
+        if (auto board = settings_.knobs->nextBoard()) return *board;
+    }
+    std::uniform_int_distribution<int> symbol(1, 10);
+    slot::Board board{};
+    for (int& window : board)
+        window = symbol(random_);
+    return board;
+}
+
+void SlotTable::reply(const Seat& seat, const slot::Board& board, std::int64_t win, int maryGames) {
+    pb::ServerMsgScene1Result result;
+    for (int symbol : board)
+        result.add_icons(symbol - 1);
+    result.set_scenewinscore(win);
+    result.set_boundsgametimes(maryGames);
+    sendTo(seat.player, ShzMsgDefine::ServerMsgScene1Result_150_1, result);
+}
+
+void SlotTable::spin(Seat& seat, const std::string& body) {
+    const auto request = parseBody<pb::ClientMsgScene1Start>(body);
+    const std::int64_t userId = seat.player.userId;
+    creditPending(seat);
+    const Account* account = services_.store.find(userId);
+    const int level = seat.player.room ? seat.player.room->level : 0;
+    const std::optional<std::int64_t> perLine = slot::perLineBetOf(request.betscore(), level);
+    if (!account || !perLine || request.betscore() > account->score) {
+        HC_LOG(Info) << "shz: a spin of " << request.betscore() << " by user " << userId << " refused";
+        refuse(seat.player);
+        return;
+    }
+    const std::int64_t round = journal_.newRound();
+    if (!journal_.stake(round, userId, kBetArea, request.betscore())) {
+        refuse(seat.player);
+        return;
+    }
+    const slot::Board board = draw();
+    const slot::SpinOutcome outcome = slot::payout(board, *perLine);
+    // The bet is spent and the spin counted; the win is paid in and then held back as pending.
+    if (!journal_.settle(round, {{userId, outcome.win,
+                                  [](Account& a) { addTaskProgress(a, TaskId::SlotSpins, 1); }}})) {
+        journal_.refund(round);
+        refuse(seat.player);
+        return;
+    }
+    if (outcome.win > 0) {
+        const std::int64_t pending = journal_.newRound();
+        if (journal_.stake(pending, userId, kPendingArea, outcome.win)) {
+            seat.pendingRound = pending;
+            seat.pendingWin = outcome.win;
+        }
+    }
+    if (outcome.maryGames > 0) {
+        MaryLeft& mary = mary_[userId];
+        mary.games += outcome.maryGames;
+        mary.bet = request.betscore();
+    }
+    reply(seat, board, outcome.win, outcome.maryGames);
+}
+
+GameFactory slotTableFactory(SlotSettings settings) {
+    return [settings](GameServices& services) { return std::make_shared<SlotTable>(services, settings); };
+}
+
+}  // namespace servers

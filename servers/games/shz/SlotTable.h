@@ -1,0 +1,76 @@
+#pragma once
+// The stand-in Water-Margin slot on the game port: each player the game login admits into a "shz" room
+// spins alone. A spin's bet must be one the room offers (9 × 10^level × a step of 1-10) and within the
+// coins; the table draws the fifteen symbols from its seeded generator (or the next board a test queued)
+// and pays by the line rule of SlotRules. Coins go through the stake journal: the bet is staked and the
+// spin settled at once, and a win is then staked back as the player's pending win until the next spin or
+// the player's leaving credits it, so a stop of the servers pays it. Mary games won are kept for the
+// player's next visit.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+
+#include "servers/GameTable.h"
+#include "servers/StakeJournal.h"
+#include "servers/games/shz/SlotRules.h"
+
+namespace servers {
+
+// Test knobs, shared between a test and its table; any thread.
+class SlotKnobs {
+public:
+    // The next spins draw these boards (client ids 1-10), oldest first.
+    void queueBoard(const slot::Board& board);
+    std::optional<slot::Board> nextBoard();
+
+private:
+    std::mutex mutex_;
+    std::deque<slot::Board> boards_;
+};
+
+struct SlotSettings {
+    std::uint64_t seed = 0;  // 0: the servers' seed, else one of its own
+    std::shared_ptr<SlotKnobs> knobs;
+};
+
+class SlotTable : public GameTable {
+public:
+    SlotTable(GameServices& services, SlotSettings settings = {});
+
+    void playerEntered(const GamePlayer& player) override;
+    void message(const GamePlayer& player, std::uint16_t main, std::uint16_t sub,
+                 const std::string& body) override;
+    void playerLeft(const GamePlayer& player) override;
+
+private:
+    struct Seat {
+        GamePlayer player;
+        std::int64_t pendingWin = 0;
+        std::int64_t pendingRound = 0;  // the journal round holding the pending win, 0 for none
+    };
+    struct MaryLeft {
+        int games = 0;
+        std::int64_t bet = 0;  // the total bet of the spin that won them
+    };
+
+    void spin(Seat& seat, const std::string& body);
+    // Pays the pending win into the account (closing its stake).
+    void creditPending(Seat& seat);
+    slot::Board draw();
+    void reply(const Seat& seat, const slot::Board& board, std::int64_t win, int maryGames);
+
+    GameServices services_;
+    SlotSettings settings_;
+    StakeJournal journal_;
+    std::mt19937_64 random_;
+    std::map<std::int64_t, Seat> seats_;
+    std::map<std::int64_t, MaryLeft> mary_;
+};
+
+// The factory ServerSuite registers for the slot rooms.
+GameFactory slotTableFactory(SlotSettings settings = {});
+
+}  // namespace servers

@@ -1,0 +1,244 @@
+// The slot table on the game port: after the game login of a slot room the player's record follows, a
+// spin takes the bet and answers the drawn board with the win the line rule pays, a bet the room does
+// not offer or the coins do not cover is refused with nothing taken, a pending win is paid at the next
+// spin, at the logout and at a stop of the servers, and spins count for the slot task. The pay rule is
+// held to the table of lines and boards the client is tested against.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "ServerFixture.h"
+#include "reels/PayLines.h"
+#include "game_server_message.pb.h"
+#include "servers/games/shz/SlotRules.h"
+#include "servers/games/shz/SlotTable.h"
+#include "shz_message.pb.h"
+#include "support/CaseNames.h"
+#include "support/SlotLineCases.h"
+
+namespace servers::test {
+namespace {
+
+namespace pb = shz::message;
+using slot::Board;
+
+constexpr const char* kDevice = "slot-device";
+constexpr int kSlotKind = 4;
+
+// Symbols that make no run on any line and no full board.
+const Board kNothing{1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7};
+
+class SlotTableTest : public ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        logon_ = connectLogon();
+        player_ = guestLogin(*logon_, kDevice);
+        enterRoom(401);
+    }
+    void prepare(ServerSuite& suite) override {
+        suite.registerGame(kSlotKind, slotTableFactory({.seed = 7, .knobs = knobs_}));
+    }
+    void enterRoom(int serverId) {
+        game_ = connectGame();
+        common::message::LoginByUserIDRequest body;
+        body.set_password(std::to_string(player_.lottery()));
+        body.set_userid(player_.userid());
+        body.set_kindid(kSlotKind);
+        body.set_serverid(serverId);
+        body.set_machineid(kDevice);
+        game_->send(151, 0, body);
+        ASSERT_EQ(game_->expect<common::message::ReplyPlayerDetailInfo>(151, 0).errorcode(), 0);
+        seated_ = game_->expect<game::message::ServerMessageAllPlayersInfo>(151, 2);
+    }
+    pb::ServerMsgScene1Result spin(std::int64_t bet) {
+        pb::ClientMsgScene1Start request;
+        request.set_betscore(bet);
+        game_->send(150, 1, request);
+        return game_->expect<pb::ServerMsgScene1Result>(150, 1);
+    }
+    // The account's coins, as the hall's own query shows them.
+    std::int64_t coins() {
+        logon_->sendEmpty(1, 0);
+        return logon_->expect<logon::message::ReplyUserInfo>(1, 0).score();
+    }
+    static Board boardOf(const pb::ServerMsgScene1Result& result) {
+        Board board{};
+        for (int i = 0; i < result.icons_size() && i < 15; ++i)
+            board[static_cast<std::size_t>(i)] = result.icons(i) + 1;
+        return board;
+    }
+
+    std::shared_ptr<SlotKnobs> knobs_ = std::make_shared<SlotKnobs>();
+    std::unique_ptr<TestClient> logon_;
+    common::message::ReplyPlayerDetailInfo player_;
+    std::unique_ptr<TestClient> game_;
+    game::message::ServerMessageAllPlayersInfo seated_;
+};
+
+TEST_F(SlotTableTest, TheLoginIsFollowedByThePlayersRecord) {
+    EXPECT_EQ(seated_.sitdowntype(), 0);
+    ASSERT_EQ(seated_.playerinfos_size(), 1);
+    EXPECT_EQ(seated_.playerinfos(0).userid(), player_.userid());
+    EXPECT_EQ(seated_.playerinfos(0).score(), player_.score());
+}
+
+TEST_F(SlotTableTest, ASpinTakesTheBetAndHoldsTheWinUntilTheNextSpin) {
+    const std::int64_t start = coins();
+    // The top row all 将: line 2 pays the third multiple, 6 × 10.
+    knobs_->queueBoard({10, 10, 10, 10, 10, 1, 2, 3, 4, 5, 6, 7, 8, 1, 2});
+    knobs_->queueBoard(kNothing);
+    const auto first = spin(90);
+    ASSERT_EQ(first.icons_size(), 15);
+    EXPECT_EQ(first.icons(0), 9);
+    EXPECT_EQ(first.scenewinscore(), 60);
+    EXPECT_EQ(first.boundsgametimes(), 0);
+    EXPECT_EQ(coins(), start - 90) << "the win is pending";
+    const auto second = spin(90);
+    EXPECT_EQ(second.scenewinscore(), 0);
+    EXPECT_EQ(coins(), start - 90 + 60 - 90);
+}
+
+struct RefusedCase {
+    const char* name;
+    std::int64_t bet;
+};
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// A guest with fewer coins than the room's highest bet (900).
+class SlotRefusedBet : public SlotTableTest, public ::testing::WithParamInterface<RefusedCase> {
+protected:
+    void configure(ServerConfig& config) override { config.guestStartScore = 850; }
+};
+
+TEST_P(SlotRefusedBet, IsAnsweredWithoutSymbolsAndTakesNothing) {
+    const std::int64_t start = coins();
+    const auto reply = spin(GetParam().bet);
+    EXPECT_EQ(reply.icons_size(), 0);
+    EXPECT_EQ(reply.scenewinscore(), 0);
+    EXPECT_EQ(coins(), start);
+    // The table goes on taking a right bet.
+    EXPECT_EQ(spin(90).icons_size(), 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bets, SlotRefusedBet,
+                         ::testing::Values(RefusedCase{"notNineLines", 100}, RefusedCase{"stepEleven", 990},
+                                           RefusedCase{"aLevelTwoBet", 1800}, RefusedCase{"zero", 0},
+                                           RefusedCase{"negative", -90}, RefusedCase{"aboveTheCoins", 900}),
+                         casenames::ByName{});
+
+TEST_F(SlotTableTest, CoinsChangeOnlyByTheBetsAndTheWinsOfManySpins) {
+    const std::int64_t start = coins();
+    std::int64_t bets = 0, wins = 0;
+    for (int i = 0; i < 120; ++i) {
+        const std::int64_t bet = 90 * (1 + i % 3);
+        const auto reply = spin(bet);
+        ASSERT_EQ(reply.icons_size(), 15);
+        // The win is what the rule pays for the board drawn.
+        EXPECT_EQ(reply.scenewinscore(), slot::payout(boardOf(reply), bet / 9).win);
+        bets += bet;
+        wins += reply.scenewinscore();
+    }
+    game_->sendEmpty(151, 1);
+    ASSERT_TRUE(game_->expectFrame(151, 1));
+    EXPECT_EQ(coins(), start - bets + wins);
+}
+
+TEST_F(SlotTableTest, APendingWinIsPaidWhenTheServersStop) {
+    const std::int64_t start = coins();
+    knobs_->queueBoard({10, 10, 10, 10, 10, 1, 2, 3, 4, 5, 6, 7, 8, 1, 2});
+    ASSERT_EQ(spin(90).scenewinscore(), 60);
+    stopServers();
+    startServers();
+    auto logon = connectLogon();
+    const auto again = guestLogin(*logon, kDevice);
+    EXPECT_EQ(again.score(), start - 90 + 60);
+}
+
+TEST_F(SlotTableTest, ThreeMiddleWildsAwardAMaryGameKeptForTheNextVisit) {
+    knobs_->queueBoard({1, 2, 3, 4, 5, 6, 9, 9, 9, 7, 8, 1, 2, 3, 4});
+    const auto reply = spin(180);
+    EXPECT_EQ(reply.boundsgametimes(), 1);
+    game_->sendEmpty(151, 1);
+    ASSERT_TRUE(game_->expectFrame(151, 1));
+    enterRoom(401);
+    EXPECT_EQ(seated_.sitdowntype(), 1);
+    const auto scene = game_->expect<pb::ServerMsgGameScene>(150, 100);
+    EXPECT_EQ(scene.boundsgametimes(), 1);
+    EXPECT_EQ(scene.betscore(), 180);
+}
+
+TEST_F(SlotTableTest, SpinsCountForTheSlotTask) {
+    spin(90);
+    spin(90);
+    common::message::RequestTaskInfo query;
+    query.set_type(1);
+    logon_->send(3, 0, query);
+    const auto tasks = logon_->expect<common::message::ReplyTaskInfo>(3, 0);
+    bool found = false;
+    for (const auto& info : tasks.info()) {
+        if (info.taskid() != 3) continue;
+        found = true;
+        EXPECT_EQ(info.cnum(), 2);
+    }
+    EXPECT_TRUE(found);
+}
+
+class SlotLinePay : public ::testing::TestWithParam<slotcases::LineCase> {};
+
+TEST_P(SlotLinePay, PaysTheRunsTheClientShows) {
+    const slotcases::LineCase& c = GetParam();
+    const reels::LineRuns runs = reels::scanLine(c.symbols, slot::kWild);
+    std::int64_t expected = 0;
+    if (c.pairs > 0) {
+        // Each counting run pays its symbol's multiple; a run over all five pays once.
+        const auto multiple = [](int symbol, int pairs) -> std::int64_t {
+            const std::map<int, std::array<std::int64_t, 3>> rows{{slotcases::X, {7, 20, 100}},
+                                                                  {slotcases::Y, {15, 40, 200}},
+                                                                  {slotcases::Z, {3, 10, 40}},
+                                                                  {slotcases::W, {0, 0, 2000}}};
+            return rows.at(symbol)[static_cast<std::size_t>(pairs - 2)];
+        };
+        if (runs.left.pairs == 4) {
+            expected = multiple(runs.left.symbol, 4);
+        } else {
+            if (runs.left.counts()) expected += multiple(runs.left.symbol, runs.left.pairs);
+            if (runs.right.counts()) expected += multiple(runs.right.symbol, runs.right.pairs);
+        }
+        EXPECT_GT(expected, 0);
+    }
+    EXPECT_EQ(reels::shownRun(runs).pairs, c.pairs);
+    EXPECT_EQ(slot::linePay(c.symbols, 10), expected * 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, SlotLinePay, ::testing::ValuesIn(slotcases::lineCases()), casenames::ByName{});
+
+class SlotBoardPay : public ::testing::TestWithParam<slotcases::BoardCase> {};
+
+TEST_P(SlotBoardPay, AFullBoardPaysItsKindInsteadOfTheLines) {
+    const slotcases::BoardCase& c = GetParam();
+    const slot::SpinOutcome outcome = slot::payout(c.board, 100);
+    EXPECT_EQ(outcome.fullBoard, c.kind);
+    const std::map<int, std::int64_t> allMultiple{{1, 450}, {5, 3600}, {11, 135}, {12, 450}};
+    if (c.kind) {
+        EXPECT_EQ(outcome.win, allMultiple.at(*c.kind) * 100);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, SlotBoardPay, ::testing::ValuesIn(slotcases::boardCases()), casenames::ByName{});
+
+TEST(SlotBet, IsNineTimesTheRoomsUnitTimesAStepOfOneToTen) {
+    EXPECT_EQ(slot::perLineBetOf(90, 1), 10);
+    EXPECT_EQ(slot::perLineBetOf(900, 1), 100);
+    EXPECT_EQ(slot::perLineBetOf(900, 2), 100);
+    EXPECT_EQ(slot::perLineBetOf(900000, 4), 100000);
+    EXPECT_FALSE(slot::perLineBetOf(990, 1));
+    EXPECT_FALSE(slot::perLineBetOf(90, 2));
+    EXPECT_FALSE(slot::perLineBetOf(95, 1));
+    EXPECT_FALSE(slot::perLineBetOf(90, 5));
+}
+
+}  // namespace
+}  // namespace servers::test
