@@ -46,7 +46,7 @@ ArtRun artgen(const fs::path& tables, const fs::path& out) {
 ArtRun artTree(const fs::path& out) {
     ArtRun pictures = artgen(kTables, out);
     if (pictures.status != 0) return pictures;
-    for (const char* generator : {"gen_clanim.py", "gen_brnn_anim.py"}) {
+    for (const char* generator : {"gen_clanim.py", "gen_brnn_anim.py", "gen_dz_anim.py"}) {
         ArtRun timelines = run(std::string("'") + HC_PYTHON + "' '" + (kAnim / generator).string() +
                                "' --out '" + out.string() + "' 2>&1");
         if (timelines.status != 0) return timelines;
@@ -85,7 +85,8 @@ TEST_F(ArtGenerator, TwoRunsGiveTheSameBytesAsTheBuild) {
     EXPECT_GT(a.size(), 50u);
     // Pictures, fonts, sprite sheets, timelines and particle files, all of them.
     for (const char* kind :
-         {".png", ".fnt", ".plist", "res/ClAnim/cl_denglu.json", "res/Games/BRNN/anim/brcshengli.json"}) {
+         {".png", ".fnt", ".plist", "res/ClAnim/cl_denglu.json", "res/Games/BRNN/anim/brcshengli.json",
+          "res/Games/DZ/Source/Effect/dzpk_tx_yingpai2.json", "res/Games/DZ/Source/PList/card.plist"}) {
         EXPECT_TRUE(
             std::any_of(a.begin(), a.end(), [&](const auto& file) { return file.first.ends_with(kind); }))
             << "a run writes no " << kind;

@@ -43,7 +43,8 @@ TEST(TexasMsgDefine, HoldsEveryPairOnceWithItsReplyTypeAndNoEntryForTheBarePairs
     MessageTable& table = TexasMsgDefine::table();
     EXPECT_EQ(table.moduleName(), "dz.proto.TexasMsgDefine");
     int withPair = 0;
-    for (const MessageEntry* entry : table.entries()) withPair += entry->hasPair();
+    for (const MessageEntry* entry : table.entries())
+        withPair += entry->hasPair();
     EXPECT_EQ(withPair, static_cast<int>(requests.size()));
     for (const Entry& want : requests) {
         SCOPED_TRACE(want.key);
@@ -74,7 +75,9 @@ struct BodyCase {
     const char* type;
     Json record;
 };
-void PrintTo(const BodyCase& c, std::ostream* os) { *os << c.type; }
+void PrintTo(const BodyCase& c, std::ostream* os) {
+    *os << c.type;
+}
 
 class TexasBodies : public ::testing::TestWithParam<BodyCase> {};
 
@@ -86,7 +89,8 @@ TEST_P(TexasBodies, RoundTripByTheirFullNames) {
     codec.registerFile(set);
     const std::string type = std::string("texas.message.") + GetParam().type;
     Json decoded = codec.decode(type, codec.encode(type, GetParam().record));
-    for (const auto& [key, value] : GetParam().record.items()) EXPECT_EQ(decoded[key], value) << key;
+    for (const auto& [key, value] : GetParam().record.items())
+        EXPECT_EQ(decoded[key], value) << key;
 }
 
 const Json nine = Json::array({0, 0, 100, 200, 0, 0, 0, 0, 50});
@@ -96,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"BetScoreToServer", {{"BetScore", 5000000000LL}, {"BetStatus", 4}}},
         BodyCase{"BuyChipsSetting", {{"BuyMaxChips", true}}},
         BodyCase{"BuyChipsToServer", {{"BuyChips", 20000}}},
-        BodyCase{"BuyChipsToClient", {{"Code", 0}, {"ChairID", 4}, {"TakeScore", 20000}, {"UserBuyScore", 20000}}},
+        BodyCase{"BuyChipsToClient",
+                 {{"Code", 0}, {"ChairID", 4}, {"TakeScore", 20000}, {"UserBuyScore", 20000}}},
         BodyCase{"GameStartToClient",
                  {{"PlayStatus", Json::array({true, false, true, true, false, false, false, false, true})},
                   {"HandCardData", Json::array({0x3D, 0x21})},

@@ -208,8 +208,9 @@ void back(Canvas& c, TextMaker& t, const PictureEntry& s, const CardStyle& style
     drawCaption(c, t, s.caption, w / 2, h / 2, ph * 0.68f, pw * 0.9f, text);
 }
 
-// The picture of a court card: a framed panel with a crown over its letter.
-void court(Canvas& c, TextMaker& t, const std::string& rank, Color ink) {
+// The picture of a court card: a framed panel with a crown over its letter, and the suit in two corners
+// when it names one.
+void court(Canvas& c, TextMaker& t, const std::string& rank, Color ink, Suit suit = Suit::None) {
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     const float r = std::min(w, h) * 0.12f, bw = std::max(1.5f, std::min(w, h) * 0.04f);
     c.fill([=](float x, float y) { return sdRoundRect(x, y, w / 2, h / 2, w / 2 - 0.5f, h / 2 - 0.5f, r); },
@@ -223,6 +224,10 @@ void court(Canvas& c, TextMaker& t, const std::string& rank, Color ink) {
     letter.outlineWidth = std::max(1, static_cast<int>(h / 66));
     letter.shadow = 0;
     drawCaption(c, t, rank, w / 2, h * 0.65f, h * 0.46f, w * 0.9f, letter);
+    if (suit == Suit::None) return;
+    const float mark = std::min(w, h) * 0.24f, in = bw + mark * 0.62f;
+    suitMark(c, suit, in, in, mark, ink);
+    suitMark(c, suit, w - in, h - in, mark, ink);
 }
 
 // The joker's picture over a blank face: its name down the left, a crowned star beside it.
@@ -254,7 +259,7 @@ void drawCard(Canvas& canvas, TextMaker& text, const PictureEntry& s) {
     const Suit suit = suitOf(s);
     const Color ink = inkOf(s, suit);
     if (part == "rank") return rankText(canvas, text, rank, w / 2, h / 2, h * 0.88f, w * 0.96f, ink);
-    if (part == "court") return court(canvas, text, rank, ink);
+    if (part == "court") return court(canvas, text, rank, ink, suit);
     if (part != "face") throw std::runtime_error("unknown card part " + part);
 
     blank(canvas, styleOf(s));

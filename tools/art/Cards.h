@@ -1,7 +1,8 @@
 #pragma once
 // Playing cards, for every card table: a whole face, or the pieces a table lays over a blank face itself.
 //   options.part   "face" (default: rank and suit in two corners, a big suit or a court picture between),
-//                  "blank" (the face alone), "back", "rank", "suit", "court" (the picture of a J, Q or K),
+//                  "blank" (the face alone), "back", "rank", "suit", "court" (the picture of a J, Q or K,
+//                  with its suit in two corners when one is given),
 //                  "joker" (the joker's picture, laid over a blank face)
 //   options.rank   "A", "2" .. "10", "J", "Q", "K" or "joker"; a number 1..13 counts from the ace. In a
 //                  sequence "ranks" gives one per frame, else the number in the name is the rank.

@@ -684,18 +684,35 @@ void bubble(Ctx& x) {
     x.g.polygon({{cx - hw * 0.66f, cy + hh - 6}, {cx - hw * 0.39f, cy + hh - 6}, {7, x.h - 7}}, solid(fill));
 }
 
-// A row of bulbs along an arch; "lit" picks which of them shine.
+// A row of bulbs along an arch, or with "path" "rim" round the picture's edge; "lit" picks which of them
+// shine, "size" is a bulb's radius as a share of the picture's height (of its shorter side on a rim).
 void lamps(Ctx& x) {
     const PictureEntry& s = x.s;
     const Color on = s.color(0, {1, 0.9f, 0.55f, 1});
     const std::string lit = s.optionText("lit", "none");
+    const bool rim = s.optionText("path", "arch") == "rim";
     const int n = static_cast<int>(s.option("count", 11));
+    const float r = (rim ? std::min(x.w, x.h) : x.h) * s.option("size", 0.1f);
     for (int i = 0; i < n; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(n - 1);
-        const float px = x.w * (0.06f + 0.88f * t);
-        const float py = x.h * (0.7f - 0.45f * std::sin(kPi * t));
+        const float t = static_cast<float>(i) / static_cast<float>(rim ? n : n - 1);
+        float px = x.w * (0.06f + 0.88f * t);
+        float py = x.h * (0.7f - 0.45f * std::sin(kPi * t));
+        if (rim) {
+            // Evenly along a rectangle inset by two radii, clockwise from the top-left corner.
+            const float inset = r * 2.2f, w = x.w - 2 * inset, h = x.h - 2 * inset;
+            float d = t * 2 * (w + h);
+            if (d < w) {
+                px = inset + d, py = inset;
+            } else if ((d -= w) < h) {
+                px = inset + w, py = inset + d;
+            } else if ((d -= h) < w) {
+                px = inset + w - d, py = inset + h;
+            } else {
+                d -= w;
+                px = inset, py = inset + h - d;
+            }
+        }
         const bool shining = lit == "all" || (lit == "odd" && i % 2 == 1) || (lit == "even" && i % 2 == 0);
-        const float r = x.h * 0.1f;
         if (shining) {
             x.c.fillCoverage(
                 [=](float qx, float qy) {
