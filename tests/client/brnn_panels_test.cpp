@@ -1,7 +1,8 @@
 // The bull table's result panels and table effects: each panel's named nodes and drawing order, nothing of
-// it showing at frame 0, the lose panel's two end events and its removal, the continue button, the head
-// strip with fewer than three winners; the effects removed at their event or at the end of their play;
-// and the win and lose panels drawn headless in the middle of their play (brnn-shots/).
+// it showing at frame 0, the lose panel's two end events and its removal, the win and zero panels leaving
+// at their own end events, the continue button, the head strip with fewer than three winners; the effects
+// removed at their event or at the end of their play; and the win and lose panels drawn headless in the
+// middle of their play (brnn-shots/).
 #include <filesystem>
 
 #include "brnn_fixture.h"
@@ -206,6 +207,35 @@ TEST_F(BRNNPanels, TheLosePanelLeavesAtItsLastEventAndShowsTheMinusSign) {
     host.advance(100);
     EXPECT_FALSE(root->parent()) << "removed on \"last\"";
 }
+
+// The win and zero panels leave at their own end events ("shengli", "jiangyoule"), six seconds in; the lose
+// panel's two events are above.
+struct LeaveCase {
+    const char* name;
+    std::int64_t myTotal;
+    std::array<std::int64_t, 4> myBets;
+};
+void PrintTo(const LeaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+class PanelLeaves : public BRNNPanels, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(PanelLeaves, AtItsOwnEndEvent) {
+    const LeaveCase& c = GetParam();
+    auto view = table();
+    state().scoreArray = c.myBets;
+    auto root = view->showResultPanel(c.myTotal, topTwo(), 100);
+    ASSERT_TRUE(root);
+    host.advance(5950);
+    EXPECT_EQ(root->parent(), view) << "up until its end event";
+    host.advance(100);
+    EXPECT_FALSE(root->parent()) << "removed at its end event";
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, PanelLeaves,
+                         ::testing::Values(LeaveCase{"Win", 5000, {1000, 0, 0, 0}},
+                                           LeaveCase{"Zero", 0, {0, 0, 100, 0}}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(BRNNPanels, AContinueTouchRemovesThePanelBeforeItShows) {
     auto view = table();

@@ -1,7 +1,10 @@
 // The bull table's popups: the trend record (the last ten rounds, the newest framed under the pointer),
 // the reward pool's plain amount, the help popup's tabs and pages, and the two spare layouts. A picture
 // of the record is saved under the build folder (brnn-shots/) for a person to look at.
+#include <array>
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "app/games/brnn/BRNNGameRecord.h"
 #include "app/modules/help/HCBrnnHelpView.h"
@@ -282,6 +285,8 @@ TEST_F(BRNNPopups, TheRecordDrawnHeadless) {
     ASSERT_TRUE(renderer);
     engine::Director::get().setRenderer(std::move(renderer));
     auto view = seated();
+    engine::Director::get().drawScene();
+    const engine::Image table = engine::Director::get().renderer().readPixels();
     view->requestGameRecord();
     host.advanceFrames(20);
     push(4, "ServerMessageReplyRecords", {{"Items", rounds(12)}});
@@ -292,6 +297,34 @@ TEST_F(BRNNPopups, TheRecordDrawnHeadless) {
     std::filesystem::create_directories(folder);
     std::string error;
     EXPECT_TRUE(picture.savePng((folder / "record.png").string(), &error)) << error;
+
+    // Every mark is drawn where it stands, over the table, a won area in one colour and a lost one in another.
+    auto popup = std::dynamic_pointer_cast<BRNNGameRecord>(view->recordPool.recordLayer.lock());
+    ASSERT_TRUE(popup && popup->tableView);
+    ASSERT_EQ(picture.width(), static_cast<int>(engine::kDesignWidth));
+    std::map<std::string, std::set<std::array<int, 3>>> colours;  // by the mark's picture
+    int marks = 0;
+    for (std::size_t i = 0; i < popup->tableView->numberOfCells(); ++i) {
+        auto cell = popup->tableView->cellAtIndex(i);
+        ASSERT_TRUE(cell);
+        for (int row = 0; row < 4; ++row) {
+            auto mark = std::dynamic_pointer_cast<engine::Sprite>(cell->getChildByTag(10 + row));
+            ASSERT_TRUE(mark && mark->texture());
+            const engine::Rect box = mark->worldBoundingBox();
+            const int x = static_cast<int>(box.origin.x + box.size.width / 2);
+            const int y = static_cast<int>(engine::kDesignHeight - (box.origin.y + box.size.height / 2));
+            const engine::Rgba shown = picture.at(x, y);
+            EXPECT_NE(shown, table.at(x, y)) << "cell " << i << " row " << row << ": the mark is not drawn";
+            colours[mark->texture()->key()].insert({shown.r / 16, shown.g / 16, shown.b / 16});
+            ++marks;
+        }
+    }
+    EXPECT_EQ(marks, 40) << "the latest ten rounds";
+    ASSERT_EQ(colours.size(), 2u) << "won and lost marks";
+    const auto& first = colours.begin()->second;
+    const auto& second = std::next(colours.begin())->second;
+    for (const auto& colour : first)
+        EXPECT_FALSE(second.contains(colour)) << "a won and a lost mark look alike";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The bull table's settlement: where each chip of an area goes (the banker's collection, the split among
 // the winners), how many chips the banker pays, what a settlement push makes of the round (recipients,
 // glows, seat coins, the banker's text) and which panel opens; then on the table, the steps at their
-// times, a round with nothing to move, and leaving in the middle.
+// times, the players without a seat sharing an area's winnings only while there are any, a round with
+// nothing to move, and leaving in the middle.
 #include "app/games/brnn/BRNNSettlement.h"
 #include "brnn_fixture.h"
 #include "engine/nodes/Sprite.h"
@@ -258,6 +259,56 @@ TEST_F(BRNNSettle, EachStepComesAtItsTime) {
     host.advance(1000);  // 5.02 s
     EXPECT_EQ(onTable(*view), 0u) << "the table clear";
 }
+
+// The players without a seat (chair 7) share an area's winnings only while there are any.
+struct StandCase {
+    const char* name;
+    std::vector<int> counts;  // the count pushes (150, 109) before the settlement
+    std::size_t toMe;
+    std::size_t toStand;
+};
+void PrintTo(const StandCase& c, std::ostream* out) {
+    *out << c.name;
+}
+class StandShare : public BRNNSettle, public ::testing::WithParamInterface<StandCase> {
+protected:
+    static std::size_t landedAt(const std::vector<std::shared_ptr<engine::Node>>& list, int chair) {
+        const HCPoint to = BRNNConfig::keyLocPos[static_cast<std::size_t>(chair)];
+        return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), [to](const auto& chip) {
+            return chip && std::abs(chip->position().x - to.x) <= 4.01f && std::abs(chip->position().y - to.y) <= 4.01f;
+        }));
+    }
+};
+
+TEST_P(StandShare, ChairSevenJoinsTheWinnersOnlyWhileThereArePlayersWithoutASeat) {
+    const StandCase& c = GetParam();
+    // Three chips on di; the banker loses di by 20000 and pays six more; I won di.
+    auto view = betting({0, 15000, 0, 0});
+    for (int count : c.counts) {
+        push(109, "ServerMessagePlayerCountChange", {{"CurrentPlayerCount", count}});
+        host.advanceFrames(1);
+    }
+    push(104, "ServerMessageSettlementResult",
+         {{"BankerWinLostScore", {0, -20000, 0, 0, -20000}},
+          {"PlayerWinLostScore", {0, 20000, 0, 0, 20000}},
+          {"Score", 70000}});
+    host.advance(2000);
+    const auto di = chips(1);
+    ASSERT_EQ(di.size(), 9u);
+    host.advance(2000);  // 4 s: every chip of di has landed
+    ASSERT_TRUE(allHidden(di));
+    EXPECT_EQ(landedAt(di, kMine), c.toMe);
+    EXPECT_EQ(landedAt(di, kStand), c.toStand);
+    EXPECT_EQ(landedAt(di, kMine) + landedAt(di, kStand) + landedAt(di, kPool), 9u) << "the rest to the pool";
+}
+
+// Nine chips: alone I take eight (the first to the pool); shared, shares of four (three each, one to the
+// pool) and the odd chip to chair 7.
+INSTANTIATE_TEST_SUITE_P(Counts, StandShare,
+                         ::testing::Values(StandCase{"SomeWithoutASeat", {12}, 3, 4},
+                                           StandCase{"NoneCounted", {}, 8, 0},
+                                           StandCase{"TheLastOneLeft", {12, 0}, 8, 0}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(BRNNSettle, AllFourResultsZeroMoveNothingAndOpenNoPanel) {
     auto view = betting({1000, 0, 0, 0});

@@ -313,6 +313,45 @@ INSTANTIATE_TEST_SUITE_P(
                       BetCase{"NotCoveredAfterTwo", 10000, {1000, 1000}, 100, true, 5}),
     [](const auto& test) { return std::string(test.param.name); });
 
+struct AreaCase {
+    const char* name;
+    const char* area;  // as the request writes it
+    int index;         // the area that takes the bet; -1: refused, none does
+};
+void PrintTo(const AreaCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BullBetArea : public BullGameTest, public ::testing::WithParamInterface<AreaCase> {};
+
+TEST_P(BullBetArea, EachOfTheFourAreasTakesItsOwnBetAndNoFifthOneDoes) {
+    const auto& c = GetParam();
+    enter(kMe, 100000);
+    forcePhase(Phase::Betting);
+    std::array<std::int64_t, 4> totals{};
+    if (c.index < 0) {
+        EXPECT_THROW(bet(c.area, 1000), Refused);
+        EXPECT_EQ(wallet_.coins(kMe), 100000);
+    } else {
+        const auto reply = bet(c.area, 1000);
+        EXPECT_EQ(reply.errorcode(), 0);
+        EXPECT_EQ(reply.betarea(), c.index);
+        EXPECT_EQ(reply.singlescore(), 1000);
+        EXPECT_EQ(wallet_.coins(kMe), 99000);
+        totals[static_cast<std::size_t>(c.index)] = 1000;
+        ASSERT_EQ(reply.totalbetscore_size(), 4);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(reply.totalbetscore(i), totals[static_cast<std::size_t>(i)]) << "area " << i;
+    }
+    EXPECT_EQ(game_->areaTotals(), totals);
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, BullBetArea,
+                         ::testing::Values(AreaCase{"Tian", "0", 0}, AreaCase{"Di", "1", 1},
+                                           AreaCase{"Xuan", "2", 2}, AreaCase{"Huang", "3", 3},
+                                           AreaCase{"NoFifth", "4", -1}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 TEST_F(BullGameTest, ThePlayersOwnTotalHasALimit) {
     auto settings = quiet();
     settings.playerBetLimit = 1500000;
