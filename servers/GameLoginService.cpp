@@ -145,6 +145,8 @@ void GameLoginService::login(const ConnectionPtr& connection, const std::string&
 
 void GameLoginService::logout(const ConnectionPtr& connection) {
     leave(connection);
+    // A test switch: the answer is not sent (the client's own fallback then leaves the table).
+    if (context_.forcedResult(RequestLogout_151_1)) return;
     connection->send(RequestLogout_151_1);  // the connection stays open for the next room
 }
 

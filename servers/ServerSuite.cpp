@@ -12,6 +12,7 @@
 #include "logon_server_message.pb.h"
 #include "servers/games/brnn/BullTable.h"
 #include "servers/games/shz/SlotTable.h"
+#include "servers/games/dz/HoldemTable.h"
 #include "servers/GameLoginService.h"
 #include "servers/GateService.h"
 #include "servers/Listener.h"
@@ -101,6 +102,11 @@ ServerPorts ServerSuite::start() {
     if (std::none_of(d.gameFactories.begin(), d.gameFactories.end(),
                      [slot](auto& f) { return f.first == slot; }))
         d.gameFactories.emplace_back(slot, slotTableFactory());
+    // And the hold'em rooms.
+    const int holdem = RoomTable::gameTypeIdOf("texas");
+    if (std::none_of(d.gameFactories.begin(), d.gameFactories.end(),
+                     [holdem](auto& f) { return f.first == holdem; }))
+        d.gameFactories.emplace_back(holdem, holdemTableFactory());
     for (auto& [id, factory] : d.gameFactories)
         d.games.registerGame(id, factory(services));
 

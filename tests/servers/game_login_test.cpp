@@ -194,7 +194,8 @@ TEST_F(GameLoginTest, GameMessagesOutsideAServedRoomCloseTheConnection) {
     EXPECT_TRUE(beforeLogin->closedByServer());
 
     auto unserved = connectGame();
-    ASSERT_EQ(enter(*unserved, loginBody(kHoldem, 201)).errorcode(), 0);
+    // A fishing room: no table of its own at the stand-in.
+    ASSERT_EQ(enter(*unserved, loginBody(kFishing, 302)).errorcode(), 0);
     unserved->sendRaw(encodeFrame(150, 7, "bet"));
     EXPECT_TRUE(unserved->closedByServer());
 }
