@@ -11,6 +11,14 @@ namespace {
 
 using Json = nlohmann::json;
 
+// The alpha factor of the layer being drawn: 1, or its pulse at the picture's place in its sequence.
+float layerAlpha = 1;
+
+Color faded(Color c) {
+    c.a *= layerAlpha;
+    return c;
+}
+
 std::vector<float> numbers(const Json& layer, const char* key, std::size_t count) {
     const Json& v = layer[key];
     if (!v.is_array() || v.size() != count)
@@ -26,9 +34,9 @@ std::vector<float> numbers(const Json& layer, const char* key, std::size_t count
 
 Color colorOf(const Json& layer, const char* key, Color fallback) {
     auto it = layer.find(key);
-    if (it == layer.end()) return fallback;
+    if (it == layer.end()) return faded(fallback);
     if (!it->is_string()) throw std::runtime_error(std::string("a layer's ") + key + " is a colour text");
-    return parseColor(it->get<std::string>());
+    return faded(parseColor(it->get<std::string>()));
 }
 
 float numberOf(const Json& layer, const char* key, float fallback) {
@@ -40,8 +48,8 @@ std::pair<Color, Color> gradientOf(const Json& layer) {
     const Json colors = layer.value("colors", Json::array());
     if (!colors.is_array() || colors.empty() || colors.size() > 2 || !colors[0].is_string())
         throw std::runtime_error("a layer's colors are [first] or [first, last]");
-    const Color first = parseColor(colors[0].get<std::string>());
-    return {first, colors.size() == 2 ? parseColor(colors[1].get<std::string>()) : first};
+    const Color first = faded(parseColor(colors[0].get<std::string>()));
+    return {first, colors.size() == 2 ? faded(parseColor(colors[1].get<std::string>())) : first};
 }
 
 // A rounded rectangle given by its corner and size.
@@ -93,6 +101,13 @@ void drawLayers(Canvas& c, TextMaker& t, const PictureEntry& s) {
     if (list == s.options.end() || !list->is_array()) throw std::runtime_error("names no layers");
     for (const Json& layer : *list) {
         if (!layer.is_object()) throw std::runtime_error("a layer is an object");
+        layerAlpha = 1;
+        if (layer.contains("pulse")) {
+            // From the first factor at both ends of the sequence to the second at its middle, twice over.
+            const auto p = numbers(layer, "pulse", 2);
+            const float wave = std::sin(2 * 3.14159265f * s.phase());
+            layerAlpha = std::clamp(p[0] + (p[1] - p[0]) * wave * wave, 0.0f, 1.0f);
+        }
         if (layer.contains("plate")) {
             plate(c, layer);
         } else if (layer.contains("ring")) {
@@ -132,6 +147,7 @@ void drawLayers(Canvas& c, TextMaker& t, const PictureEntry& s) {
             throw std::runtime_error("a layer of no known kind: " + layer.dump());
         }
     }
+    layerAlpha = 1;
 }
 
 }  // namespace art

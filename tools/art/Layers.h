@@ -8,7 +8,9 @@
 //   {"line": [x0, y0, x1, y1], "width": px, "color": c}
 //   {"radial": [cx, cy, rx, ry], "colors": [centre, edge]}             the whole picture
 //   {"text": "...", "at": [cx, cy], "size": px, "color": c, "outline": px, "outlineColor": c}
-// Colours are "#rrggbb" or "#rrggbbaa".
+// Colours are "#rrggbb" or "#rrggbbaa". Any layer of a sequence may add "pulse": [low, high]: its colours'
+// alpha is multiplied by low at the sequence's ends and its middle, and by high a quarter and three
+// quarters of the way through.
 #include "art/ArtTable.h"
 #include "art/Canvas.h"
 #include "art/TextMask.h"

@@ -1,5 +1,7 @@
 #include "app/utils/HCUtilsSound.h"
 
+#include <vector>
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -52,6 +54,15 @@ void HCUtilsSound::pauseAllSound() {
     for (const auto& [name, id] : looping)
         stopSound(name);
     loopSound_.clear();
+}
+
+void HCUtilsSound::stopAllEffects() {
+    std::vector<std::string> effects;
+    for (const auto& [name, id] : lastIds_) {
+        if (!loopSound_.contains(name)) effects.push_back(name);
+    }
+    for (const std::string& name : effects)
+        stopSound(name);
 }
 
 void HCUtilsSound::startAllSound() {

@@ -31,6 +31,8 @@ public:
     // Stops the last sound started under the name and forgets the name.
     void stopSound(const std::string& name);
     void pauseAllSound();
+    // Stops every effect started by name; looping sounds play on.
+    void stopAllEffects();
     // Starts each looping sound again as looping music; each start stops the ones before it.
     void startAllSound();
 
