@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
     Hall, RegisteredGame,
     ::testing::Values(GameCase{"bull", "brnn", "brnn.BRNNView", "help.HCBrnnHelpView", "Hall_BRNN", true, 4,
                                CoinCheck::None, false, "Modules.RoomList.RoomListItemNiuNiu"},
-                      GameCase{"holdem", "texas", "dz.DZGameView", "", "Hall_DZPK", false, 5, CoinCheck::Minimum,
+                      GameCase{"holdem", "texas", "dz.DZGameView", "help.HCDzHelpView", "Hall_DZPK", false, 5, CoinCheck::Minimum,
                                false, "Modules.RoomList.RoomListItemDZ"},
                       GameCase{"slot", "shz", "shz.mainGame.SHZMainGameLayerView", "", "Hall_SHZ", false, 3,
                                CoinCheck::Minimum, true, "Modules.RoomList.RoomListItemSHZ"},

@@ -1,10 +1,12 @@
 // 德州扑克 (hold'em) in the hall: its key, table, room cards and task code.
 #include "app/games/dz/DZGameView.h"
 #include "app/modules/game/HCGameEntry.h"
+#include "app/modules/help/HCDzHelpView.h"
 #include "app/utils/HCUtilsAide.h"
 
 HC_GAME(DZ, {.gameKey = "texas",
              .scene = DZGameView::viewClass().viewName(),
+             .helpView = HCDzHelpView::viewClass().viewName(),
              .hallButton = "Hall_DZPK",
              .taskAct = 5,
              .look = {.roomListItemRes = "Modules.RoomList.RoomListItemDZ",
