@@ -543,10 +543,25 @@ void Store::stake(const Stake& stake) {
             .bind(4, std::int64_t{stake.area})
             .bind(5, stake.amount)
             .step();
-        writeAccount(changed, false);
+        // Only the coins differ from the stored row.
+        Statement(db_, "UPDATE accounts SET score = ? WHERE user_id = ?")
+            .bind(1, changed.score)
+            .bind(2, changed.userId)
+            .step();
+        if (sqlite3_changes(db_) != 1) throw StoreError("no stored account " + std::to_string(changed.userId));
         tx.commit();
     }
     show(changed);
+}
+
+void Store::writeAccounts(const std::vector<Account>& accounts) {
+    Statement write(db_, updateSql());  // prepared once for the lot
+    for (const auto& account : accounts) {
+        bindAccount(write, account);
+        write.step();
+        if (sqlite3_changes(db_) != 1) throw StoreError("no stored account " + std::to_string(account.userId));
+        write.reset();
+    }
 }
 
 void Store::settleRound(const std::string& game, std::int64_t round, const std::vector<Account>& changed) {
@@ -556,8 +571,7 @@ void Store::settleRound(const std::string& game, std::int64_t round, const std::
     }
     {
         Transaction tx(*this);
-        for (const auto& account : changed)
-            writeAccount(account, false);
+        writeAccounts(changed);
         Statement(db_, "DELETE FROM open_stakes WHERE game = ? AND round = ?").bind(1, game).bind(2, round).step();
         tx.commit();
     }
@@ -584,8 +598,7 @@ std::map<std::int64_t, std::int64_t> Store::refundStakes(const std::string& game
     }
     {
         Transaction tx(*this);
-        for (const auto& account : changed)
-            writeAccount(account, false);
+        writeAccounts(changed);
         Statement remove(db_, std::string("DELETE FROM open_stakes") + where);
         if (!game.empty()) remove.bind(1, game).bind(2, round);
         remove.step();

@@ -128,6 +128,7 @@ private:
     void loadAll();
     void createStakeTable();
     void writeAccount(const Account& account, bool isNew);
+    void writeAccounts(const std::vector<Account>& accounts);
     void show(const Account& account);
     void exec(const char* sql) const;
     // Copies the log into the database now and then on a thread and connection of its own, so that the
