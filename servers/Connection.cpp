@@ -3,6 +3,7 @@
 #include <google/protobuf/message_lite.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/base/Log.h"
 
@@ -13,6 +14,7 @@ ConnectionGate::ConnectionGate(Settings settings) : settings_(settings) {
 }
 
 bool ConnectionGate::admit(const std::string& address) {
+    std::lock_guard lock(mutex_);
     auto& mine = byAddress_[address];
     if (total_ >= settings_.maxConnections || preLogin_ >= settings_.maxPreLogin || mine >= settings_.maxPerAddress) {
         if (mine == 0) byAddress_.erase(address);
@@ -25,6 +27,7 @@ bool ConnectionGate::admit(const std::string& address) {
 }
 
 void ConnectionGate::release(const std::string& address, bool loggedIn) {
+    std::lock_guard lock(mutex_);
     auto it = byAddress_.find(address);
     if (it == byAddress_.end()) return;
     --total_;
@@ -33,69 +36,89 @@ void ConnectionGate::release(const std::string& address, bool loggedIn) {
 }
 
 void ConnectionGate::loggedIn() {
+    std::lock_guard lock(mutex_);
     if (preLogin_ > 0) --preLogin_;
 }
 
+std::size_t ConnectionGate::open() const {
+    std::lock_guard lock(mutex_);
+    return total_;
+}
+
 bool ConnectionGate::holdPartial(std::size_t oldBytes, std::size_t newBytes) {
+    std::lock_guard lock(mutex_);
     partial_ = partial_ - oldBytes + newBytes;
     return partial_ <= settings_.partialFrameBudget;
 }
 
-void ConnectionGate::holdUnsent(Connection& connection, std::size_t oldBytes, std::size_t newBytes) {
-    unsent_ = unsent_ - oldBytes + newBytes;
-    if (newBytes == 0) {
-        unsentBy_.erase(connection.id());
-    } else {
-        unsentBy_[connection.id()] = {newBytes, connection.weak_from_this()};
-    }
-    while (unsent_ > settings_.unsentBudget && !unsentBy_.empty()) {
-        auto slowest = std::max_element(unsentBy_.begin(), unsentBy_.end(), [](const auto& a, const auto& b) {
-            return a.second.first < b.second.first;
-        });
-        auto peer = slowest->second.second.lock();
-        if (!peer) {
-            unsent_ -= slowest->second.first;
-            unsentBy_.erase(slowest);
-            continue;
+void ConnectionGate::holdUnsent(Connection& connection, std::size_t bytes) {
+    std::vector<std::shared_ptr<Connection>> slowest;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = unsentBy_.find(connection.id());
+        const std::size_t before = it == unsentBy_.end() ? 0 : it->second.first;
+        unsent_ = unsent_ - before + bytes;
+        if (bytes == 0) {
+            if (it != unsentBy_.end()) unsentBy_.erase(it);
+        } else if (it == unsentBy_.end()) {
+            unsentBy_.emplace(connection.id(), std::make_pair(bytes, connection.weak_from_this()));
+        } else {
+            it->second.first = bytes;
         }
-        peer->closeLater("the slowest reader while the servers' budget for unsent replies is spent");  // forgets it
+        while (unsent_ > settings_.unsentBudget && !unsentBy_.empty()) {
+            auto most = std::max_element(unsentBy_.begin(), unsentBy_.end(), [](const auto& a, const auto& b) {
+                return a.second.first < b.second.first;
+            });
+            unsent_ -= most->second.first;
+            if (auto peer = most->second.second.lock()) slowest.push_back(std::move(peer));
+            unsentBy_.erase(most);
+        }
     }
+    // Outside the lock: a close only marks the connection and posts to its strand.
+    for (const auto& peer : slowest)
+        peer->closeLater("the slowest reader while the servers' budget for unsent replies is spent");
 }
 
 void ConnectionGate::forget(const Connection& connection) {
+    std::lock_guard lock(mutex_);
     auto it = unsentBy_.find(connection.id());
     if (it == unsentBy_.end()) return;
     unsent_ -= it->second.first;
     unsentBy_.erase(it);
 }
 
-Connection::Connection(asio::ip::tcp::socket socket, ConnectionLimits limits, std::uint64_t id,
+Connection::Connection(asio::ip::tcp::socket socket, Strand strand, ConnectionLimits limits, std::uint64_t id,
                        ConnectionGate& gate, std::string remoteAddress)
-    : socket_(std::move(socket)),
+    : strand_(std::move(strand)),
+      socket_(std::move(socket)),
       limits_(limits),
       id_(id),
       gate_(gate),
       remoteAddress_(std::move(remoteAddress)),
       reader_(limits.maxFrameBytes),
-      idle_(socket_.get_executor()),
-      frameDeadline_(socket_.get_executor()),
-      loginDeadline_(socket_.get_executor()) {
+      idle_(strand_),
+      frameDeadline_(strand_),
+      loginDeadline_(strand_) {
     readBuffer_.resize(16 * 1024);
 }
 
 void Connection::start(FrameHandler onFrame, CloseHandler onClose) {
-    onFrame_ = std::move(onFrame);
-    onClose_ = std::move(onClose);
-    armIdle();
-    armLoginDeadline();
-    readMore();
+    asio::dispatch(strand_, [self = shared_from_this(), onFrame = std::move(onFrame),
+                             onClose = std::move(onClose)]() mutable {
+        self->onFrame_ = std::move(onFrame);
+        self->onClose_ = std::move(onClose);
+        if (!self->open_) return;
+        self->armIdle();
+        self->armLoginDeadline();
+        self->readMore();
+    });
 }
 
 void Connection::armLoginDeadline() {
     loginDeadline_.expires_after(limits_.loginDeadline);
     loginDeadline_.async_wait([weak = weak_from_this()](const asio::error_code& ec) {
         if (ec) return;
-        if (auto self = weak.lock(); self && !self->loggedIn_) self->close("no login in time");
+        if (auto self = weak.lock(); self && !self->loggedIn_) self->closeNow("no login in time");
     });
 }
 
@@ -107,7 +130,7 @@ void Connection::readMore() {
         self->reading_ = false;
         if (!self->open_) return;
         if (ec) {
-            self->close(ec == asio::error::eof ? "peer closed" : ec.message());
+            self->closeNow(ec == asio::error::eof ? "peer closed" : ec.message());
             return;
         }
         self->handleBytes(count);
@@ -120,10 +143,10 @@ void Connection::handleBytes(std::size_t count) {
     bool cut = false;
     while (open_) {
         auto frame = reader_.next();
-        if (reader_.oversize()) return close("frame above the size limit");
+        if (reader_.oversize()) return closeNow("frame above the size limit");
         if (!frame) break;
         // Counted as they arrive, even when their handling has to wait.
-        if (!withinRate()) return close("too many frames per second");
+        if (!withinRate()) return closeNow("too many frames per second");
         pending_.push_back(std::move(*frame));
         cut = true;
     }
@@ -131,18 +154,24 @@ void Connection::handleBytes(std::size_t count) {
     const auto partial = reader_.buffered();
     const bool withinBudget = gate_.holdPartial(partialBytes_, partial);
     partialBytes_ = partial;
-    if (!withinBudget) return close("the servers' budget for unfinished frames is spent");
+    if (!withinBudget) return closeNow("the servers' budget for unfinished frames is spent");
     armFrameDeadline(cut);
     dispatchPending();
 }
 
 void Connection::dispatchPending() {
-    auto self = shared_from_this();
-    while (open_ && !paused_ && !pending_.empty()) {
-        Frame frame = std::move(pending_.front());
-        pending_.pop_front();
-        onFrame_(self, std::move(frame));
-    }
+    if (!open_ || paused_ || handing_ || pending_.empty() || !onFrame_) return;
+    Frame frame = std::move(pending_.front());
+    pending_.pop_front();
+    handing_ = true;
+    onFrame_(shared_from_this(), std::move(frame));
+}
+
+void Connection::frameHandled() {
+    asio::post(strand_, [self = shared_from_this()] {
+        self->handing_ = false;
+        self->dispatchPending();
+    });
 }
 
 bool Connection::withinRate() {
@@ -158,7 +187,7 @@ void Connection::armIdle() {
     idle_.expires_after(loggedIn_ ? limits_.idleAfterLogin : limits_.idleBeforeLogin);
     idle_.async_wait([weak = weak_from_this()](const asio::error_code& ec) {
         if (ec) return;
-        if (auto self = weak.lock()) self->close("idle for too long");
+        if (auto self = weak.lock()) self->closeNow("idle for too long");
     });
 }
 
@@ -174,16 +203,18 @@ void Connection::armFrameDeadline(bool newFrame) {
     frameDeadline_.expires_after(limits_.frameDeadline);
     frameDeadline_.async_wait([weak = weak_from_this()](const asio::error_code& ec) {
         if (ec) return;
-        if (auto self = weak.lock()) self->close("a frame did not arrive in time");
+        if (auto self = weak.lock()) self->closeNow("a frame did not arrive in time");
     });
 }
 
 void Connection::setLoggedIn() {
-    if (loggedIn_ || !open_) return;
-    loggedIn_ = true;
-    gate_.loggedIn();
-    loginDeadline_.cancel();
-    armIdle();
+    asio::dispatch(strand_, [self = shared_from_this()] {
+        if (self->loggedIn_ || !self->open_) return;
+        self->loggedIn_ = true;
+        self->gate_.loggedIn();
+        self->loginDeadline_.cancel();
+        self->armIdle();
+    });
 }
 
 void Connection::pause() {
@@ -191,75 +222,90 @@ void Connection::pause() {
 }
 
 void Connection::resume() {
-    if (!paused_) return;
-    paused_ = false;
-    dispatchPending();
-    readMore();
+    if (!paused_.exchange(false)) return;
+    asio::post(strand_, [self = shared_from_this()] {
+        self->dispatchPending();
+        self->readMore();
+    });
 }
 
 void Connection::send(std::uint16_t main, std::uint16_t sub, std::string_view body) {
     if (!open_ || closing_) return;
-    if (queuedBytes_ + kFrameHeaderSize + body.size() > limits_.maxQueuedWriteBytes)
-        return closeLater("peer does not read its replies");
-    const auto before = queuedBytes_;
-    outgoing_ += encodeFrame(main, sub, body);
-    queuedBytes_ = outgoing_.size() + writing_.size();
-    queuedChanged(before);
-    if (!open_ || closing_ || !writing_.empty() || flushPosted_) return;
-    // The write waits for the end of this turn, so that the frames sent meanwhile go with it.
-    flushPosted_ = true;
-    asio::post(socket_.get_executor(), [self = shared_from_this()] {
-        self->flushPosted_ = false;
-        self->flush();
-    });
+    bool tooMuch = false;
+    bool post = false;
+    {
+        std::lock_guard lock(sendMutex_);
+        if (!open_ || closing_) return;
+        if (outgoing_.size() + writingBytes_ + kFrameHeaderSize + body.size() > limits_.maxQueuedWriteBytes) {
+            tooMuch = true;
+        } else {
+            outgoing_ += encodeFrame(main, sub, body);
+            gate_.holdUnsent(*this, outgoing_.size() + writingBytes_);
+            // The write waits for the strand's turn (or for the write under way), so that the frames sent
+            // meanwhile go with it.
+            post = !flushPosted_ && writingBytes_ == 0;
+            if (post) flushPosted_ = true;
+        }
+    }
+    if (tooMuch) return closeLater("peer does not read its replies");
+    if (post) asio::post(strand_, [self = shared_from_this()] { self->flush(); });
 }
 
 void Connection::send(std::uint16_t main, std::uint16_t sub, const google::protobuf::MessageLite& message) {
     send(main, sub, message.SerializeAsString());
 }
 
-void Connection::queuedChanged(std::size_t before) {
-    if (!closing_ && open_ && before != queuedBytes_) gate_.holdUnsent(*this, before, queuedBytes_);
-}
-
 void Connection::flush() {
-    if (!open_ || !writing_.empty() || outgoing_.empty()) return;
-    writing_.swap(outgoing_);
+    {
+        std::lock_guard lock(sendMutex_);
+        flushPosted_ = false;
+        if (!open_ || closing_ || writingBytes_ != 0 || outgoing_.empty()) return;
+        writing_.clear();
+        writing_.swap(outgoing_);
+        writingBytes_ = writing_.size();
+    }
     auto self = shared_from_this();
     asio::async_write(socket_, asio::buffer(writing_), [self](const asio::error_code& ec, std::size_t) {
         if (!self->open_) return;
-        if (ec) return self->close(ec.message());
-        const auto before = self->queuedBytes_;
-        self->writing_.clear();
-        self->queuedBytes_ = self->outgoing_.size();
-        self->queuedChanged(before);
+        if (ec) return self->closeNow(ec.message());
+        {
+            std::lock_guard lock(self->sendMutex_);
+            self->writingBytes_ = 0;
+            if (!self->closing_) self->gate_.holdUnsent(*self, self->outgoing_.size());
+        }
         self->flush();
     });
 }
 
 void Connection::closeLater(std::string_view reason) {
-    if (!open_ || closing_) return;
-    closing_ = true;
-    outgoing_.clear();
+    if (!open_ || closing_.exchange(true)) return;
     gate_.forget(*this);  // what is still unsent no longer counts
-    asio::post(socket_.get_executor(), [self = shared_from_this(), text = std::string(reason)] { self->close(text); });
+    asio::post(strand_, [self = shared_from_this(), text = std::string(reason)] { self->closeNow(text); });
 }
 
 void Connection::close(std::string_view reason) {
-    if (!open_) return;
-    open_ = false;
+    if (strand_.running_in_this_thread()) return closeNow(reason);
+    closing_ = true;  // nothing more goes out
+    asio::post(strand_, [self = shared_from_this(), text = std::string(reason)] { self->closeNow(text); });
+}
+
+void Connection::closeNow(std::string_view reason) {
+    if (!open_.exchange(false)) return;
     HC_LOG(Info) << "connection " << id_ << " closed: " << reason;
     asio::error_code ignored;
     idle_.cancel();
     frameDeadline_.cancel();
     loginDeadline_.cancel();
-    gate_.forget(*this);
     socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     socket_.close(ignored);
     gate_.holdPartial(partialBytes_, 0);
     partialBytes_ = 0;
     pending_.clear();  // the write in flight stays until its aborted write returns
-    outgoing_.clear();
+    {
+        std::lock_guard lock(sendMutex_);
+        outgoing_.clear();
+    }
+    gate_.forget(*this);
     if (onClose_) {
         auto handler = std::move(onClose_);
         handler(shared_from_this());

@@ -1,13 +1,19 @@
 #pragma once
 // One client connection: reads frames, enforces the limits on it, and gathers what it sends: every
-// frame sent within one turn of the io_context goes out in one write. Every member runs on the
-// io_context's thread.
+// frame sent while a write is under way or within one turn of its strand goes out in one write.
+//
+// Threads: the socket, its timers and the reading run on the connection's own strand. Its frames are
+// handed to the services' executor one at a time: the next waits until frameHandled() says the one
+// before is done, so a connection's requests are answered in order wherever they run. send(), close(),
+// closeLater(), pause(), resume() and setLoggedIn() may be called from any thread.
 #include <asio.hpp>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,7 +44,7 @@ struct ConnectionLimits {
 class Connection;
 
 // What all connections share: the connection counts, the memory of partly received frames and of
-// replies not yet sent. Lives on the io_context's thread.
+// replies not yet sent. Locked: every connection's strand uses it.
 class ConnectionGate {
 public:
     struct Settings {
@@ -57,15 +63,16 @@ public:
     void loggedIn();
     // Moves a connection's share of unfinished frames; false once the total is over the budget.
     bool holdPartial(std::size_t oldBytes, std::size_t newBytes);
-    // Moves a connection's share of unsent replies; over the budget, the connections with the most
+    // Sets a connection's share of unsent replies; over the budget, the connections with the most
     // unsent close until it holds again.
-    void holdUnsent(Connection& connection, std::size_t oldBytes, std::size_t newBytes);
+    void holdUnsent(Connection& connection, std::size_t bytes);
     void forget(const Connection& connection);
-    std::size_t open() const { return total_; }
+    std::size_t open() const;
     const Settings& settings() const { return settings_; }
 
 private:
     Settings settings_;
+    mutable std::mutex mutex_;
     std::size_t total_ = 0;
     std::size_t preLogin_ = 0;
     std::size_t partial_ = 0;
@@ -79,17 +86,25 @@ public:
     using FrameHandler = std::function<void(const std::shared_ptr<Connection>&, Frame&&)>;
     using CloseHandler = std::function<void(const std::shared_ptr<Connection>&)>;
 
-    Connection(asio::ip::tcp::socket socket, ConnectionLimits limits, std::uint64_t id, ConnectionGate& gate,
-               std::string remoteAddress);
+    using Strand = asio::strand<asio::io_context::executor_type>;
 
+    // The socket's executor is the connection's strand.
+    Connection(asio::ip::tcp::socket socket, Strand strand, ConnectionLimits limits, std::uint64_t id,
+               ConnectionGate& gate, std::string remoteAddress);
+
+    // onFrame runs on the connection's strand and hands the frame on; the connection gives it no other
+    // frame until frameHandled(). onClose runs once, on the strand, when the connection has closed.
     void start(FrameHandler onFrame, CloseHandler onClose);
+    // The frame handed on last is done with: the next may follow (unless paused).
+    void frameHandled();
     void send(std::uint16_t main, std::uint16_t sub, std::string_view body = {});
     void send(std::uint16_t main, std::uint16_t sub, const google::protobuf::MessageLite& message);
     void send(MessagePair pair, std::string_view body = {}) { send(pair.first, pair.second, body); }
     void send(MessagePair pair, const google::protobuf::MessageLite& message) {
         send(pair.first, pair.second, message);
     }
-    // Drops the connection at once; the reason goes to the log.
+    // Drops the connection (at once on its strand, else as soon as the strand runs it; nothing is sent
+    // after the call); the reason goes to the log.
     void close(std::string_view reason);
     // Sends nothing more and closes on the next turn, so that whoever is sending (a table's loop over its
     // players) does not see its players leave under it.
@@ -101,11 +116,13 @@ public:
     void resume();
 
     std::uint64_t id() const { return id_; }
-    bool isOpen() const { return open_; }
+    bool isOpen() const { return open_ && !closing_; }
     bool isLoggedIn() const { return loggedIn_; }
     const std::string& remoteAddress() const { return remoteAddress_; }
+    const Strand& strand() const { return strand_; }
 
 private:
+    void closeNow(std::string_view reason);
     void readMore();
     void handleBytes(std::size_t count);
     void dispatchPending();
@@ -115,8 +132,8 @@ private:
     void armLoginDeadline();
     // Everything sent since the last write goes out in one.
     void flush();
-    void queuedChanged(std::size_t before);
 
+    Strand strand_;
     asio::ip::tcp::socket socket_;
     ConnectionLimits limits_;
     std::uint64_t id_;
@@ -125,21 +142,23 @@ private:
     FrameReader reader_;
     std::string readBuffer_;
     std::deque<Frame> pending_;
+    bool handing_ = false;  // a frame is with its handler
+    std::mutex sendMutex_;  // outgoing_, writingBytes_, flushPosted_
     std::string outgoing_;  // frames waiting for the next write
-    std::string writing_;   // the write in flight
+    std::size_t writingBytes_ = 0;
     bool flushPosted_ = false;
-    bool closing_ = false;
-    std::size_t queuedBytes_ = 0;
+    std::string writing_;   // the write in flight (on the strand)
+    std::atomic<bool> closing_{false};
     std::size_t partialBytes_ = 0;  // this connection's share in the gate
     FrameHandler onFrame_;
     CloseHandler onClose_;
     asio::steady_timer idle_;
     asio::steady_timer frameDeadline_;
     asio::steady_timer loginDeadline_;
-    bool open_ = true;
+    std::atomic<bool> open_{true};
     bool reading_ = false;
-    bool paused_ = false;
-    bool loggedIn_ = false;
+    std::atomic<bool> paused_{false};
+    std::atomic<bool> loggedIn_{false};
     bool deadlineArmed_ = false;
     std::chrono::steady_clock::time_point windowStart_{};
     int framesInWindow_ = 0;

@@ -32,9 +32,7 @@ constexpr int Other = 9;
 }  // namespace
 
 GameLoginService::GameLoginService(ServerContext& context, PlayerService& players)
-    : context_(context),
-      players_(players),
-      services_{context.store, context.rooms, context.io, context.config.clock} {}
+    : context_(context), players_(players) {}
 
 void GameLoginService::registerWith(Router& router) {
     router.on(CommonMsgDefine::LoginByUserIDRequest_151_0,

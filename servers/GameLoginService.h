@@ -37,7 +37,6 @@ private:
 
     ServerContext& context_;
     PlayerService& players_;
-    GameServices services_;
     std::map<int, std::shared_ptr<GameTable>> tables_;
     std::map<std::uint64_t, GamePlayer> seated_;  // by game connection
     std::map<std::uint64_t, std::int64_t> tickets_;

@@ -8,14 +8,13 @@
 #include <memory>
 #include <string>
 
+#include <asio/strand.hpp>
+#include <asio/io_context.hpp>
+
 #include "servers/Clock.h"
 #include "servers/Connection.h"
 #include "servers/RoomTable.h"
 #include "servers/Store.h"
-
-namespace asio {
-class io_context;
-}
 
 namespace servers {
 
@@ -42,12 +41,14 @@ public:
     virtual void tick() {}
 };
 
-// What a game may use: the accounts (for coins: save a changed copy), the rooms, the io_context for
-// its timers and the servers' clock, which its rounds follow. Everything runs on the io_context's thread.
+// What a game may use: the accounts (coins through a StakeJournal), the rooms, the table's strand and
+// the servers' clock, which its rounds follow. Every call into the table (playerEntered, message,
+// playerLeft, tick) runs on `strand`, and so must its timers (make them on it): then nothing of the
+// table's state is touched by two threads. GamePlayer::send may be called from there.
 struct GameServices {
     Store& store;
     const RoomTable& rooms;
-    asio::io_context& io;
+    asio::strand<asio::io_context::executor_type> strand;
     Clock clock = systemClock();
     std::uint64_t seed = 0;  // the games' dealing; 0: a seed of their own
 };

@@ -5,7 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <future>
 
 #include "engine/base/Log.h"
 
@@ -49,9 +51,18 @@ void ThrottledLog::warn(const std::string& text) {
     kept_ = 0;
 }
 
-Listener::Listener(asio::io_context& io, const std::string& bindAddress, std::uint16_t port,
-                   ConnectionLimits limits, ConnectionGate& gate, const Router& router, std::string name)
-    : acceptor_(io), backOff_(io), limits_(limits), gate_(gate), router_(router), name_(std::move(name)) {
+Listener::Listener(asio::io_context& io, Connection::Strand services, const std::string& bindAddress,
+                   std::uint16_t port, ConnectionLimits limits, ConnectionGate& gate, const Router& router,
+                   std::string name)
+    : io_(io),
+      strand_(asio::make_strand(io)),
+      services_(std::move(services)),
+      acceptor_(strand_),
+      backOff_(strand_),
+      limits_(limits),
+      gate_(gate),
+      router_(router),
+      name_(std::move(name)) {
     const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(bindAddress), port);
     acceptor_.open(endpoint.protocol());
     acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true));
@@ -67,7 +78,8 @@ Listener::~Listener() {
 }
 
 void Listener::acceptNext() {
-    acceptor_.async_accept([this](const asio::error_code& ec, asio::ip::tcp::socket socket) {
+    auto strand = asio::make_strand(io_);
+    acceptor_.async_accept(strand, [this, strand](const asio::error_code& ec, asio::ip::tcp::socket socket) {
         if (ec == asio::error::operation_aborted || !acceptor_.is_open()) return;
         if (ec) {
             acceptLog_.warn(name_ + " accept failed: " + ec.message());
@@ -88,14 +100,26 @@ void Listener::acceptNext() {
         socket.set_option(asio::ip::tcp::no_delay(true), addressError);
         // Connection ids are unique across listeners, so services can key their state by them.
         const auto id = (static_cast<std::uint64_t>(port_) << 40) | nextId_++;
-        auto connection = std::make_shared<Connection>(std::move(socket), limits_, id, gate_, address);
-        connections_[id] = connection;
-        connection->start([this](const ConnectionPtr& c, Frame&& frame) { router_.dispatch(c, frame); },
-                          [this](const ConnectionPtr& c) {
-                              gate_.release(c->remoteAddress(), c->isLoggedIn());
-                              router_.closed(c);
-                              connections_.erase(c->id());
-                          });
+        auto connection = std::make_shared<Connection>(std::move(socket), strand, limits_, id, gate_, address);
+        {
+            std::lock_guard lock(connectionsMutex_);
+            connections_[id] = connection;
+        }
+        const Router* router = &router_;
+        connection->start(
+            [router, services = services_](const ConnectionPtr& c, Frame&& frame) {
+                asio::post(services, [router, c, frame = std::move(frame)] {
+                    router->dispatch(c, frame);
+                    c->frameHandled();
+                });
+            },
+            [this, router](const ConnectionPtr& c) {
+                gate_.release(c->remoteAddress(), c->isLoggedIn());
+                asio::post(services_, [router, c] { router->closed(c); });
+                std::lock_guard lock(connectionsMutex_);
+                connections_.erase(c->id());
+                connectionGone_.notify_all();
+            });
         acceptNext();
     });
 }
@@ -122,17 +146,27 @@ void Listener::acceptLater() {
 }
 
 void Listener::stop() {
-    asio::error_code ignored;
-    acceptor_.close(ignored);
-    backOff_.cancel();
+    std::promise<void> stopped;
+    asio::post(strand_, [this, &stopped] {
+        asio::error_code ignored;
+        acceptor_.close(ignored);
+        backOff_.cancel();
+        stopped.set_value();
+    });
+    stopped.get_future().wait();
     closeConnections("server stopping");
 }
 
 void Listener::closeConnections(const char* reason) {
-    auto open = connections_;
-    for (auto& [id, connection] : open)
+    std::unique_lock lock(connectionsMutex_);
+    const auto open = connections_;
+    lock.unlock();
+    for (const auto& [id, connection] : open)
         connection->close(reason);
-    connections_.clear();
+    lock.lock();
+    connectionGone_.wait(lock, [&] {
+        return std::none_of(open.begin(), open.end(), [this](const auto& c) { return connections_.count(c.first) > 0; });
+    });
 }
 
 }  // namespace servers

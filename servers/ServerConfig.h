@@ -66,7 +66,8 @@ struct ServerConfig {
     RateSetting recoveryTries{10, 20};    // password recoveries per address
     RateSetting guestRegistrations{30, 30};  // new guests per address
     std::chrono::seconds refusalLogInterval{60};  // refused logins and codes: one log line of counts each
-    int hashingThreads = 2;               // password hashing, off the network thread
+    int hashingThreads = 2;               // password hashing, off the services' strand
+    int ioThreads = 0;                    // the network's pool; 0: one a core, 2 to 8
     std::int64_t guestStartScore = 100000;
     std::size_t maxAccounts = 200000;  // 0: no limit; a new guest beyond it is told (99, 0) code 11
     // Test switches: a request on one of these pairs is answered with the code given, whatever the facts.

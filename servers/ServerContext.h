@@ -1,6 +1,6 @@
 #pragma once
 // What the services share: settings, accounts, rooms, prices and the logon sessions. Lives on the
-// io_context's thread; nothing here is locked.
+// services' strand (`services`): every service handler runs there, so nothing here is locked.
 #include <asio.hpp>
 #include <optional>
 
@@ -17,9 +17,10 @@ struct ServerContext {
     ServerContext(ServerConfig configValue, asio::io_context& ioContext)
         : config(std::move(configValue)),
           io(ioContext),
+          services(asio::make_strand(ioContext)),
           store(config.dataDir),
           prices(config.priceTableFile.empty() ? PriceTable() : PriceTable::fromFile(config.priceTableFile)),
-          workers(ioContext, config.hashingThreads) {}
+          workers(services, config.hashingThreads) {}
 
     std::optional<int> forcedResult(MessagePair pair) const {
         auto it = config.forcedResults.find(pair);
@@ -30,6 +31,7 @@ struct ServerContext {
 
     ServerConfig config;
     asio::io_context& io;
+    Connection::Strand services;
     Store store;
     RoomTable rooms;
     PriceTable prices;

@@ -39,13 +39,15 @@ struct ServerSuite::Impl {
         games.registerWith(gameRouter);
     }
 
-    // Runs the job on the io thread and waits for it (from any other thread).
-    void runOnIo(std::function<void()> job) {
+    // Runs the job on the executor and waits for it (from a thread outside the io pool).
+    template <class Executor>
+    static void runOn(const Executor& executor, std::function<void()> job) {
         std::packaged_task<void()> task(std::move(job));
         auto done = task.get_future();
-        asio::post(io, [&task] { task(); });
+        asio::post(executor, [&task] { task(); });
         done.get();
     }
+    void runOnIo(std::function<void()> job) { runOn(context.services, std::move(job)); }
 
     void pushRecharge(std::int64_t userId, std::int64_t coins) {
         auto connection = context.sessions.connectionOf(userId);
@@ -69,7 +71,7 @@ struct ServerSuite::Impl {
     std::optional<Listener> logonListener;
     std::optional<Listener> gameListener;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
-    std::thread ioThread;
+    std::vector<std::thread> ioThreads;
     ServerPorts ports;
     bool running = false;
     bool started = false;
@@ -91,7 +93,7 @@ ServerPorts ServerSuite::start() {
     if (d.started) throw std::logic_error("a ServerSuite starts once; make a new one to restart");
     d.started = true;
     d.context.store.open();
-    GameServices services{d.context.store, d.context.rooms, d.io, d.context.config.clock,
+    GameServices services{d.context.store, d.context.rooms, d.context.services, d.context.config.clock,
                           d.context.config.gameSeed};
     // The bull and slot rooms have their stand-in tables unless a test brings its own.
     const int bull = RoomTable::gameTypeIdOf("brnn");
@@ -124,21 +126,27 @@ ServerPorts ServerSuite::start() {
     d.connectionGate.emplace(gateSettings);
     HC_LOG(Info) << "servers: up to " << d.connectionGate->settings().maxConnections << " connections, "
                  << d.connectionGate->settings().maxPreLogin << " of them before a login";
-    d.logonListener.emplace(d.io, config.bindAddress, config.logonPort, limits, *d.connectionGate, d.logonRouter, "logon");
-    d.gameListener.emplace(d.io, config.bindAddress, config.gamePort, limits, *d.connectionGate, d.gameRouter, "game");
+    d.logonListener.emplace(d.io, d.context.services, config.bindAddress, config.logonPort, limits,
+                            *d.connectionGate, d.logonRouter, "logon");
+    d.gameListener.emplace(d.io, d.context.services, config.bindAddress, config.gamePort, limits,
+                           *d.connectionGate, d.gameRouter, "game");
     d.ports.logon = d.logonListener->port();
     d.ports.game = d.gameListener->port();
     d.work.emplace(asio::make_work_guard(d.io));
-    d.ioThread = std::thread([&d] {
-        for (;;) {
-            try {
-                d.io.run();
-                return;
-            } catch (const std::exception& e) {
-                HC_LOG(Error) << "servers: " << e.what();
+    int threads = config.ioThreads;
+    if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
+    for (int i = 0; i < threads; ++i) {
+        d.ioThreads.emplace_back([&d] {
+            for (;;) {
+                try {
+                    d.io.run();
+                    return;
+                } catch (const std::exception& e) {
+                    HC_LOG(Error) << "servers: " << e.what();
+                }
             }
-        }
-    });
+        });
+    }
     d.running = true;
     try {
         d.ports.http = d.web.start(config.bindAddress, config.httpPort);
@@ -160,13 +168,16 @@ void ServerSuite::stop() {
     if (!d.running) return;
     d.running = false;
     d.web.stop();
-    d.runOnIo([&d] {
-        d.logonListener->stop();
-        d.gameListener->stop();
-    });
+    // Every connection closes on its strand; their close handlers (a player leaving his table) then run
+    // on the services' strand before the pool stops.
+    d.logonListener->stop();
+    d.gameListener->stop();
+    d.runOnIo([] {});
     d.work.reset();
     d.io.stop();
-    d.ioThread.join();
+    for (auto& thread : d.ioThreads)
+        thread.join();
+    d.ioThreads.clear();
     d.logonListener.reset();
     d.gameListener.reset();
     d.io.restart();
@@ -213,10 +224,9 @@ void ServerSuite::broadcast(int msgType, const std::string& text) {
 void ServerSuite::dropConnections() {
     auto& d = *impl_;
     if (!d.running) return;
-    d.runOnIo([&d] {
-        d.logonListener->closeConnections("dropped on request");
-        d.gameListener->closeConnections("dropped on request");
-    });
+    d.logonListener->closeConnections("dropped on request");
+    d.gameListener->closeConnections("dropped on request");
+    d.runOnIo([] {});  // the close handlers have run
 }
 
 void ServerSuite::pushOperationError(std::int64_t userId, int code) {

@@ -22,9 +22,9 @@ std::string paymentSignature(const std::string& secret, const std::string& order
 
 class WebService {
 public:
-    // Runs a job on the io_context's thread and waits for it; the only way HTTP handlers touch state.
+    // Runs a job on the services' strand and waits for it; the only way HTTP handlers touch state.
     using RunOnIo = std::function<void(std::function<void()>)>;
-    // Pushes (1, 2) to the player's logon connection; runs on the io thread.
+    // Pushes (1, 2) to the player's logon connection; runs on the services' strand.
     using RechargePush = std::function<void(std::int64_t userId, std::int64_t coins)>;
 
     WebService(ServerContext& context, RunOnIo runOnIo, RechargePush push);

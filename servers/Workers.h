@@ -1,6 +1,6 @@
 #pragma once
-// Threads for work too slow for the network thread (password hashing). A request handed over pauses
-// its connection: its later frames wait, and the answer is made on the network thread again.
+// Threads for work too slow for the services' strand (password hashing). A request handed over pauses
+// its connection: its later frames wait, and the answer is made on the services' strand again.
 #include <asio.hpp>
 #include <functional>
 #include <memory>
@@ -14,10 +14,11 @@ namespace servers {
 
 class Workers {
 public:
-    Workers(asio::io_context& io, int threads) : io_(io), pool_(static_cast<std::size_t>(std::max(1, threads))) {}
+    Workers(Connection::Strand services, int threads)
+        : services_(std::move(services)), pool_(static_cast<std::size_t>(std::max(1, threads))) {}
     ~Workers() { pool_.join(); }
 
-    // Runs work on a worker, then done(result) on the network thread, unless the connection closed
+    // Runs work on a worker, then done(result) on the services' strand, unless the connection closed
     // meanwhile. A failure in either closes the connection as the router would.
     template <class Result>
     void run(const ConnectionPtr& connection, std::function<Result()> work, std::function<void(Result)> done) {
@@ -30,7 +31,7 @@ public:
             } catch (const std::exception& e) {
                 failure = e.what();
             }
-            asio::post(io_, [connection, result, failure, done = std::move(done)] {
+            asio::post(services_, [connection, result, failure, done = std::move(done)] {
                 if (!connection->isOpen()) return;
                 try {
                     if (!*result) throw std::runtime_error(failure);
@@ -47,7 +48,7 @@ public:
     }
 
 private:
-    asio::io_context& io_;
+    Connection::Strand services_;
     asio::thread_pool pool_;
 };
 

@@ -63,7 +63,7 @@ BullTable::BullTable(GameServices& services, bull::BullSettings settings)
             [this](std::int64_t userId, MessagePair pair, const std::string& body) {
                 send(userId, pair, body);
             }),
-      ticker_(services.io) {
+      ticker_(services.strand) {
     game_.start(services_.clock());
     arm();
 }

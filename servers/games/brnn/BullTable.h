@@ -25,7 +25,7 @@ public:
     void playerLeft(const GamePlayer& player) override;
     void tick() override;
 
-    // For tests, from any thread: the job runs on the servers' thread before the next tick's steps
+    // For tests, from any thread: the job runs on the table's strand before the next tick's steps
     // (ServerSuite::tick() runs one at once). Knobs: scriptDeal, forceCode, dropNextReply, forcePhase.
     using Job = std::function<void(bull::BullGame&, bull::TimePoint now)>;
     void post(Job job);
