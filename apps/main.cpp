@@ -147,6 +147,9 @@ int main(int argc, char** argv) {
     if (!options.server) {
         servers::ServerConfig config;
         config.dataDir = options.dataDir / "servers";
+        // One player: one io thread answers him in the order and the writes of a request's turn, which
+        // a run on the virtual clock counts on (the next step waits only for the first answer).
+        config.ioThreads = 1;
         // A headless run moves faster than the wall: the stand-ins keep its time.
         if (headless) {
             config.clock = clock.serverClock();

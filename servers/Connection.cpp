@@ -87,6 +87,35 @@ void ConnectionGate::forget(const Connection& connection) {
     unsentBy_.erase(it);
 }
 
+namespace {
+
+struct Gathered {
+    int depth = 0;
+    std::vector<std::shared_ptr<Connection>> connections;
+};
+thread_local Gathered gathered;
+
+}  // namespace
+
+SendGathering::SendGathering() : outermost_(gathered.depth++ == 0) {}
+
+SendGathering::~SendGathering() {
+    --gathered.depth;
+    if (!outermost_) return;
+    auto connections = std::move(gathered.connections);
+    gathered.connections.clear();
+    for (auto& connection : connections)
+        asio::post(connection->strand(), [connection] { connection->flush(); });
+}
+
+bool SendGathering::active() {
+    return gathered.depth > 0;
+}
+
+void SendGathering::add(std::shared_ptr<Connection> connection) {
+    gathered.connections.push_back(std::move(connection));
+}
+
 Connection::Connection(asio::ip::tcp::socket socket, Strand strand, ConnectionLimits limits, std::uint64_t id,
                        ConnectionGate& gate, std::string remoteAddress)
     : strand_(std::move(strand)),
@@ -161,14 +190,16 @@ void Connection::handleBytes(std::size_t count) {
 
 void Connection::dispatchPending() {
     if (!open_ || paused_ || handing_ || pending_.empty() || !onFrame_) return;
-    Frame frame = std::move(pending_.front());
-    pending_.pop_front();
     handing_ = true;
-    onFrame_(shared_from_this(), std::move(frame));
+    onFrame_(shared_from_this(), pending_);
 }
 
-void Connection::frameHandled() {
-    asio::post(strand_, [self = shared_from_this()] {
+void Connection::frameHandled(std::vector<Frame> unhandled) {
+    asio::post(strand_, [self = shared_from_this(), unhandled = std::move(unhandled)]() mutable {
+        if (self->open_) {
+            for (auto it = unhandled.rbegin(); it != unhandled.rend(); ++it)
+                self->pending_.push_front(std::move(*it));
+        }
         self->handing_ = false;
         self->dispatchPending();
     });
@@ -241,14 +272,16 @@ void Connection::send(std::uint16_t main, std::uint16_t sub, std::string_view bo
         } else {
             outgoing_ += encodeFrame(main, sub, body);
             gate_.holdUnsent(*this, outgoing_.size() + writingBytes_);
-            // The write waits for the strand's turn (or for the write under way), so that the frames sent
-            // meanwhile go with it.
+            // The write waits for the strand's turn (or for the write under way, or for the sender's
+            // gathering), so that the frames sent meanwhile go with it.
             post = !flushPosted_ && writingBytes_ == 0;
             if (post) flushPosted_ = true;
         }
     }
     if (tooMuch) return closeLater("peer does not read its replies");
-    if (post) asio::post(strand_, [self = shared_from_this()] { self->flush(); });
+    if (!post) return;
+    if (SendGathering::active()) return SendGathering::add(shared_from_this());
+    asio::post(strand_, [self = shared_from_this()] { self->flush(); });
 }
 
 void Connection::send(std::uint16_t main, std::uint16_t sub, const google::protobuf::MessageLite& message) {

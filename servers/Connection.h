@@ -3,9 +3,10 @@
 // frame sent while a write is under way or within one turn of its strand goes out in one write.
 //
 // Threads: the socket, its timers and the reading run on the connection's own strand. Its frames are
-// handed to the services' executor one at a time: the next waits until frameHandled() says the one
-// before is done, so a connection's requests are answered in order wherever they run. send(), close(),
-// closeLater(), pause(), resume() and setLoggedIn() may be called from any thread.
+// handed on in runs (those that arrived together and go to the same place): the next run waits until
+// frameHandled() says the one before is done, so a connection's requests are answered in order wherever
+// they run. send(), close(), closeLater(), pause(), resume() and setLoggedIn() may be called from any
+// thread; while a SendGathering lives on the sending thread, its frames wait for its end.
 #include <asio.hpp>
 #include <atomic>
 #include <chrono>
@@ -17,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "servers/Frame.h"
 
@@ -42,6 +44,21 @@ struct ConnectionLimits {
 };
 
 class Connection;
+
+// Frames sent on this thread while one lives go out when the outermost ends, every connection's in one
+// write: a job's reply and the pushes it causes travel together, as they did on one thread.
+class SendGathering {
+public:
+    SendGathering();
+    ~SendGathering();
+    SendGathering(const SendGathering&) = delete;
+    SendGathering& operator=(const SendGathering&) = delete;
+    static bool active();
+    static void add(std::shared_ptr<Connection> connection);
+
+private:
+    bool outermost_;
+};
 
 // What all connections share: the connection counts, the memory of partly received frames and of
 // replies not yet sent. Locked: every connection's strand uses it.
@@ -83,7 +100,8 @@ private:
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    using FrameHandler = std::function<void(const std::shared_ptr<Connection>&, Frame&&)>;
+    // Takes a run of frames from the front of `pending` (at least one) and hands it on.
+    using FrameHandler = std::function<void(const std::shared_ptr<Connection>&, std::deque<Frame>& pending)>;
     using CloseHandler = std::function<void(const std::shared_ptr<Connection>&)>;
 
     using Strand = asio::strand<asio::io_context::executor_type>;
@@ -92,11 +110,13 @@ public:
     Connection(asio::ip::tcp::socket socket, Strand strand, ConnectionLimits limits, std::uint64_t id,
                ConnectionGate& gate, std::string remoteAddress);
 
-    // onFrame runs on the connection's strand and hands the frame on; the connection gives it no other
-    // frame until frameHandled(). onClose runs once, on the strand, when the connection has closed.
+    // onFrame runs on the connection's strand and hands a run of frames on; the connection gives it no
+    // more until frameHandled(). onClose runs once, on the strand, when the connection has closed.
     void start(FrameHandler onFrame, CloseHandler onClose);
-    // The frame handed on last is done with: the next may follow (unless paused).
-    void frameHandled();
+    // The run handed on last is done with, but for `unhandled` (its tail, left when the connection was
+    // paused): those come first again, and the next run may follow (unless paused).
+    void frameHandled(std::vector<Frame> unhandled = {});
+    bool isPaused() const { return paused_; }
     void send(std::uint16_t main, std::uint16_t sub, std::string_view body = {});
     void send(std::uint16_t main, std::uint16_t sub, const google::protobuf::MessageLite& message);
     void send(MessagePair pair, std::string_view body = {}) { send(pair.first, pair.second, body); }
@@ -122,6 +142,7 @@ public:
     const Strand& strand() const { return strand_; }
 
 private:
+    friend class SendGathering;
     void closeNow(std::string_view reason);
     void readMore();
     void handleBytes(std::size_t count);
@@ -142,11 +163,11 @@ private:
     FrameReader reader_;
     std::string readBuffer_;
     std::deque<Frame> pending_;
-    bool handing_ = false;  // a frame is with its handler
+    bool handing_ = false;  // a run of frames is with its handler
     std::mutex sendMutex_;  // outgoing_, writingBytes_, flushPosted_
     std::string outgoing_;  // frames waiting for the next write
     std::size_t writingBytes_ = 0;
-    bool flushPosted_ = false;
+    bool flushPosted_ = false;  // or waiting for a SendGathering's end
     std::string writing_;   // the write in flight (on the strand)
     std::atomic<bool> closing_{false};
     std::size_t partialBytes_ = 0;  // this connection's share in the gate

@@ -53,6 +53,7 @@ void GameLoginService::registerWith(Router& router) {
             gameMessage(c, main, sub, b);
         });
     }
+    router.direct([this](const ConnectionPtr& c, std::deque<Frame>& pending) { return direct(c, pending); });
     router.onClose([this](const ConnectionPtr& c) {
         leave(c);
         tickets_.erase(c->id());
@@ -77,13 +78,63 @@ void GameLoginService::endSession(std::int64_t userId, std::int64_t keepTicket, 
     }
 }
 
-void GameLoginService::registerGame(int gameTypeId, std::shared_ptr<GameTable> table) {
-    tables_[gameTypeId] = std::move(table);
+void GameLoginService::registerGame(int gameTypeId, std::shared_ptr<GameTable> table, Strand strand) {
+    tables_.insert_or_assign(gameTypeId, Served{std::move(table), std::move(strand)});
 }
 
-void GameLoginService::tick() {
-    for (auto& [id, table] : tables_)
-        table->tick();
+std::vector<GameLoginService::Served> GameLoginService::tables() const {
+    std::vector<Served> all;
+    for (const auto& [id, served] : tables_)
+        all.push_back(served);
+    return all;
+}
+
+namespace {
+
+// A frame for the player's table: every game frame but the common part's own pairs.
+bool forTable(const Frame& frame) {
+    if (frame.main == kMainGameOwn) return true;
+    if (frame.main != kMainGameCommon) return false;
+    const MessagePair pair{frame.main, frame.sub};
+    return pair != CommonMsgDefine::LoginByUserIDRequest_151_0 && pair != RequestLogout_151_1 &&
+           pair != CommonMsgDefine::CallReplyCharityInfo_151_16 && pair != CommonMsgDefine::CallReplyGetCharity_151_17;
+}
+
+// Gives the frame to the table; a refusal closes the connection as the router would. On the table's strand.
+void messageTable(GameTable& table, const GamePlayer& player, const ConnectionPtr& connection, const Frame& frame) {
+    try {
+        table.message(player, frame.main, frame.sub, frame.body);
+    } catch (const BadRequest& e) {
+        connection->close(e.what());
+    } catch (const std::exception& e) {
+        HC_LOG(Error) << "game table failed on (" << frame.main << ", " << frame.sub << "): " << e.what();
+        connection->close("handler failure");
+    }
+}
+
+}  // namespace
+
+bool GameLoginService::direct(const ConnectionPtr& connection, std::deque<Frame>& pending) {
+    if (!forTable(pending.front())) return false;
+    std::lock_guard lock(routesMutex_);
+    auto it = routes_.find(connection->id());
+    if (it == routes_.end()) return false;
+    // The player's game frames that came together go to his table in one job, in order.
+    std::vector<Frame> run;
+    while (!pending.empty() && forTable(pending.front())) {
+        run.push_back(std::move(pending.front()));
+        pending.pop_front();
+    }
+    asio::post(it->second.served.strand, [table = it->second.served.table, player = it->second.player, connection,
+                                          run = std::move(run)] {
+        SendGathering gathering;
+        for (const auto& frame : run) {
+            if (!connection->isOpen()) break;
+            messageTable(*table, player, connection, frame);
+        }
+        connection->frameHandled();
+    });
+    return true;
 }
 
 int GameLoginService::admission(const Account& account, const Room& room, const std::string& password,
@@ -110,7 +161,7 @@ int GameLoginService::admission(const Account& account, const Room& room, const 
 void GameLoginService::login(const ConnectionPtr& connection, const std::string& body) {
     const auto request = parseBody<common::message::LoginByUserIDRequest>(body);
     common::message::ReplyPlayerDetailInfo reply;
-    const auto* account = context_.store.find(request.userid());
+    const auto account = context_.store.find(request.userid());
     const auto* room = context_.rooms.find(request.kindid(), request.serverid());
     int code = EntryCode::Other;
     if (auto forced = context_.forcedResult(CommonMsgDefine::LoginByUserIDRequest_151_0)) {
@@ -131,14 +182,24 @@ void GameLoginService::login(const ConnectionPtr& connection, const std::string&
     }
     leave(connection);  // a new room replaces the old one on this connection
     fillPlayerRecord(*account, reply);
-    connection->send(CommonMsgDefine::ReplyPlayerDetailInfo_151_0, reply);
     connection->setLoggedIn();
     const GamePlayer player{account->userId, room, connection};
     seated_[connection->id()] = player;
     seatsOf_[account->userId].insert(connection->id());
     if (const auto* session = context_.sessions.sessionOf(account->userId)) tickets_[connection->id()] = session->ticket;
-    if (auto table = tables_.find(room->gameTypeId); table != tables_.end())
-        table->second->playerEntered(player);
+    auto table = tables_.find(room->gameTypeId);
+    if (table == tables_.end()) {
+        connection->send(CommonMsgDefine::ReplyPlayerDetailInfo_151_0, reply);
+        return;
+    }
+    std::lock_guard lock(routesMutex_);
+    routes_.insert_or_assign(connection->id(), Route{table->second, player});
+    // The answer goes from the table's strand, with the table's snapshot right behind it in one write.
+    asio::post(table->second.strand, [table = table->second.table, player, connection, reply = std::move(reply)] {
+        SendGathering gathering;
+        connection->send(CommonMsgDefine::ReplyPlayerDetailInfo_151_0, reply);
+        table->playerEntered(player);
+    });
 }
 
 void GameLoginService::logout(const ConnectionPtr& connection) {
@@ -157,13 +218,19 @@ void GameLoginService::leave(const ConnectionPtr& connection) {
         mine->second.erase(connection->id());
         if (mine->second.empty()) seatsOf_.erase(mine);
     }
-    if (auto table = tables_.find(player.room->gameTypeId); table != tables_.end())
-        table->second->playerLeft(player);
+    if (auto table = tables_.find(player.room->gameTypeId); table != tables_.end()) {
+        std::lock_guard lock(routesMutex_);
+        routes_.erase(connection->id());
+        asio::post(table->second.strand, [table = table->second.table, player] {
+            SendGathering gathering;
+            table->playerLeft(player);
+        });
+    }
 }
 
-const Account& GameLoginService::seatedAccount(const ConnectionPtr& connection) {
+Account GameLoginService::seatedAccount(const ConnectionPtr& connection) {
     auto it = seated_.find(connection->id());
-    const auto* account = it == seated_.end() ? nullptr : context_.store.find(it->second.userId);
+    const auto account = it == seated_.end() ? nullptr : context_.store.find(it->second.userId);
     if (!account) throw BadRequest("game request before the game login");
     return *account;
 }
@@ -174,8 +241,15 @@ void GameLoginService::gameMessage(const ConnectionPtr& connection, std::uint16_
     if (it == seated_.end()) throw BadRequest("game message before the game login");
     auto table = tables_.find(it->second.room->gameTypeId);
     if (table == tables_.end()) throw BadRequest("no game serves this room");
-    const auto player = it->second;  // the table may make the player leave
-    table->second->message(player, main, sub, body);
+    // Seated players' frames normally go straight to the table; this one came by the services' strand.
+    std::lock_guard lock(routesMutex_);
+    connection->pause();  // its next frame waits for the table, as a direct one would
+    asio::post(table->second.strand, [table = table->second.table, player = it->second, connection,
+                                       frame = Frame{main, sub, body}] {
+        SendGathering gathering;
+        messageTable(*table, player, connection, frame);
+        connection->resume();
+    });
 }
 
 }  // namespace servers

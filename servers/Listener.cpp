@@ -107,11 +107,8 @@ void Listener::acceptNext() {
         }
         const Router* router = &router_;
         connection->start(
-            [router, services = services_](const ConnectionPtr& c, Frame&& frame) {
-                asio::post(services, [router, c, frame = std::move(frame)] {
-                    router->dispatch(c, frame);
-                    c->frameHandled();
-                });
+            [router, services = services_](const ConnectionPtr& c, std::deque<Frame>& pending) {
+                router->handOn(c, pending, services);
             },
             [this, router](const ConnectionPtr& c) {
                 gate_.release(c->remoteAddress(), c->isLoggedIn());

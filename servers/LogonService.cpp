@@ -72,7 +72,7 @@ void LogonService::guestLogin(const ConnectionPtr& connection, const std::string
     if (request.loginpass() != context_.config.defaultPassword) {
         return refuseLogin(connection, answer, LoginCode::WrongPassword, "wrong default password");
     }
-    const auto* account = context_.store.findByGuestAccount(request.account());
+    auto account = context_.store.findByGuestAccount(request.account());
     const auto limit = context_.config.maxAccounts;
     if (!account && !guestRate_.take(connection->remoteAddress(), context_.config.clock())) {
         return refuseLogin(connection, answer, LoginCode::Other, "too many new guests from the address");
@@ -87,16 +87,19 @@ void LogonService::guestLogin(const ConnectionPtr& connection, const std::string
         Account draft;
         draft.guestAccount = request.account();
         draft.machineId = request.machineid();
-        draft.nickName = "游客" + std::to_string(context_.store.nextUserId());
         draft.gender = request.gender() == 1 ? 1 : 2;
         draft.faceId = std::clamp(request.faceid(), 1, 5);
         draft.score = context_.config.guestStartScore;
-        account = &context_.store.create(std::move(draft));
+        account = context_.store.create(std::move(draft), [](Account& a) {
+            a.nickName = "游客" + std::to_string(a.userId);
+        });
         HC_LOG(Info) << "logon: new guest " << account->userId;
     } else if (account->machineId != request.machineid()) {
-        Account changed = *account;
-        changed.machineId = request.machineid();
-        context_.store.save(changed);
+        account = context_.store.update(account->userId, [&request](Account& a) {
+            a.machineId = request.machineid();
+            return true;
+        });
+        if (!account) return refuseLogin(connection, answer, LoginCode::Other, "account gone");
     }
     loggedIn(connection, answer, *account, request.machineid());
 }
@@ -113,7 +116,7 @@ void LogonService::accountLogin(const ConnectionPtr& connection, const std::stri
     if (!throttle_.begin(throttleKey, address, context_.config.clock())) {
         return refuseLogin(connection, answer, LoginCode::Other, "too many tries");
     }
-    const auto* account = isPhoneNumber(phone) ? context_.store.findByPhone(phone) : nullptr;
+    const auto account = isPhoneNumber(phone) ? context_.store.findByPhone(phone) : nullptr;
     if (!account) return refuseLogin(connection, answer, LoginCode::NoPhoneBound, "no account for the phone");
     const auto userId = account->userId;
     const auto hash = account->password;
@@ -123,7 +126,7 @@ void LogonService::accountLogin(const ConnectionPtr& connection, const std::stri
     context_.workers.run<bool>(
         connection, [hash, password] { return !password.empty() && hash.matches(password); },
         [this, connection, answer, phone, address, userId, salt = hash.salt](bool matches) {
-            const auto* current = context_.store.find(userId);
+            const auto current = context_.store.find(userId);
             if (!current || current->phone != phone || current->password.salt != salt) {
                 return refuseLogin(connection, answer, LoginCode::Other, "account changed meanwhile");
             }
@@ -261,11 +264,12 @@ void LogonService::findPassword(const ConnectionPtr& connection, const std::stri
     context_.workers.run<PasswordHash>(
         connection, [password = request.newpass()] { return PasswordHash::make(password); },
         [this, phone, answer](PasswordHash hash) {
-            const auto* current = context_.store.findByPhone(phone);
+            const auto current = context_.store.findByPhone(phone);
             if (!current) return answer(ResultCode::PhoneCase);
-            Account changed = *current;
-            changed.password = std::move(hash);
-            context_.store.save(changed);
+            context_.store.update(current->userId, [&hash](Account& a) {
+                a.password = std::move(hash);
+                return true;
+            });
             answer(ResultCode::Ok);
         });
 }
@@ -281,7 +285,7 @@ void LogonService::bindPhone(const ConnectionPtr& connection, const std::string&
     };
     if (auto forced = context_.forcedResult(LogonMsgDefine::RequestBindMobile_1_5)) return answer(*forced);
     const auto userId = context_.sessions.userOf(connection);
-    const auto* account = userId ? context_.store.find(*userId) : nullptr;
+    const auto account = userId ? context_.store.find(*userId) : nullptr;
     if (!account || !account->phone.empty() || !isPhoneNumber(request.mobilephone()))
         return answer(ResultCode::Other);
     if (context_.store.findByPhone(request.mobilephone())) return answer(ResultCode::PhoneCase);
@@ -300,19 +304,20 @@ void LogonService::bindPhone(const ConnectionPtr& connection, const std::string&
         connection, [password = request.newpass()] { return PasswordHash::make(password); },
         [this, phone, userIdOfAccount, answer](PasswordHash hash) {
             // Another request may have bound a phone while the password was hashed.
-            const auto* current = context_.store.find(userIdOfAccount);
+            const auto current = context_.store.find(userIdOfAccount);
             if (!current || !current->phone.empty()) return answer(ResultCode::Other);
             if (context_.store.findByPhone(phone)) return answer(ResultCode::PhoneCase);
-            Account changed = *current;
-            changed.phone = phone;
-            changed.password = std::move(hash);
             std::int64_t bonus = 0;
-            if (!changed.bindBonusTaken) {
-                changed.bindBonusTaken = true;
-                changed.score += kBindBonus;
-                bonus = kBindBonus;
-            }
-            context_.store.save(changed);
+            context_.store.update(userIdOfAccount, [&](Account& a) {
+                a.phone = phone;
+                a.password = std::move(hash);
+                if (!a.bindBonusTaken) {
+                    a.bindBonusTaken = true;
+                    a.score += kBindBonus;
+                    bonus = kBindBonus;
+                }
+                return true;
+            });
             answer(ResultCode::Ok, bonus);
         });
 }

@@ -54,15 +54,15 @@ void PlayerService::registerWith(Router& router) {
               [this](const ConnectionPtr& c, const std::string& b) { rankList(c, b); });
 }
 
-const Account& PlayerService::loggedInAccount(const ConnectionPtr& connection) {
+Account PlayerService::loggedInAccount(const ConnectionPtr& connection) {
     const auto userId = context_.sessions.userOf(connection);
-    const auto* account = userId ? context_.store.find(*userId) : nullptr;
+    const auto account = userId ? context_.store.find(*userId) : nullptr;
     if (!account) throw BadRequest("request before login");
     return *account;
 }
 
 void PlayerService::userInfo(const ConnectionPtr& connection) {
-    const Account& account = loggedInAccount(connection);
+    const Account account = loggedInAccount(connection);
     logon::message::ReplyUserInfo reply;
     fillPlayerRecord(account, reply);
     if (const auto* session = context_.sessions.sessionOn(connection)) reply.set_lottery(session->ticket);
@@ -87,15 +87,17 @@ void PlayerService::modifyNickName(const ConnectionPtr& connection, const std::s
         code = verdict;
     } else if (isRestrictedNickName(name)) {
         code = NickNameCode::Restricted;
-    } else if (auto* holder = context_.store.findByNickName(name);
+    } else if (auto holder = context_.store.findByNickName(name);
                holder && holder->userId != account.userId) {
         code = 1;
     } else if (name != account.nickName && readsAsGuestName(name)) {
         code = NickNameCode::Restricted;  // a guest's name is the server's to give
     }
     if (code == 0) {
-        account.nickName = name;
-        context_.store.save(account);
+        context_.store.update(account.userId, [&name](Account& a) {
+            a.nickName = name;
+            return true;
+        });
     }
     logon::message::ReplyModifyResult reply;
     reply.set_errorcode(code);
@@ -111,9 +113,11 @@ void PlayerService::modifyUserInfo(const ConnectionPtr& connection, const std::s
     int code = fits ? 0 : 2;
     if (auto forced = context_.forcedResult(LogonMsgDefine::RequestModifyUserInfo_1_3)) code = *forced;
     if (code == 0) {
-        account.gender = request.gender();
-        account.faceId = request.faceid();
-        context_.store.save(account);
+        context_.store.update(account.userId, [&request](Account& a) {
+            a.gender = request.gender();
+            a.faceId = request.faceid();
+            return true;
+        });
     }
     logon::message::ReplyModifyResult reply;
     reply.set_errorcode(code);
@@ -170,12 +174,17 @@ void PlayerService::signIn(const ConnectionPtr& connection) {
     } else if (account.lastSignInDay == context_.today()) {
         reply.set_errorcode(1);
     } else {
-        account.signInRun = liveSignInRun(account) + 1;
-        account.lastSignInDay = context_.today();
-        const int day = (account.signInRun - 1) % 7 + 1;
+        // The sign-in fields are the hall's alone; the coins are added to what they are now.
+        const int run = liveSignInRun(account) + 1;
+        const int day = (run - 1) % 7 + 1;
         const auto reward = kSignInRewards[static_cast<std::size_t>(day - 1)];
-        account.score += reward;
-        context_.store.save(account);
+        const auto today = context_.today();
+        context_.store.update(account.userId, [&](Account& a) {
+            a.signInRun = run;
+            a.lastSignInDay = today;
+            a.score += reward;
+            return true;
+        });
         reply.set_counts(day);
         reply.set_score(reward);
     }
@@ -188,9 +197,12 @@ void PlayerService::share(const ConnectionPtr& connection) {
     if (auto forced = context_.forcedResult(LogonMsgDefine::CallReplyShareGame_2_3)) {
         reply.set_errorcode(*forced);
     } else if (account.lastShareDay != context_.today()) {
-        account.lastShareDay = context_.today();
-        account.score += kShareReward;
-        context_.store.save(account);
+        const auto today = context_.today();
+        context_.store.update(account.userId, [today](Account& a) {
+            a.lastShareDay = today;
+            a.score += kShareReward;
+            return true;
+        });
         reply.set_sharescore(kShareReward);
     }
     connection->send(LogonMsgDefine::ReplyShareGame_2_3, reply);
@@ -216,14 +228,25 @@ common::message::ReplyGetCharity PlayerService::takeCharity(Account account, std
     } else if (account.score > kReliefScoreLimit) {
         reply.set_errorcode(2);
     } else {
-        if (account.reliefDay != context_.today()) {
-            account.reliefDay = context_.today();
-            account.reliefTaken = 0;
+        const auto today = context_.today();
+        bool given = false;
+        // Checked again on the coins as they are: a table may have paid the player meanwhile.
+        context_.store.update(account.userId, [&](Account& a) {
+            if (a.score > kReliefScoreLimit) return false;
+            if (a.reliefDay != today) {
+                a.reliefDay = today;
+                a.reliefTaken = 0;
+            }
+            ++a.reliefTaken;
+            a.score += kReliefAmount;
+            given = true;
+            return true;
+        });
+        if (given) {
+            reply.set_charityscore(kReliefAmount);
+        } else {
+            reply.set_errorcode(2);
         }
-        ++account.reliefTaken;
-        account.score += kReliefAmount;
-        context_.store.save(account);
-        reply.set_charityscore(kReliefAmount);
     }
     return reply;
 }
@@ -267,14 +290,17 @@ void PlayerService::taskReward(const ConnectionPtr& connection, const std::strin
     } else if (!task || !rewardWaiting(account, *task)) {
         reply.set_errorcode(1);
     } else {
-        ++account.tasks[task->id].rewardsTaken;
-        if (task->rewardKind == 100) {
-            account.diamond += task->rewardAmount;
-        } else {
-            account.score += task->rewardAmount;
-            reply.set_taskscore(task->rewardAmount);
-        }
-        context_.store.save(account);
+        // Progress only grows at the tables; the reward is taken on the account as it is now.
+        context_.store.update(account.userId, [task](Account& a) {
+            ++a.tasks[task->id].rewardsTaken;
+            if (task->rewardKind == 100) {
+                a.diamond += task->rewardAmount;
+            } else {
+                a.score += task->rewardAmount;
+            }
+            return true;
+        });
+        if (task->rewardKind != 100) reply.set_taskscore(task->rewardAmount);
     }
     connection->send(CommonMsgDefine::ReplyTaskReward_3_1, reply);
 }
@@ -283,7 +309,7 @@ void PlayerService::rankList(const ConnectionPtr& connection, const std::string&
     loggedInAccount(connection);
     parseBody<logon::message::RequestRankListInfo>(body);
     auto accounts = context_.store.accounts();
-    std::sort(accounts.begin(), accounts.end(), [](const Account* a, const Account* b) {
+    std::sort(accounts.begin(), accounts.end(), [](const AccountPtr& a, const AccountPtr& b) {
         return a->score != b->score ? a->score > b->score : a->userId < b->userId;
     });
     logon::message::ReplyRankListInfo reply;

@@ -31,7 +31,8 @@ public:
     common::message::ReplyGetCharity takeCharity(Account account, std::optional<int> forced);
 
 private:
-    const Account& loggedInAccount(const ConnectionPtr& connection);
+    // The account as it is now (a copy).
+    Account loggedInAccount(const ConnectionPtr& connection);
 
     void userInfo(const ConnectionPtr& connection);
     void modifyNickName(const ConnectionPtr& connection, const std::string& body);

@@ -30,6 +30,15 @@ void Router::dispatch(const ConnectionPtr& connection, const Frame& frame) const
     }
 }
 
+bool Router::forMain(const Frame& frame) const {
+    return handlers_.count({frame.main, frame.sub}) == 0 && mainHandlers_.count(frame.main) > 0;
+}
+
+bool Router::takeDirect(const ConnectionPtr& connection, std::deque<Frame>& pending) const {
+    if (!direct_ || !forMain(pending.front())) return false;
+    return direct_(connection, pending);
+}
+
 void Router::closed(const ConnectionPtr& connection) const {
     for (const auto& handler : closeHandlers_)
         handler(connection);

@@ -44,7 +44,10 @@ struct ServerSuite::Impl {
     static void runOn(const Executor& executor, std::function<void()> job) {
         std::packaged_task<void()> task(std::move(job));
         auto done = task.get_future();
-        asio::post(executor, [&task] { task(); });
+        asio::post(executor, [&task] {
+            SendGathering gathering;
+            task();
+        });
         done.get();
     }
     void runOnIo(std::function<void()> job) { runOn(context.services, std::move(job)); }
@@ -67,6 +70,7 @@ struct ServerSuite::Impl {
     GameLoginService games;
     WebService web;
     std::vector<std::pair<int, GameFactory>> gameFactories;
+    std::vector<std::unique_ptr<GameServices>> tableServices;
     std::optional<ConnectionGate> connectionGate;  // before the listeners, which use it until they go
     std::optional<Listener> logonListener;
     std::optional<Listener> gameListener;
@@ -93,8 +97,6 @@ ServerPorts ServerSuite::start() {
     if (d.started) throw std::logic_error("a ServerSuite starts once; make a new one to restart");
     d.started = true;
     d.context.store.open();
-    GameServices services{d.context.store, d.context.rooms, d.context.services, d.context.config.clock,
-                          d.context.config.gameSeed};
     // The bull and slot rooms have their stand-in tables unless a test brings its own.
     const int bull = RoomTable::gameTypeIdOf("brnn");
     if (std::none_of(d.gameFactories.begin(), d.gameFactories.end(),
@@ -109,8 +111,13 @@ ServerPorts ServerSuite::start() {
     if (std::none_of(d.gameFactories.begin(), d.gameFactories.end(),
                      [holdem](auto& f) { return f.first == holdem; }))
         d.gameFactories.emplace_back(holdem, holdemTableFactory());
-    for (auto& [id, factory] : d.gameFactories)
-        d.games.registerGame(id, factory(services));
+    // Each table on a strand of its own.
+    for (auto& [id, factory] : d.gameFactories) {
+        d.tableServices.push_back(std::make_unique<GameServices>(
+            GameServices{d.context.store, d.context.rooms, asio::make_strand(d.io), d.context.config.clock,
+                         d.context.config.gameSeed}));
+        d.games.registerGame(id, factory(*d.tableServices.back()), d.tableServices.back()->strand);
+    }
 
     const auto& config = d.context.config;
     ConnectionLimits limits = config.connection;
@@ -173,6 +180,8 @@ void ServerSuite::stop() {
     d.logonListener->stop();
     d.gameListener->stop();
     d.runOnIo([] {});
+    for (const auto& served : d.games.tables())
+        Impl::runOn(served.strand, [] {});  // the players' leaving has reached the tables
     d.work.reset();
     d.io.stop();
     for (auto& thread : d.ioThreads)
@@ -193,7 +202,9 @@ void ServerSuite::stop() {
 
 void ServerSuite::tick() {
     auto& d = *impl_;
-    if (d.running) d.runOnIo([&d] { d.games.tick(); });
+    if (!d.running) return;
+    for (const auto& served : d.games.tables())
+        Impl::runOn(served.strand, [&served] { served.table->tick(); });
 }
 
 void ServerSuite::forceResult(std::uint16_t main, std::uint16_t sub, int code) {
@@ -227,6 +238,8 @@ void ServerSuite::dropConnections() {
     d.logonListener->closeConnections("dropped on request");
     d.gameListener->closeConnections("dropped on request");
     d.runOnIo([] {});  // the close handlers have run
+    for (const auto& served : d.games.tables())
+        Impl::runOn(served.strand, [] {});
 }
 
 void ServerSuite::pushOperationError(std::int64_t userId, int code) {

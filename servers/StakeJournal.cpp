@@ -1,14 +1,11 @@
 #include "servers/StakeJournal.h"
 
-#include <algorithm>
-#include <map>
-
 #include "engine/base/Log.h"
 
 namespace servers {
 
 bool StakeJournal::stake(std::int64_t round, std::int64_t userId, int area, std::int64_t amount) {
-    const Account* account = store_.find(userId);
+    const auto account = store_.find(userId);
     if (!account || amount <= 0 || account->score < amount) return false;
     try {
         store_.stake({game_, round, userId, area, amount});
@@ -20,25 +17,12 @@ bool StakeJournal::stake(std::int64_t round, std::int64_t userId, int area, std:
 }
 
 bool StakeJournal::settle(std::int64_t round, const std::vector<Payout>& payouts) {
-    // One changed copy per account, whatever the number of payouts it has.
-    std::map<std::int64_t, Account> changed;
-    for (const auto& payout : payouts) {
-        auto it = changed.find(payout.userId);
-        if (it == changed.end()) {
-            const Account* account = store_.find(payout.userId);
-            if (!account) continue;
-            it = changed.emplace(payout.userId, *account).first;
-        }
-        Account& account = it->second;
-        account.score = std::max<std::int64_t>(0, account.score + payout.credit);
-        if (payout.also) payout.also(account);
-    }
-    std::vector<Account> accounts;
-    accounts.reserve(changed.size());
-    for (auto& [id, account] : changed)
-        accounts.push_back(std::move(account));
+    std::vector<Credit> credits;
+    credits.reserve(payouts.size());
+    for (const auto& payout : payouts)
+        credits.push_back({payout.userId, payout.credit, payout.also});
     try {
-        store_.settleRound(game_, round, accounts);
+        store_.settleRound(game_, round, credits);
     } catch (const StoreError& e) {
         HC_LOG(Error) << game_ << ": the results of round " << round << " not kept: " << e.what();
         return false;

@@ -444,7 +444,13 @@ void Store::loadAll() {
     }
 }
 
+const Account* Store::current(std::int64_t userId) const {
+    auto it = accounts_.find(userId);
+    return it == accounts_.end() ? nullptr : it->second.get();
+}
+
 void Store::show(const Account& account) {
+    std::unique_lock lock(mutex_);
     auto& slot = accounts_[account.userId];
     if (slot) {
         if (!slot->guestAccount.empty()) byGuest_.erase(slot->guestAccount);
@@ -456,13 +462,16 @@ void Store::show(const Account& account) {
                 break;
             }
         }
-        *slot = account;  // references handed out earlier stay valid
-    } else {
-        slot = std::make_unique<Account>(account);
     }
+    slot = std::make_shared<const Account>(account);  // whoever holds the one before keeps it
     if (!account.guestAccount.empty()) byGuest_[account.guestAccount] = account.userId;
     if (!account.phone.empty()) byPhone_[account.phone] = account.userId;
     byNick_.emplace(account.nickName, account.userId);
+}
+
+void Store::showAll(const std::vector<Account>& accounts) {
+    for (const auto& account : accounts)
+        show(account);
 }
 
 void Store::writeAccount(const Account& account, bool isNew) {
@@ -472,23 +481,45 @@ void Store::writeAccount(const Account& account, bool isNew) {
     if (!isNew && sqlite3_changes(db_) != 1) throw StoreError("no stored account " + std::to_string(account.userId));
 }
 
-const Account& Store::create(Account draft) {
+AccountPtr Store::create(Account draft, const std::function<void(Account&)>& named) {
+    std::lock_guard writing(writeMutex_);
     if (!db_) throw StoreError("the store is not open");
     draft.userId = nextUserId_;
+    if (named) named(draft);
     {
         Transaction tx(*this);
         writeAccount(draft, true);
         Statement(db_, "UPDATE meta SET value = ? WHERE key = 'next_user_id'").bind(1, draft.userId + 1).step();
         tx.commit();
     }
-    nextUserId_ = draft.userId + 1;
+    {
+        std::unique_lock lock(mutex_);
+        nextUserId_ = draft.userId + 1;
+    }
     show(draft);
-    return *accounts_.at(draft.userId);
+    return accounts_.at(draft.userId);
+}
+
+AccountPtr Store::update(std::int64_t userId, const std::function<bool(Account&)>& change) {
+    std::lock_guard writing(writeMutex_);
+    const Account* account = current(userId);
+    if (!account) return nullptr;
+    Account changed = *account;
+    if (!change(changed)) return accounts_.at(userId);
+    if (!db_) throw StoreError("the store is not open");
+    {
+        Transaction tx(*this);
+        writeAccount(changed, false);
+        tx.commit();
+    }
+    show(changed);
+    return accounts_.at(userId);
 }
 
 void Store::save(const Account& changed) {
+    std::lock_guard writing(writeMutex_);
     if (!db_) throw StoreError("the store is not open");
-    if (!accounts_.count(changed.userId)) throw StoreError("no account " + std::to_string(changed.userId));
+    if (!current(changed.userId)) throw StoreError("no account " + std::to_string(changed.userId));
     {
         Transaction tx(*this);
         writeAccount(changed, false);
@@ -497,9 +528,14 @@ void Store::save(const Account& changed) {
     show(changed);
 }
 
-bool Store::savePayment(const std::string& orderId, const Account& changed, std::int64_t coins) {
+bool Store::savePayment(const std::string& orderId, std::int64_t userId, std::int64_t coins,
+                        const std::function<void(Account&)>& change) {
+    std::lock_guard writing(writeMutex_);
     if (!db_) throw StoreError("the store is not open");
-    if (!accounts_.count(changed.userId)) throw StoreError("no account " + std::to_string(changed.userId));
+    const Account* account = current(userId);
+    if (!account) throw StoreError("no account " + std::to_string(userId));
+    Account changed = *account;
+    change(changed);
     // Real money: this commit waits until the disk has it.
     exec("PRAGMA synchronous=FULL");
     struct Back {
@@ -510,7 +546,7 @@ bool Store::savePayment(const std::string& orderId, const Account& changed, std:
         Transaction tx(*this);
         Statement order(db_, "INSERT INTO payments (order_id, user_id, coins) VALUES (?, ?, ?) "
                              "ON CONFLICT (order_id) DO NOTHING");
-        order.bind(1, orderId).bind(2, changed.userId).bind(3, coins).step();
+        order.bind(1, orderId).bind(2, userId).bind(3, coins).step();
         if (sqlite3_changes(db_) == 0) return false;
         writeAccount(changed, false);
         tx.commit();
@@ -520,6 +556,7 @@ bool Store::savePayment(const std::string& orderId, const Account& changed, std:
 }
 
 std::optional<PaymentRecord> Store::payment(const std::string& orderId) const {
+    std::lock_guard writing(writeMutex_);
     if (!db_) return std::nullopt;
     Statement query(db_, "SELECT user_id, coins FROM payments WHERE order_id = ?");
     query.bind(1, orderId);
@@ -528,8 +565,9 @@ std::optional<PaymentRecord> Store::payment(const std::string& orderId) const {
 }
 
 void Store::stake(const Stake& stake) {
+    std::lock_guard writing(writeMutex_);
     if (!db_) throw StoreError("the store is not open");
-    const Account* account = find(stake.userId);
+    const Account* account = current(stake.userId);
     if (!account) throw StoreError("no account " + std::to_string(stake.userId));
     if (stake.amount <= 0 || account->score < stake.amount) throw StoreError("a stake the coins do not cover");
     Account changed = *account;
@@ -564,22 +602,37 @@ void Store::writeAccounts(const std::vector<Account>& accounts) {
     }
 }
 
-void Store::settleRound(const std::string& game, std::int64_t round, const std::vector<Account>& changed) {
+void Store::settleRound(const std::string& game, std::int64_t round, const std::vector<Credit>& credits) {
+    std::lock_guard writing(writeMutex_);
     if (!db_) throw StoreError("the store is not open");
-    for (const auto& account : changed) {
-        if (!accounts_.count(account.userId)) throw StoreError("no account " + std::to_string(account.userId));
+    // One changed copy per account, whatever the number of its credits.
+    std::map<std::int64_t, Account> changed;
+    for (const auto& credit : credits) {
+        auto it = changed.find(credit.userId);
+        if (it == changed.end()) {
+            const Account* account = current(credit.userId);
+            if (!account) continue;
+            it = changed.emplace(credit.userId, *account).first;
+        }
+        Account& account = it->second;
+        account.score = std::max<std::int64_t>(0, account.score + credit.coins);
+        if (credit.also) credit.also(account);
     }
+    std::vector<Account> accounts;
+    accounts.reserve(changed.size());
+    for (auto& [id, account] : changed)
+        accounts.push_back(std::move(account));
     {
         Transaction tx(*this);
-        writeAccounts(changed);
+        writeAccounts(accounts);
         Statement(db_, "DELETE FROM open_stakes WHERE game = ? AND round = ?").bind(1, game).bind(2, round).step();
         tx.commit();
     }
-    for (const auto& account : changed)
-        show(account);
+    showAll(accounts);
 }
 
 std::map<std::int64_t, std::int64_t> Store::refundStakes(const std::string& game, std::int64_t round) {
+    std::lock_guard writing(writeMutex_);
     std::map<std::int64_t, std::int64_t> refunds;
     if (!db_) return refunds;
     const char* where = game.empty() ? "" : " WHERE game = ?1 AND round = ?2";
@@ -591,7 +644,7 @@ std::map<std::int64_t, std::int64_t> Store::refundStakes(const std::string& game
     }
     std::vector<Account> changed;
     for (const auto& [userId, coins] : refunds) {
-        if (const Account* account = find(userId)) {
+        if (const Account* account = current(userId)) {
             changed.push_back(*account);
             changed.back().score += coins;
         }
@@ -604,12 +657,12 @@ std::map<std::int64_t, std::int64_t> Store::refundStakes(const std::string& game
         remove.step();
         tx.commit();
     }
-    for (const auto& account : changed)
-        show(account);
+    showAll(changed);
     return refunds;
 }
 
 std::vector<Stake> Store::openStakes() const {
+    std::lock_guard writing(writeMutex_);
     std::vector<Stake> stakes;
     if (!db_) return stakes;
     Statement query(db_, "SELECT game, round, user_id, area, amount FROM open_stakes ORDER BY rowid");
@@ -620,31 +673,52 @@ std::vector<Stake> Store::openStakes() const {
     return stakes;
 }
 
-const Account* Store::find(std::int64_t userId) const {
+AccountPtr Store::find(std::int64_t userId) const {
+    std::shared_lock lock(mutex_);
     auto it = accounts_.find(userId);
-    return it == accounts_.end() ? nullptr : it->second.get();
+    return it == accounts_.end() ? nullptr : it->second;
 }
 
-const Account* Store::findByGuestAccount(const std::string& account) const {
+AccountPtr Store::findByGuestAccount(const std::string& account) const {
+    std::shared_lock lock(mutex_);
     auto it = byGuest_.find(account);
-    return it == byGuest_.end() ? nullptr : find(it->second);
+    if (it == byGuest_.end()) return nullptr;
+    auto found = accounts_.find(it->second);
+    return found == accounts_.end() ? nullptr : found->second;
 }
 
-const Account* Store::findByPhone(const std::string& phone) const {
+AccountPtr Store::findByPhone(const std::string& phone) const {
+    std::shared_lock lock(mutex_);
     auto it = byPhone_.find(phone);
-    return it == byPhone_.end() ? nullptr : find(it->second);
+    if (it == byPhone_.end()) return nullptr;
+    auto found = accounts_.find(it->second);
+    return found == accounts_.end() ? nullptr : found->second;
 }
 
-const Account* Store::findByNickName(const std::string& nickName) const {
+AccountPtr Store::findByNickName(const std::string& nickName) const {
+    std::shared_lock lock(mutex_);
     auto it = byNick_.find(nickName);
-    return it == byNick_.end() ? nullptr : find(it->second);
+    if (it == byNick_.end()) return nullptr;
+    auto found = accounts_.find(it->second);
+    return found == accounts_.end() ? nullptr : found->second;
 }
 
-std::vector<const Account*> Store::accounts() const {
-    std::vector<const Account*> out;
+std::size_t Store::size() const {
+    std::shared_lock lock(mutex_);
+    return accounts_.size();
+}
+
+std::int64_t Store::nextUserId() const {
+    std::shared_lock lock(mutex_);
+    return nextUserId_;
+}
+
+std::vector<AccountPtr> Store::accounts() const {
+    std::shared_lock lock(mutex_);
+    std::vector<AccountPtr> out;
     out.reserve(accounts_.size());
     for (const auto& [id, account] : accounts_)
-        out.push_back(account.get());
+        out.push_back(account);
     return out;
 }
 

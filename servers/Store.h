@@ -3,13 +3,21 @@
 // account is also held in memory for reading; a change reaches memory only after its transaction
 // committed, so a failed write leaves the player exactly as before. One server process owns a data
 // folder at a time. An accounts.json left by older servers (or seeded by a test) is imported once.
+//
+// Threads: the services and every game table use one Store at once. A read hands out the account as it
+// is (an unchanging copy that stays valid while held); writes are taken one at a time, and a change
+// made through update(), stake(), settleRound() or savePayment() is applied to the account as it is at
+// that moment, so that a table's debit and a hall's record change never undo each other. Reads never
+// wait for a write's disk work.
 #include <condition_variable>
 #include <mutex>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <shared_mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -71,6 +79,16 @@ struct Stake {
     std::int64_t amount = 0;
 };
 
+using AccountPtr = std::shared_ptr<const Account>;
+
+// A settlement's change to one account: the credit (may be negative; coins never go below 0) and more
+// changes to keep with it (task progress).
+struct Credit {
+    std::int64_t userId = 0;
+    std::int64_t coins = 0;
+    std::function<void(Account&)> also = nullptr;
+};
+
 // What a payment left behind, by its order id.
 struct PaymentRecord {
     std::int64_t userId = 0;
@@ -91,29 +109,37 @@ public:
     // Lets the data folder go; open() may follow again.
     void close();
 
-    const Account* find(std::int64_t userId) const;
-    const Account* findByGuestAccount(const std::string& account) const;
-    const Account* findByPhone(const std::string& phone) const;
-    const Account* findByNickName(const std::string& nickName) const;
-    std::size_t size() const { return accounts_.size(); }
-    std::vector<const Account*> accounts() const;
+    AccountPtr find(std::int64_t userId) const;
+    AccountPtr findByGuestAccount(const std::string& account) const;
+    AccountPtr findByPhone(const std::string& phone) const;
+    AccountPtr findByNickName(const std::string& nickName) const;
+    std::size_t size() const;
+    std::vector<AccountPtr> accounts() const;
 
     // The id the next create() assigns.
-    std::int64_t nextUserId() const { return nextUserId_; }
+    std::int64_t nextUserId() const;
     // Registers a new account from the draft (its userId is assigned) in one transaction; returns it.
-    const Account& create(Account draft);
-    // Writes the changed copy of an existing account in one transaction, then shows it in memory.
+    // `draft` may fill in what depends on the id.
+    AccountPtr create(Account draft, const std::function<void(Account&)>& named = nullptr);
+    // Changes the account as it is now, with no other write in between: `change` edits a copy and
+    // returns whether to keep it; kept, the copy is written in one transaction and shown. Returns the
+    // account as it is afterwards (nullptr: no such account).
+    AccountPtr update(std::int64_t userId, const std::function<bool(Account&)>& change);
+    // Writes the account whole, as given, in one transaction. Any change made since the copy was read is
+    // undone: for tools and tests; the servers change accounts through update().
     void save(const Account& changed);
-    // A payment: the order and the credited account in one transaction. An order id already
-    // recorded changes nothing and returns false.
-    bool savePayment(const std::string& orderId, const Account& changed, std::int64_t coins);
+    // A payment: the order and the change to the account (as in update()) in one transaction. An order
+    // id already recorded changes nothing and returns false.
+    bool savePayment(const std::string& orderId, std::int64_t userId, std::int64_t coins,
+                     const std::function<void(Account&)>& change);
     std::optional<PaymentRecord> payment(const std::string& orderId) const;
 
     // The open stakes of a round: see servers/StakeJournal.h, which the game tables use.
     // Takes the stake from its account and journals it in one transaction.
     void stake(const Stake& stake);
-    // Writes the changed accounts (the round's results) and closes the round's stakes in one transaction.
-    void settleRound(const std::string& game, std::int64_t round, const std::vector<Account>& changed);
+    // Credits the round's results to the accounts as they are and closes the round's stakes, in one
+    // transaction.
+    void settleRound(const std::string& game, std::int64_t round, const std::vector<Credit>& credits);
     // Gives every open stake of the round back (every round of every game when game is empty), in one
     // transaction; returns the coins given back per user.
     std::map<std::int64_t, std::int64_t> refundStakes(const std::string& game = {}, std::int64_t round = 0);
@@ -129,7 +155,10 @@ private:
     void createStakeTable();
     void writeAccount(const Account& account, bool isNew);
     void writeAccounts(const std::vector<Account>& accounts);
+    // Under writeMutex_: the account as it is (the writers' own view, which only they change).
+    const Account* current(std::int64_t userId) const;
     void show(const Account& account);
+    void showAll(const std::vector<Account>& accounts);
     void exec(const char* sql) const;
     // Copies the log into the database now and then on a thread and connection of its own, so that the
     // wait for the disk that it brings never falls on a commit.
@@ -143,8 +172,12 @@ private:
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWake_;
     bool stopCheckpoints_ = false;
+    // Writers take writeMutex_ (the database connection is theirs); the memory below changes under
+    // mutex_ held exclusively, and readers hold it shared.
+    mutable std::mutex writeMutex_;
+    mutable std::shared_mutex mutex_;
     std::int64_t nextUserId_ = 100001;
-    std::map<std::int64_t, std::unique_ptr<Account>> accounts_;
+    std::map<std::int64_t, std::shared_ptr<const Account>> accounts_;
     std::unordered_map<std::string, std::int64_t> byGuest_;
     std::unordered_map<std::string, std::int64_t> byPhone_;
     std::unordered_multimap<std::string, std::int64_t> byNick_;

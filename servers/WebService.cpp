@@ -157,7 +157,7 @@ std::string WebService::firstRecharge(const std::string& userId, int& status) {
     std::string body = R"({"status":"fail"})";
     if (!id) return body;
     runOnIo_([&] {
-        if (const auto* account = context_.store.find(*id)) {
+        if (const auto account = context_.store.find(*id)) {
             body = nlohmann::json{{"status", "success"}, {"ispop", account->hasRecharged ? 0 : 1}}.dump();
         }
     });
@@ -191,7 +191,7 @@ std::string WebService::pay(const std::string& userId, const std::string& item, 
     const auto success = nlohmann::json{{"status", "success"}, {"userid", *id}, {"score", chosen->coins}}.dump();
     std::string answer;
     runOnIo_([&] {
-        const auto* account = context_.store.find(*id);
+        const auto account = context_.store.find(*id);
         if (!account) {
             status = 404;
             answer = R"({"status":"fail","reason":"unknown user"})";
@@ -206,15 +206,20 @@ std::string WebService::pay(const std::string& userId, const std::string& item, 
                 return;
             }
         }
-        Account changed = *account;
-        changed.score += chosen->coins;
-        changed.hasRecharged = true;
-        addTaskProgress(changed, TaskId::Recharge, 1);
+        const auto coins = chosen->coins;
+        auto credit = [coins](Account& a) {
+            a.score += coins;
+            a.hasRecharged = true;
+            addTaskProgress(a, TaskId::Recharge, 1);
+        };
         try {
             if (orderId.empty()) {
-                context_.store.save(changed);
+                context_.store.update(*id, [&credit](Account& a) {
+                    credit(a);
+                    return true;
+                });
             } else {
-                context_.store.savePayment(orderId, changed, chosen->coins);
+                context_.store.savePayment(orderId, *id, coins, credit);
             }
         } catch (const StoreError& e) {
             HC_LOG(Error) << "web: payment of user " << *id << " not credited: " << e.what();

@@ -33,6 +33,7 @@ public:
             }
             asio::post(services_, [connection, result, failure, done = std::move(done)] {
                 if (!connection->isOpen()) return;
+                SendGathering gathering;
                 try {
                     if (!*result) throw std::runtime_error(failure);
                     done(std::move(**result));

@@ -81,7 +81,7 @@ protected:
         Store store(dataDir_);
         store.open();
         std::int64_t total = 0;
-        for (const auto* account : store.accounts())
+        for (const auto& account : store.accounts())
             total += account->score;
         EXPECT_TRUE(store.openStakes().empty());
         return total;

@@ -168,7 +168,7 @@ protected:
         {
             Store store(dataDir_);
             store.open();
-            const Account* found = store.find(player_.userid());
+            const auto found = store.find(player_.userid());
             ASSERT_TRUE(found);
             Account changed = *found;
             changed.score = coins;

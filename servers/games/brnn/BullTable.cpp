@@ -14,22 +14,20 @@ constexpr auto kTickerPeriod = std::chrono::milliseconds(50);
 }  // namespace
 
 std::int64_t BullTable::StoreWallet::coins(std::int64_t userId) const {
-    const Account* account = store_.find(userId);
+    const auto account = store_.find(userId);
     return account ? account->score : 0;
 }
 
 bool BullTable::StoreWallet::add(std::int64_t userId, std::int64_t delta) {
-    const Account* account = store_.find(userId);
-    if (!account) return false;
-    Account changed = *account;
-    changed.score = std::max<std::int64_t>(0, changed.score + delta);
     try {
-        store_.save(changed);
+        return store_.update(userId, [delta](Account& a) {
+            a.score = std::max<std::int64_t>(0, a.score + delta);
+            return true;
+        }) != nullptr;
     } catch (const StoreError& e) {
         HC_LOG(Error) << "bull: coins of user " << userId << " not kept: " << e.what();
         return false;
     }
-    return true;
 }
 
 namespace {
@@ -76,6 +74,7 @@ void BullTable::arm() {
     ticker_.expires_after(kTickerPeriod);
     ticker_.async_wait([this](const std::error_code& error) {
         if (error) return;
+        SendGathering gathering;  // the tick's pushes go out together
         tick();
         arm();
     });
@@ -104,7 +103,7 @@ void BullTable::send(std::int64_t userId, MessagePair pair, const std::string& b
 }
 
 void BullTable::playerEntered(const GamePlayer& player) {
-    const Account* account = services_.store.find(player.userId);
+    const auto account = services_.store.find(player.userId);
     if (!account) return;
     players_[player.userId] = player;
     // Nicknames travel as they were registered; the client shows them as plain text.

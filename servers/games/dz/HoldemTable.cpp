@@ -13,7 +13,7 @@ constexpr auto kTickerPeriod = std::chrono::milliseconds(50);
 }  // namespace
 
 std::int64_t HoldemTable::StoreWallet::coins(std::int64_t userId) const {
-    const Account* account = store_.find(userId);
+    const auto account = store_.find(userId);
     return account ? account->score : 0;
 }
 
@@ -26,21 +26,25 @@ bool HoldemTable::StoreWallet::settle(std::int64_t round, std::int64_t userId, s
 }
 
 bool HoldemTable::StoreWallet::spend(std::int64_t userId, std::int64_t amount) {
-    const Account* account = store_.find(userId);
-    if (!account || amount < 0 || account->score < amount) return false;
-    Account changed = *account;
-    changed.score -= amount;
+    if (amount < 0) return false;
+    bool spent = false;
     try {
-        store_.save(changed);
+        // Checked and taken on the coins as they are, with no other write in between.
+        store_.update(userId, [amount, &spent](Account& a) {
+            if (a.score < amount) return false;
+            a.score -= amount;
+            spent = true;
+            return true;
+        });
     } catch (const StoreError& e) {
         HC_LOG(Error) << "holdem: coins of user " << userId << " not kept: " << e.what();
         return false;
     }
-    return true;
+    return spent;
 }
 
 HoldemTable::HoldemTable(GameServices& services, holdem::HoldemSettings settings)
-    : services_(services), settings_(settings), wallet_(services.store), ticker_(services.io) {
+    : services_(services), settings_(settings), wallet_(services.store), ticker_(services.strand) {
     if (settings_.seed == 0) settings_.seed = services.seed;
     arm();
 }
@@ -53,6 +57,7 @@ void HoldemTable::arm() {
     ticker_.expires_after(kTickerPeriod);
     ticker_.async_wait([this](const std::error_code& error) {
         if (error) return;
+        SendGathering gathering;  // the tick's pushes go out together
         tick();
         arm();
     });
@@ -91,7 +96,7 @@ void HoldemTable::post(int serverId, Job job) {
 }
 
 void HoldemTable::playerEntered(const GamePlayer& player) {
-    const Account* account = services_.store.find(player.userId);
+    const auto account = services_.store.find(player.userId);
     if (!account || !player.room) return;
     players_[player.userId] = player;
     holdem::HoldemGame& game = gameOf(*player.room);

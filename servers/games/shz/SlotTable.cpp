@@ -53,7 +53,7 @@ SlotTable::SlotTable(GameServices& services, SlotSettings settings)
       random_(settings_.seed != 0 ? settings_.seed : services.seed != 0 ? services.seed : std::random_device{}()) {}
 
 void SlotTable::playerEntered(const GamePlayer& player) {
-    const Account* account = services_.store.find(player.userId);
+    const auto account = services_.store.find(player.userId);
     if (!account) return;
     seats_[player.userId] = Seat{player, 0, 0};
     const auto mary = mary_.find(player.userId);
@@ -134,7 +134,7 @@ void SlotTable::spin(Seat& seat, const std::string& body) {
     const auto request = parseBody<pb::ClientMsgScene1Start>(body);
     const std::int64_t userId = seat.player.userId;
     creditPending(seat);
-    const Account* account = services_.store.find(userId);
+    const auto account = services_.store.find(userId);
     const int level = seat.player.room ? seat.player.room->level : 0;
     const std::optional<std::int64_t> perLine = slot::perLineBetOf(request.betscore(), level);
     if (!account || !perLine || request.betscore() > account->score) {
