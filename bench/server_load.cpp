@@ -604,30 +604,43 @@ private:
     Clock::time_point next_{};
 };
 
-// Account logins with wrong passwords for bound phones, one connection each, answer by answer.
+// Account logins with wrong passwords for bound phones, answer by answer. The logon throttles wrong
+// passwords per account and address and per address, so the burst spreads itself as a botnet would: each
+// try comes on a fresh connection from the next of many addresses. Its answers tell how many were
+// hashed (a wrong password) and how many the throttle turned away before any hashing.
 class PasswordBurst {
 public:
     PasswordBurst(Loop& loop, std::uint16_t port, std::vector<std::string> phones, int firstAddress)
         : loop_(loop), port_(port), phones_(std::move(phones)), firstAddress_(firstAddress) {
-        conns_.resize(phones_.size() * 2);
+        conns_.resize(phones_.size() * 4);
         waiting_.assign(conns_.size(), false);
     }
+    static constexpr int kAddresses = 64;
     void tick(Clock::time_point) {
         for (std::size_t i = 0; i < conns_.size(); ++i) {
             auto& conn = conns_[i];
-            if (!conn || !conn->open) {
-                conn = loop_.connect(port_, addressFor(firstAddress_ + static_cast<int>(i) / 4));
-                if (!conn) continue;
-                conn->onFrame = [this, i](servers::Frame&) { waiting_[i] = false; };
+            if (waiting_[i] && conn && conn->open) continue;
+            if (conn) loop_.close(conn);
+            conn = loop_.connect(port_, addressFor(firstAddress_ + next_++ % kAddresses));
+            waiting_[i] = false;
+            if (!conn) continue;
+            conn->onFrame = [this, i](servers::Frame& frame) {
                 waiting_[i] = false;
-            }
-            if (waiting_[i]) continue;
+                common::message::ReplyPlayerDetailInfo reply;
+                if (frame.main != 0 || frame.sub != 2 || !reply.ParseFromString(frame.body)) return;
+                ++(reply.errorcode() == 1 ? hashed_ : throttled_);
+            };
             logon::message::RequestLoginByAccount login;
             login.set_mobilephone(phones_[i % phones_.size()]);
             login.set_loginpass("wrong" + std::to_string(++tries_));
             waiting_[i] = true;
             loop_.send(conn, 0, 2, login);
         }
+    }
+    std::string line() const {
+        return std::to_string(tries_.load()) + " tries from " + std::to_string(kAddresses) + " addresses: " +
+               std::to_string(hashed_.load()) + " hashed (wrong password), " + std::to_string(throttled_.load()) +
+               " turned away by the throttle";
     }
 
 private:
@@ -637,7 +650,8 @@ private:
     int firstAddress_;
     std::vector<ConnPtr> conns_;
     std::vector<bool> waiting_;
-    int tries_ = 0;
+    int next_ = 0;
+    std::atomic<int> tries_{0}, hashed_{0}, throttled_{0};
 };
 
 // Binds a phone to a new guest, so that wrong passwords for it are hashed. Blocking, before the run.
@@ -880,10 +894,12 @@ void runCrowd(const std::string& binary, int count, bool& quick) {
     });
     std::this_thread::sleep_for(1s);
     PhaseStats attacked;
-    measure("under attack (3 seat togglers, 40 non-readers, 20 churners, 100 drips, a password burst)", attacked,
-            windows);
+    measure("under attack (3 seat togglers, 40 non-readers, 20 churners, 100 drips, a password burst from "
+            "64 addresses)",
+            attacked, windows);
 
     attackLoop.stop();
+    if (burst) std::printf("    password burst  %s\n", burst->line().c_str());
     probeLoop.stop();
     for (auto& loop : crowd.loops)
         loop->stop();
