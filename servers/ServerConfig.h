@@ -67,7 +67,7 @@ struct ServerConfig {
     RateSetting guestRegistrations{30, 30};  // new guests per address
     std::chrono::seconds refusalLogInterval{60};  // refused logins and codes: one log line of counts each
     int hashingThreads = 2;               // password hashing, off the services' strand
-    int ioThreads = 0;                    // the network's pool; 0: one a core, 2 to 8
+    int ioThreads = 0;  // the connections' pool; 0: one a core, 2 to 8; 1: everything on one thread
     std::int64_t guestStartScore = 100000;
     std::size_t maxAccounts = 200000;  // 0: no limit; a new guest beyond it is told (99, 0) code 11
     // Test switches: a request on one of these pairs is answered with the code given, whatever the facts.

@@ -14,10 +14,11 @@
 namespace servers {
 
 struct ServerContext {
-    ServerContext(ServerConfig configValue, asio::io_context& ioContext)
+    // `jobs` runs the services' and the tables' strands; `ioContext` the connections.
+    ServerContext(ServerConfig configValue, asio::io_context& ioContext, asio::io_context& jobs)
         : config(std::move(configValue)),
           io(ioContext),
-          services(asio::make_strand(ioContext)),
+          services(asio::make_strand(jobs)),
           store(config.dataDir),
           prices(config.priceTableFile.empty() ? PriceTable() : PriceTable::fromFile(config.priceTableFile)),
           workers(services, config.hashingThreads) {}

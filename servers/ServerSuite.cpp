@@ -25,7 +25,8 @@ namespace servers {
 
 struct ServerSuite::Impl {
     explicit Impl(ServerConfig config)
-        : context(std::move(config), io),
+        : jobs(config.ioThreads == 1 ? io : jobsIo),
+          context(std::move(config), io, jobs),
           logon(context),
           gate(context),
           players(context),
@@ -60,7 +61,11 @@ struct ServerSuite::Impl {
         connection->send(msgpairs::LogonMsgDefine::ReplyUserRecharge_1_2, push);
     }
 
+    // The connections run on `io`; the services' and the tables' strands on loops of their own, so that
+    // a table's turn never waits behind the connections' reads and writes (on one thread: one loop).
     asio::io_context io;
+    asio::io_context jobsIo;
+    asio::io_context& jobs;
     ServerContext context;
     Router logonRouter;
     Router gameRouter;
@@ -75,6 +80,7 @@ struct ServerSuite::Impl {
     std::optional<Listener> logonListener;
     std::optional<Listener> gameListener;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> jobsWork;
     std::vector<std::thread> ioThreads;
     ServerPorts ports;
     bool running = false;
@@ -114,7 +120,7 @@ ServerPorts ServerSuite::start() {
     // Each table on a strand of its own.
     for (auto& [id, factory] : d.gameFactories) {
         d.tableServices.push_back(std::make_unique<GameServices>(
-            GameServices{d.context.store, d.context.rooms, asio::make_strand(d.io), d.context.config.clock,
+            GameServices{d.context.store, d.context.rooms, asio::make_strand(d.jobs), d.context.config.clock,
                          d.context.config.gameSeed}));
         d.games.registerGame(id, factory(*d.tableServices.back()), d.tableServices.back()->strand);
     }
@@ -140,19 +146,27 @@ ServerPorts ServerSuite::start() {
     d.ports.logon = d.logonListener->port();
     d.ports.game = d.gameListener->port();
     d.work.emplace(asio::make_work_guard(d.io));
+    auto runThreads = [&d](asio::io_context& loop, int count) {
+        for (int i = 0; i < count; ++i) {
+            d.ioThreads.emplace_back([&loop] {
+                for (;;) {
+                    try {
+                        loop.run();
+                        return;
+                    } catch (const std::exception& e) {
+                        HC_LOG(Error) << "servers: " << e.what();
+                    }
+                }
+            });
+        }
+    };
     int threads = config.ioThreads;
     if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
-    for (int i = 0; i < threads; ++i) {
-        d.ioThreads.emplace_back([&d] {
-            for (;;) {
-                try {
-                    d.io.run();
-                    return;
-                } catch (const std::exception& e) {
-                    HC_LOG(Error) << "servers: " << e.what();
-                }
-            }
-        });
+    runThreads(d.io, threads);
+    if (&d.jobs != &d.io) {
+        // A thread for the services' strand and one for each table, up to four.
+        d.jobsWork.emplace(asio::make_work_guard(d.jobs));
+        runThreads(d.jobs, static_cast<int>(std::clamp<std::size_t>(d.tableServices.size() + 1, 2, 4)));
     }
     d.running = true;
     try {
@@ -183,13 +197,16 @@ void ServerSuite::stop() {
     for (const auto& served : d.games.tables())
         Impl::runOn(served.strand, [] {});  // the players' leaving has reached the tables
     d.work.reset();
+    d.jobsWork.reset();
     d.io.stop();
+    d.jobs.stop();
     for (auto& thread : d.ioThreads)
         thread.join();
     d.ioThreads.clear();
     d.logonListener.reset();
     d.gameListener.reset();
     d.io.restart();
+    d.jobs.restart();
     // Nothing runs any more: the rounds in play are called off and their stakes go back.
     try {
         for (const auto& [userId, coins] : d.context.store.refundStakes())
