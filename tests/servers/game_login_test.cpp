@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "ServerFixture.h"
 #include "servers/Router.h"
 #include "support/CaseNames.h"
@@ -132,7 +135,13 @@ TEST_F(GameLoginTest, OnlyTheLiveSessionsTicketAdmitsThePlayer) {
     // Once the session ends no ticket admits the player, and a user id nobody has admits nobody.
     again.reset();
     auto late = connectGame();
-    EXPECT_EQ(enter(*late, body).errorcode(), 9);
+    // The session ends once the servers have seen its logon connection go, a moment after the close.
+    int code = enter(*late, body).errorcode();
+    for (int wait = 0; wait < 100 && code == 2; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        code = enter(*late, body).errorcode();
+    }
+    EXPECT_EQ(code, 9);
     body.set_userid(987654321);
     EXPECT_EQ(enter(*late, body).errorcode(), 9);
 }
