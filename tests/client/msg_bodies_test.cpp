@@ -14,6 +14,7 @@
 
 #include "app/core/NetMessage.h"
 #include "app/games/brnn/proto/BRNNMsgDefine.h"
+#include "app/games/vuda/define/proto/ByMsgDefine.h"
 #include "app/messages/CommonMsgDefine.h"
 #include "app/messages/GameMsgDefine.h"
 #include "app/messages/GateMsgDefine.h"
@@ -97,6 +98,7 @@ std::vector<Table> everyTable() {
             {"GateMsgDefine", GateMsgDefine::table(), GateMsgDefine::bodies()},
             {"GameMsgDefine", GameMsgDefine::table(), GameMsgDefine::bodies()},
             {"BRNNMsgDefine", BRNNMsgDefine::table(), BRNNMsgDefine::bodies()},
+            {"ByMsgDefine", ByMsgDefine::table(), ByMsgDefine::bodies()},
             {"SampleMsgDefine", SampleMsgDefine::table(), SampleMsgDefine::bodies()}};
 }
 

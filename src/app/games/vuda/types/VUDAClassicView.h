@@ -1,13 +1,11 @@
 #pragma once
-// The table scene of 捕鱼 until the game is built (see HCStandInTable).
-#include "app/modules/game/HCStandInTable.h"
+// The online fishing table, the scene the game opens ("vuda.types.VUDAClassicView"), and its model.
+#include "app/games/vuda/VUDAModel.h"
+#include "app/games/vuda/VUDAView.h"
 
-class VUDAClassicView : public HCStandInTable {
+class VUDAClassicView : public VUDAView {
 public:
     static const ViewClass& viewClass();
-
-protected:
-    std::string gameTitle() const override { return "捕鱼"; }
 };
 
-class VUDAClassicModel : public HCStandInTableModel {};
+class VUDAClassicModel : public VUDAModel {};

@@ -1,0 +1,408 @@
+#include "app/games/vuda/VUDAView.h"
+
+#include <exception>
+
+#include "app/HCServices.h"
+#include "app/games/vuda/define/VUDAMsgDefine.h"
+#include "app/modules/prompt/HCPromptCtrl.h"
+#include "app/modules/roomlist/HCRoomListView.h"
+#include "app/utils/HCUtilsCoroutine.h"
+#include "app/utils/HCUtilsSound.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Log.h"
+#include "layout/Loader.h"
+#include "layout/Timeline.h"
+#include "packages/mvc/MvcRegistry.h"
+
+namespace {
+
+constexpr std::array<VUDASeat, 4> kSeats{VUDASeat::LD, VUDASeat::RD, VUDASeat::RU, VUDASeat::LU};
+constexpr const char* kTroopSound = "VUDA/Source/Sound/fishwave";
+constexpr const char* kSwitchSound = "VUDA/Source/Sound/switchcannon";
+constexpr const char* kEnergySound = "VUDA/Source/Sound/energyfire";
+constexpr int kSeatTipAction = 4101;
+
+std::size_t indexOf(VUDASeat seat) {
+    return static_cast<std::size_t>(seat);
+}
+
+// Coins that fly from a caught fish: two for a catch of several fish; one a fish until the kinds' coin
+// counts are in.
+int coinCount(int, bool bomb) {
+    return bomb ? 2 : 1;
+}
+
+}  // namespace
+
+HC_VIEW_CLASS(VUDAView, HCGame, .BACK_VIEW = HCRoomListView::viewClass().viewName(),
+              .keyHandler = viewMethod(&VUDAView::gameExit),
+              .onSceneDone = viewMethod(&VUDAView::onSceneDone));
+
+std::shared_ptr<VUDAModel> VUDAView::model() const {
+    return std::dynamic_pointer_cast<VUDAModel>(getMod());
+}
+
+const VUDATableState& VUDAView::table() const {
+    static const VUDATableState none;
+    const auto* m = dynamic_cast<const VUDAModel*>(getMod().get());
+    return m ? m->state() : none;
+}
+
+engine::NodePtr VUDAView::layer(const char* name) const {
+    return getNodeByName(name);
+}
+
+VUDAPlayer* VUDAView::player(VUDASeat seat) const {
+    return players_[indexOf(seat)].get();
+}
+
+VUDAPlayer* VUDAView::playerOfChair(int chair) const {
+    if (!gameInfo) return nullptr;
+    const auto seat = gameInfo->playerInfoByChairID(chair);
+    return seat ? player(*seat) : nullptr;
+}
+
+// ---- the visit -----------------------------------------------------------------------------------
+
+void VUDAView::onCreate() {
+    HCGame::onCreate();
+    gameInfo.emplace(table());
+}
+
+void VUDAView::onSceneDone() {
+    services().HCUtilsSound().playBackGroundMusic(kMusic, true);
+    if (auto m = model()) m->loadGameConfig();
+}
+
+void VUDAView::onClose() {
+    services().HCUtilsSound().stopSound(kMusic);
+    services().HCUtilsCoroutine().stopByKeyPrefix(kKeyPrefix);
+    if (auto tip = getNodeByName("VUDA_Node_Tip_Seat")) tip->stopAllActions();
+    HCGame::onClose();
+}
+
+void VUDAView::gameExit() {
+    HCGame::keyHandler();
+}
+
+void VUDAView::loadGameModules() {
+    if (modulesLoaded_) return;
+    modulesLoaded_ = true;
+    if (auto seats = getNodeByName("VUDA_Layer_Player")) {
+        for (VUDASeat seat : kSeats) {
+            const std::string name = std::string("VUDA_Player_") + VUDARules::seatName(seat);
+            if (auto panel = getNodeByName(name))
+                players_[indexOf(seat)] = std::make_unique<VUDAPlayer>(seat, panel);
+        }
+    }
+    std::weak_ptr<VUDAView> self = std::static_pointer_cast<VUDAView>(shared_from_this());
+    gameAction = std::make_shared<VUDAAction>(
+        getNodeByName("VUDA_Layer_Action"), getNodeByName("VUDA_Buttons_Cannon"),
+        getNodeByName("VUDA_Button_Cannon_Add"), getNodeByName("VUDA_Button_Cannon_Sub"),
+        getNodeByName("VUDA_Button_Exit"),
+        VUDAAction::Calls{.exit =
+                              [self] {
+                                  if (auto view = self.lock()) view->gameExit();
+                              },
+                          .cannonLevel =
+                              [self](bool up) {
+                                  if (auto view = self.lock()) view->sendCannonLevel(up);
+                              }});
+    gameFishs.clear();
+    gameBullets.clear();
+    gameEndFishIDs.clear();
+    gameEndBulletIDs.clear();
+    services().HCUtilsCoroutine().waitByKey(
+        kLoopKey, kLoopSeconds,
+        [self](const std::any&) {
+            if (auto view = self.lock()) view->updateGame();
+        },
+        {}, -1);
+}
+
+// ---- the loop ------------------------------------------------------------------------------------
+
+void VUDAView::updateGame() {
+    try {
+        for (const std::int64_t id : gameEndFishIDs)
+            gameFishs.erase(id);
+        for (const std::int64_t id : gameEndBulletIDs)
+            gameBullets.erase(id);
+        gameEndFishIDs.clear();
+        gameEndBulletIDs.clear();
+        for (auto& [id, fish] : gameFishs) {
+            if (fish->isActive()) {
+                fish->update();
+                if (fish->isEscaped()) gameEndFishIDs.push_back(id);
+            } else if (fish->isEscaped()) {
+                gameEndFishIDs.push_back(id);
+            }
+        }
+        for (auto& [id, bullet] : gameBullets) {
+            if (bullet->isActive()) bullet->update();
+        }
+    } catch (const std::exception& error) {
+        HC_LOG(Error) << "vuda: a loop step failed: " << error.what();
+    }
+}
+
+VUDAFish2D* VUDAView::activeFish(std::int64_t fishID) const {
+    const auto found = gameFishs.find(fishID);
+    return found != gameFishs.end() && found->second->isActive() ? found->second.get() : nullptr;
+}
+
+VUDABullet* VUDAView::activeBullet(std::int64_t bulletID) const {
+    const auto found = gameBullets.find(bulletID);
+    return found != gameBullets.end() && found->second->isActive() ? found->second.get() : nullptr;
+}
+
+// ---- what the model tells ------------------------------------------------------------------------
+
+void VUDAView::receiveCheckin() {
+    if (!VUDARules::upForServer(table().userChairID)) return;
+    if (auto fish = layer("VUDA_Layer_Fish")) fish->setScaleY(-1);
+}
+
+void VUDAView::receiveTipTrooping(bool show) {
+    if (gameAction) gameAction->updateFireSwitch(!show);
+    if (auto tip = getNodeByName("VUDA_Node_Tip_Trooping")) tip->setVisible(show);
+}
+
+void VUDAView::receiveTipTroopCome(bool show) {
+    if (gameAction) gameAction->updateFireSwitch(!show);
+    if (auto tip = getNodeByName("VUDA_Node_Tip_Troop_Come")) tip->setVisible(show);
+    if (show) {
+        services().HCUtilsSound().playSound(kTroopSound);
+        shown.sounds.push_back(kTroopSound);
+    }
+}
+
+void VUDAView::receiveTipSeat() {
+    auto tip = getNodeByName("VUDA_Node_Tip_Seat");
+    VUDAPlayer* me = gameInfo ? player(gameInfo->playerInfoByUser()) : nullptr;
+    if (!tip || !me) return;
+    const VUDAPoint pivot = me->getCannonWorldPos();
+    const engine::Vec2 offset{static_cast<float>(pivot.x - 568), static_cast<float>(pivot.y - 320)};
+    tip->setPosition(offset);
+    if (auto mask = tip->getChildByName("Image_Mask")) mask->setPosition(-offset.x, -offset.y);
+    if (auto timeline = layout::animationOf(*tip)) timeline->play("effect", true);
+    tip->stopActionByTag(kSeatTipAction);
+    auto steps = engine::Sequence::create(engine::Show::create(), engine::DelayTime::create(kSeatTipSeconds),
+                                          engine::Hide::create());
+    steps->setTag(kSeatTipAction);
+    tip->runAction(steps);
+}
+
+void VUDAView::receiveFish(const VUDAFishRecord& record) {
+    gameFishs[record.id] = std::make_shared<VUDAFish2D>(record);
+}
+
+void VUDAView::receiveFishTroop(const std::vector<VUDATroopGroup>& groups, bool sceneChange) {
+    if (!sceneChange) {
+        placeTroop(groups, false);
+        return;
+    }
+    // The surf sweeps the next sea in; the troop comes when it has passed.
+    constexpr double kSurfSeconds = 1;
+    receiveTipTroopCome(true);
+    std::weak_ptr<VUDAView> self = std::static_pointer_cast<VUDAView>(shared_from_this());
+    HCUtilsCoroutine& waits = services().HCUtilsCoroutine();
+    waits.stopByKey(kTroopCleanUpKey);
+    waits.waitByKey(kTroopCleanUpKey, kSurfSeconds, [self, groups](const std::any&) {
+        auto view = self.lock();
+        if (!view) return;
+        view->receiveTipTroopCome(false);
+        view->placeTroop(groups, true);
+    });
+}
+
+void VUDAView::placeTroop(const std::vector<VUDATroopGroup>& groups, bool purge) {
+    if (purge) {
+        for (auto& [id, fish] : gameFishs) {
+            fish->purge();
+            gameEndFishIDs.push_back(id);
+        }
+    }
+    for (const VUDATroopGroup& group : groups) {
+        for (const VUDATroopFish& one : group.fishs) {
+            auto fish = std::make_shared<VUDAFish2D>(
+                VUDAFishRecord{.id = one.id, .speed = group.speed, .type = one.type, .degrees = one.degrees});
+            fish->setPosition(one.pos);
+            gameFishs[one.id] = std::move(fish);
+        }
+    }
+}
+
+void VUDAView::receiveFire(const VUDABulletRecord& bullet) {
+    gameBullets[bullet.id] = std::make_shared<VUDABullet>(bullet);
+}
+
+void VUDAView::receiveCollision(std::int64_t bulletID, std::int64_t fishID) {
+    try {
+        VUDABullet* bullet = activeBullet(bulletID);
+        if (!bullet) return;
+        if (bullet->chair() == table().userChairID) {
+            if (VUDAFish2D* fish = activeFish(fishID)) {
+                fish->beHit();
+                sendHit(*fish, bulletID);
+            }
+        }
+        receiveNet(*bullet);
+    } catch (const std::exception& error) {
+        HC_LOG(Error) << "vuda: a contact failed: " << error.what();
+    }
+}
+
+void VUDAView::receiveNet(VUDABullet& bullet) {
+    shown.nets.push_back({bullet.id(), bullet.position(), bullet.level()});
+    bullet.free();
+    gameEndBulletIDs.push_back(bullet.id());
+}
+
+void VUDAView::sendHit(const VUDAFish2D& fish, std::int64_t bulletID) {
+    if (VUDARules::isBomb(fish.kind())) {
+        sendVUDAMsg(VUDAMsgDefine::HitBombPre, {{"SpecialFishID", fish.id()}, {"BulletID", bulletID}});
+    } else {
+        sendVUDAMsg(VUDAMsgDefine::Hit, {{"FishID", {fish.id()}}, {"BulletID", bulletID}});
+    }
+}
+
+void VUDAView::receiveHitEffect(const VUDAHitEffect& info) {
+    VUDAFish2D* fish = activeFish(info.fishID);
+    const auto seat = gameInfo ? gameInfo->playerInfoByChairID(info.chairID) : std::nullopt;
+    if (!fish || !seat) return;
+    VUDAEffectInfo effect{
+        .position = fish->position(),
+        .pos = player(*seat) ? player(*seat)->getCannonWorldPos() : VUDARules::cannonPivot(*seat),
+        .fishtype = fish->kind(),
+        .score = info.score,
+        .seat = *seat,
+        .user = gameInfo->isUserPlayer(seat)};
+    for (const std::int64_t id : info.deadFishs) {
+        if (const auto found = gameFishs.find(id); found != gameFishs.end())
+            effect.deadFishPos.push_back(found->second->position());
+    }
+    shown.effects.push_back(std::move(effect));
+    if (fish->kind() == VUDARules::kFreezeKind) {
+        for (auto& [id, other] : gameFishs) {
+            if (id != info.fishID) other->beFreeze(gameInfo->DurationFreeze());
+        }
+    }
+}
+
+void VUDAView::receiveHitFish(const VUDAHitFish& info) {
+    const auto found = gameFishs.find(info.fishID);
+    if (found == gameFishs.end()) return;
+    VUDAFish2D& fish = *found->second;
+    const auto seat = gameInfo ? gameInfo->playerInfoByChairID(info.chairID) : std::nullopt;
+    if (fish.isActive() && seat) {
+        shown.coins.push_back(
+            {.fishType = fish.kind(),
+             .position = fish.position(),
+             .score = info.score,
+             .endPos = player(*seat) ? player(*seat)->getCannonWorldPos() : VUDARules::cannonPivot(*seat),
+             .count = coinCount(fish.kind(), info.bomb)});
+    }
+    fish.beCaptured();
+    gameEndFishIDs.push_back(info.fishID);
+}
+
+void VUDAView::receiveHitBullet(std::int64_t bulletID) {
+    if (VUDABullet* bullet = activeBullet(bulletID)) receiveNet(*bullet);
+}
+
+void VUDAView::receivePlayerExit(int chair) {
+    for (auto& [id, bullet] : gameBullets) {
+        if (bullet->chair() != chair || !bullet->isActive()) continue;
+        bullet->free();
+        gameEndBulletIDs.push_back(id);
+    }
+}
+
+std::vector<std::int64_t> VUDAView::getBombFishIDs(std::int64_t fishID) {
+    std::vector<std::int64_t> ids;
+    const auto bomb = gameFishs.find(fishID);
+    if (bomb == gameFishs.end()) return ids;
+    const int kind = bomb->second->kind();
+    for (const auto& [id, fish] : gameFishs) {
+        if (fish->isActive() && VUDARules::bombTakes(kind, fish->kind())) ids.push_back(id);
+    }
+    return ids;
+}
+
+std::optional<VUDAPoint> VUDAView::getFishPos(std::int64_t fishID) {
+    const auto found = gameFishs.find(fishID);
+    if (found == gameFishs.end()) return std::nullopt;
+    return found->second->position();
+}
+
+void VUDAView::bindFiring() {
+    if (!gameAction || !gameInfo) return;
+    VUDAPlayer* me = player(gameInfo->playerInfoByUser());
+    gameAction->init(me ? me->getCannonWorldPos() : VUDARules::cannonPivot(gameInfo->playerInfoByUser()));
+}
+
+void VUDAView::fireEnd() {
+    if (gameAction) gameAction->fireEnd();
+}
+
+void VUDAView::checkMoney() {
+    shown.sounds.push_back("checkMoney");
+}
+
+void VUDAView::showFireRefused() {
+    services().HCPromptCtrl().showTipAlertWithInfo("开炮失败...");
+}
+
+// ---- seats ---------------------------------------------------------------------------------------
+
+void VUDAView::seatSat(VUDASeat seat, int chair) {
+    if (VUDAPlayer* at = player(seat)) at->init(table().chairs[static_cast<std::size_t>(chair)]);
+}
+
+void VUDAView::seatInGame(VUDASeat seat, int chair) {
+    if (VUDAPlayer* at = player(seat)) at->initGame(table().chairs[static_cast<std::size_t>(chair)]);
+}
+
+void VUDAView::seatCoins(VUDASeat seat, std::int64_t coins) {
+    if (VUDAPlayer* at = player(seat)) at->updateScore(coins);
+}
+
+void VUDAView::seatLeft(VUDASeat seat) {
+    if (VUDAPlayer* at = player(seat)) at->exitGame();
+}
+
+void VUDAView::seatCannon(VUDASeat seat, std::int64_t cannon, bool energy, bool switched) {
+    if (VUDAPlayer* at = player(seat)) at->updateCannonLevel(cannon, energy, switched);
+}
+
+void VUDAView::cannonFired(VUDASeat seat, double angle) {
+    if (VUDAPlayer* at = player(seat)) {
+        at->updateCannonAngle(angle);
+        at->playCannonFire();
+    }
+}
+
+void VUDAView::playCannonSound(bool energy) {
+    const char* sound = energy ? kEnergySound : kSwitchSound;
+    services().HCUtilsSound().playSound(sound);
+    shown.sounds.push_back(sound);
+}
+
+void VUDAView::charityCounted(int left) {
+    charityLeft = left;
+}
+
+void VUDAView::charityAnswered(int) {}
+
+// ---- what the view sends -------------------------------------------------------------------------
+
+void VUDAView::sendCannonLevel(bool up) {
+    sendVUDAMsg(VUDAMsgDefine::CannonChange, {{"Cannon", up}});
+}
+
+void VUDAView::sendVUDAMsg(const MessageEntry& entry, const nlohmann::ordered_json& body) {
+    if (auto m = model()) m->sendGameMsg(entry, body);
+}

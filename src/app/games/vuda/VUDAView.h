@@ -1,0 +1,108 @@
+#pragma once
+// The fishing table's scene (layout "VUDA", node prefix "VUDA_"): its layers from the sea at the back to
+// the notices at the front, the four seats, the user's controls, the 0.1 s loop over the fish and
+// bullets on screen, and everything the model tells it (VUDATablePage). Ended fish and bullets are
+// queued and leave their maps at the next loop step, never while a map is walked; every operation that
+// gets a fish or bullet id checks that it is still in its map and active.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/games/vuda/VUDAGameInfo.h"
+#include "app/games/vuda/VUDAModel.h"
+#include "app/games/vuda/modules/VUDAAction.h"
+#include "app/games/vuda/modules/VUDAParts.h"
+#include "app/games/vuda/modules/VUDAPlayer.h"
+#include "app/modules/game/HCGame.h"
+
+struct MessageEntry;
+
+class VUDAView : public HCGame, public VUDATablePage {
+public:
+    static const ViewClass& viewClass();
+
+    static constexpr const char* kKeyPrefix = "VUDA_";
+    static constexpr const char* kLoopKey = "VUDA_Game_Update";
+    static constexpr const char* kTroopCleanUpKey = "VUDA_FishTroop_CleanUp";
+    static constexpr double kLoopSeconds = 0.1;
+    static constexpr double kSeatTipSeconds = 3;
+    static constexpr const char* kMusic = "VUDA/Source/Sound/music";
+
+    std::shared_ptr<VUDAModel> model() const;
+    const VUDATableState& table() const;
+
+    void onCreate() override;
+    // Once the scene runs: the music, then the model's set-up (modules, login, relief query).
+    void onSceneDone();
+    void onClose() override;
+
+    // VUDATablePage.
+    void loadGameModules() override;
+    void receiveCheckin() override;
+    void receiveTipTrooping(bool show) override;
+    void receiveTipSeat() override;
+    void receiveFish(const VUDAFishRecord& fish) override;
+    void receiveFishTroop(const std::vector<VUDATroopGroup>& groups, bool sceneChange) override;
+    void receiveFire(const VUDABulletRecord& bullet) override;
+    void receiveHitEffect(const VUDAHitEffect& info) override;
+    void receiveHitFish(const VUDAHitFish& info) override;
+    void receiveHitBullet(std::int64_t bulletID) override;
+    void receivePlayerExit(int chair) override;
+    std::vector<std::int64_t> getBombFishIDs(std::int64_t fishID) override;
+    std::optional<VUDAPoint> getFishPos(std::int64_t fishID) override;
+    void bindFiring() override;
+    void fireEnd() override;
+    void checkMoney() override;
+    void showFireRefused() override;
+    void seatSat(VUDASeat seat, int chair) override;
+    void seatInGame(VUDASeat seat, int chair) override;
+    void seatCoins(VUDASeat seat, std::int64_t coins) override;
+    void seatLeft(VUDASeat seat) override;
+    void seatCannon(VUDASeat seat, std::int64_t cannon, bool energy, bool switched) override;
+    void cannonFired(VUDASeat seat, double angle) override;
+    void playCannonSound(bool energy) override;
+    void charityCounted(int left) override;
+    void charityAnswered(int errorCode) override;
+
+    // One loop step.
+    void updateGame();
+    // A contact of a bullet with a fish.
+    void receiveCollision(std::int64_t bulletID, std::int64_t fishID);
+    // The user's bullet touched the fish: a bomb kind asks for the first step of the bomb hit.
+    void sendHit(const VUDAFish2D& fish, std::int64_t bulletID);
+    // The bullet's net opens; the bullet is freed and queued.
+    void receiveNet(VUDABullet& bullet);
+    void receiveTipTroopCome(bool show);
+    void sendCannonLevel(bool up);
+    void sendVUDAMsg(const MessageEntry& entry, const nlohmann::ordered_json& body);
+    // The exit confirmation.
+    void gameExit();
+
+    VUDAPlayer* player(VUDASeat seat) const;
+    VUDAPlayer* playerOfChair(int chair) const;
+
+    std::optional<VUDAGameInfo> gameInfo;
+    std::map<std::int64_t, std::shared_ptr<VUDAFish2D>> gameFishs;
+    std::map<std::int64_t, std::shared_ptr<VUDABullet>> gameBullets;
+    std::vector<std::int64_t> gameEndFishIDs;
+    std::vector<std::int64_t> gameEndBulletIDs;
+    std::shared_ptr<VUDAAction> gameAction;
+    // What the catch effects, coins, nets and sounds were asked to show.
+    VUDAShown shown;
+    // Relief claims left, as the relief query answered.
+    std::optional<int> charityLeft;
+
+private:
+    engine::NodePtr layer(const char* name) const;
+    // The fish on screen that is still swimming, or null.
+    VUDAFish2D* activeFish(std::int64_t fishID) const;
+    VUDABullet* activeBullet(std::int64_t bulletID) const;
+    void placeTroop(const std::vector<VUDATroopGroup>& groups, bool purge);
+
+    std::array<std::unique_ptr<VUDAPlayer>, 4> players_;
+    bool modulesLoaded_ = false;
+};
