@@ -13,6 +13,7 @@
 #include "servers/games/brnn/BullTable.h"
 #include "servers/games/shz/SlotTable.h"
 #include "servers/games/dz/HoldemTable.h"
+#include "servers/games/vuda/FishTable.h"
 #include "servers/GameLoginService.h"
 #include "servers/GateService.h"
 #include "servers/Listener.h"
@@ -117,6 +118,10 @@ ServerPorts ServerSuite::start() {
     if (std::none_of(d.gameFactories.begin(), d.gameFactories.end(),
                      [holdem](auto& f) { return f.first == holdem; }))
         d.gameFactories.emplace_back(holdem, holdemTableFactory());
+    const int fishing = RoomTable::gameTypeIdOf("by");
+    if (std::none_of(d.gameFactories.begin(), d.gameFactories.end(),
+                     [fishing](auto& f) { return f.first == fishing; }))
+        d.gameFactories.emplace_back(fishing, fishTableFactory());
     // Each table on a strand of its own.
     for (auto& [id, factory] : d.gameFactories) {
         d.tableServices.push_back(std::make_unique<GameServices>(

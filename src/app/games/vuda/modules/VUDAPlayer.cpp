@@ -16,6 +16,8 @@ void playSection(const engine::NodePtr& node, const char* section, bool loop) {
 
 VUDAPlayer::VUDAPlayer(VUDASeat seat, const engine::NodePtr& panel) : seat_(seat), panel_(panel) {
     playSection(child("Wait"), "wait", true);
+    // An upper seat's cannon is turned upside down; its level plate is turned back to be read.
+    if (auto level = child("Cannon/Level"); level && upForClient()) level->setRotation(180);
     pivot_ = VUDARules::cannonPivot(seat);
     if (auto cannon = child("Cannon"); cannon && cannon->hasParent()) {
         const engine::Vec2 at = cannon->parent()->convertToWorldSpace(cannon->position());

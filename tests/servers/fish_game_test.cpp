@@ -1,0 +1,412 @@
+// The stand-in fishing table without sockets: what a newcomer and the others are told, the shots it
+// refuses, hits only for the shooter's own shots against the fish it holds, bombs that take only their
+// kinds, the cannon ladder, the spawner, and coins kept whole over many shots of players who come and go.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <numeric>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "by_message.pb.h"
+#include "game_server_message.pb.h"
+#include "servers/games/vuda/FishGame.h"
+
+namespace servers::fish {
+namespace {
+
+namespace pb = by::message;
+using namespace std::chrono_literals;
+
+constexpr std::int64_t kMe = 100001;
+constexpr std::int64_t kOther = 100002;
+
+// Coins by player, and every shot's stake while it is open.
+class MapWallet : public Wallet {
+public:
+    std::map<std::int64_t, std::int64_t> coinsById;
+    std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> open;  // round -> (user, amount)
+    std::int64_t credited = 0, lost = 0;
+    std::int64_t rounds = 0;
+
+    std::int64_t coins(std::int64_t userId) const override {
+        auto it = coinsById.find(userId);
+        return it == coinsById.end() ? 0 : it->second;
+    }
+    std::int64_t newRound() override { return ++rounds; }
+    bool stake(std::int64_t round, std::int64_t userId, int, std::int64_t amount) override {
+        if (coins(userId) < amount || open.contains(round)) return false;
+        coinsById[userId] -= amount;
+        open[round] = {userId, amount};
+        return true;
+    }
+    bool settle(std::int64_t round, std::int64_t userId, std::int64_t credit) override {
+        auto it = open.find(round);
+        if (it == open.end() || it->second.first != userId) return false;
+        coinsById[userId] += credit;
+        credited += credit;
+        lost += it->second.second;
+        open.erase(it);
+        return true;
+    }
+    void refund(std::int64_t round) override {
+        auto it = open.find(round);
+        if (it == open.end()) return;
+        coinsById[it->second.first] += it->second.second;
+        open.erase(it);
+    }
+    std::int64_t inPlay() const {
+        std::int64_t sum = 0;
+        for (const auto& [round, stake] : open)
+            sum += stake.second;
+        return sum;
+    }
+};
+
+struct Sent {
+    std::int64_t to;
+    MessagePair pair;
+    std::string body;
+};
+
+class FishGameTest : public ::testing::Test {
+protected:
+    FishSettings quiet() {
+        FishSettings settings;
+        settings.seed = 5;
+        settings.bots = 0;
+        settings.spawnSeconds = 1000;
+        return settings;
+    }
+    void make(FishSettings settings) {
+        game_ = std::make_unique<FishGame>(
+            settings, wallet_, [this](std::int64_t to, MessagePair pair, const std::string& body) {
+                sent_.push_back({to, pair, body});
+            });
+        game_->start(now_);
+    }
+    void SetUp() override { make(quiet()); }
+
+    void enter(std::int64_t id, std::int64_t coins) {
+        wallet_.coinsById[id] = coins;
+        game_->enter(id, {"玩家" + std::to_string(id), 2, 1});
+    }
+    void run(std::chrono::milliseconds span, std::chrono::milliseconds step = 50ms) {
+        for (auto t = 0ms; t < span; t += step) {
+            now_ += step;
+            game_->advance(now_);
+        }
+    }
+    template <class Message>
+    std::vector<Message> all(int main, int sub, std::int64_t to = kMe) const {
+        std::vector<Message> found;
+        for (const auto& s : sent_) {
+            if (s.to == to && s.pair.first == main && s.pair.second == sub) {
+                Message message;
+                EXPECT_TRUE(message.ParseFromString(s.body));
+                found.push_back(message);
+            }
+        }
+        return found;
+    }
+    template <class Message>
+    Message last(int main, int sub, std::int64_t to = kMe) const {
+        const auto found = all<Message>(main, sub, to);
+        if (found.empty()) {
+            ADD_FAILURE() << "nothing on (" << main << ", " << sub << ") to " << to;
+            return {};
+        }
+        return found.back();
+    }
+    std::vector<std::pair<int, int>> pairsTo(std::int64_t to) const {
+        std::vector<std::pair<int, int>> pairs;
+        for (const auto& s : sent_) {
+            if (s.to == to) pairs.emplace_back(s.pair.first, s.pair.second);
+        }
+        return pairs;
+    }
+    void fire(std::int64_t who, std::int64_t id, float angle = 0, float x = 500, float y = 300) {
+        pb::ByFire shot;
+        shot.set_bulletid(id);
+        shot.set_bulletangle(angle);
+        shot.set_bulletx(x);
+        shot.set_bullety(y);
+        game_->request(who, 101, shot.SerializeAsString());
+    }
+    void hit(std::int64_t who, std::int64_t bullet, std::int64_t fish) {
+        pb::ByCrash crash;
+        crash.add_fishid(fish);
+        crash.set_bulletid(bullet);
+        game_->request(who, 102, crash.SerializeAsString());
+    }
+    void preBomb(std::int64_t who, std::int64_t bullet, std::int64_t fish) {
+        pb::ByPreCrashSpecial ask;
+        ask.set_bulletid(bullet);
+        ask.set_specialfishid(fish);
+        game_->request(who, 106, ask.SerializeAsString());
+    }
+    void bomb(std::int64_t who, std::int64_t bullet, std::int64_t fish,
+              const std::vector<std::int64_t>& attached) {
+        pb::ByCrashSpecial ask;
+        ask.set_bulletid(bullet);
+        ask.set_specialfishid(fish);
+        for (auto id : attached)
+            ask.add_attachfishid(id);
+        game_->request(who, 104, ask.SerializeAsString());
+    }
+    void cannon(std::int64_t who, bool up) {
+        pb::ByChangeCannon change;
+        change.set_cannon(up);
+        game_->request(who, 105, change.SerializeAsString());
+    }
+
+    MapWallet wallet_;
+    std::vector<Sent> sent_;
+    std::unique_ptr<FishGame> game_;
+    TimePoint now_ = TimePoint(std::chrono::seconds(1767232800));
+};
+
+TEST_F(FishGameTest, TheNewcomerLearnsTheTableAndTheOthersHearOfItWithTheTick) {
+    FishSettings settings = quiet();
+    settings.bots = 1;
+    make(settings);
+    enter(kMe, 5000);
+    EXPECT_EQ(pairsTo(kMe), (std::vector<std::pair<int, int>>{{151, 2}, {150, 201}, {150, 205}}));
+    const auto everybody = last<game::message::ServerMessageAllPlayersInfo>(151, 2);
+    ASSERT_EQ(everybody.playerinfos_size(), 2) << "the bot and the user";
+    EXPECT_EQ(game_->chairOf(kMe), 0);
+    const auto games = last<pb::ByNotifyPlayer>(150, 205);
+    ASSERT_EQ(games.players_size(), 2);
+    EXPECT_EQ(games.players(0).chairid(), 0);
+    EXPECT_EQ(games.players(0).fishscore(), 5000);
+    EXPECT_EQ(games.players(0).curcannon(), 100);
+    EXPECT_EQ(last<pb::ByNotifyScene>(150, 201).pausetime(), 5);
+
+    // A forced chair, taken from the bot that sat there.
+    settings.forcedChair = 3;
+    sent_.clear();
+    game_ = nullptr;
+    make(settings);
+    enter(kMe, 5000);
+    EXPECT_EQ(game_->chairOf(kMe), 3);
+    enter(kOther, 5000);
+    EXPECT_EQ(game_->chairOf(kOther), 0);
+    EXPECT_TRUE(all<game::message::ServerMessageOtherPlayerSitDown>(151, 7).empty()) << "not before the tick";
+    game_->flushPushes();
+    EXPECT_EQ(last<game::message::ServerMessageOtherPlayerSitDown>(151, 7).playerinfos().chairid(), 0);
+    EXPECT_TRUE(all<game::message::ServerMessageOtherPlayerSitDown>(151, 7, kOther).empty())
+        << "nobody hears of himself";
+    game_->leave(kOther);
+    game_->flushPushes();
+    EXPECT_EQ(last<game::message::ServerMessageOtherPlayerStandUp>(151, 8).chairid(), 0);
+}
+
+TEST_F(FishGameTest, AShotMustCarryTheShootersChairAFreshIdAnAimAndItsCost) {
+    enter(kMe, 250);
+    enter(kOther, 1000);  // chair 1: its shots are 1 followed by eight digits
+    const struct {
+        const char* name;
+        std::int64_t who, id;
+        float angle, x, y;
+        int code;
+    } cases[] = {
+        {"accepted", kMe, 1, 10, 500, 300, 0},
+        {"idUsedBefore", kMe, 1, 0, 500, 300, 2},
+        {"otherChairsDigit", kMe, 100000002, 0, 500, 300, 2},
+        {"tooFarRound", kMe, 3, 103.8f, 600, 0, 2},
+        {"offTheScreen", kMe, 4, 0, 500, 700, 2},
+        {"notANumber", kMe, 5, std::nanf(""), 500, 300, 2},
+        {"secondShot", kMe, 6, -100, 10, 10, 0},
+        {"tooFewCoins", kMe, 7, 0, 500, 300, 1},
+        {"otherChair", kOther, 100000001, 0, 500, 300, 0},
+    };
+    for (const auto& c : cases) {
+        fire(c.who, c.id, c.angle, c.x, c.y);
+        const auto answer = last<pb::ByNotifyFire>(150, 101, c.who);
+        EXPECT_EQ(answer.errorcode(), c.code) << c.name;
+        EXPECT_EQ(answer.bulletid(), c.id) << c.name << ": a refusal names its shot";
+    }
+    EXPECT_EQ(wallet_.coins(kMe), 50);
+    EXPECT_EQ(game_->shotsInFlight(kMe), 2u);
+    EXPECT_EQ(wallet_.inPlay(), 300);
+    const auto seen = all<pb::ByNotifyFire>(150, 101, kOther);
+    game_->flushPushes();
+    const auto heard = all<pb::ByNotifyFire>(150, 101, kOther);
+    ASSERT_EQ(heard.size(), seen.size() + 2)
+        << "the other player sees the two accepted shots, and no refusal";
+    EXPECT_EQ(heard.back().fishscore(), 50);
+    EXPECT_EQ(heard.back().chairid(), 0);
+}
+
+TEST_F(FishGameTest, ShotsAreLimitedInFlightAndInRate) {
+    enter(kMe, 1000000);
+    for (int i = 1; i <= 8; ++i)
+        fire(kMe, i);
+    fire(kMe, 9);
+    EXPECT_EQ(last<pb::ByNotifyFire>(150, 101).errorcode(), 2) << "a ninth shot in one second";
+    for (int second = 0; second < 5; ++second) {
+        run(1000ms);
+        for (int i = 0; i < 8; ++i)
+            fire(kMe, 10 + second * 8 + i);
+    }
+    EXPECT_EQ(game_->shotsInFlight(kMe), 30u) << "no more than thirty in the air";
+}
+
+TEST_F(FishGameTest, AHitCountsOnlyForTheShootersOwnShotAgainstAFishTheTableHolds) {
+    game_->setForcedCatch(true);
+    enter(kMe, 10000);
+    enter(kOther, 10000);
+    const std::int64_t small = game_->addFish(5);
+    fire(kMe, 1);
+    fire(kMe, 2);
+    fire(kOther, 100000001);
+    hit(kMe, 100000001, small);  // another player's shot: nothing happens
+    EXPECT_EQ(game_->shotsInFlight(kOther), 1u);
+    hit(kMe, 1, 999);  // no such fish: the shot is spent
+    EXPECT_EQ(last<pb::ByNotifyCrash>(150, 102).fishs_size(), 0);
+    EXPECT_EQ(wallet_.coins(kMe), 9800);
+    hit(kMe, 2, small);
+    const auto caught = last<pb::ByNotifyCrash>(150, 102);
+    ASSERT_EQ(caught.fishs_size(), 1);
+    EXPECT_EQ(caught.fishs(0).fishscore(), 100 * multipleOf(5));
+    EXPECT_EQ(caught.fishscore(), 9800 + 500);
+    EXPECT_EQ(wallet_.coins(kMe), 10300);
+    EXPECT_FALSE(game_->fishAlive(small));
+    const std::size_t before = sent_.size();
+    hit(kMe, 2, small);  // the same shot twice
+    EXPECT_EQ(sent_.size(), before);
+    hit(kOther, 100000001, small);  // the fish is gone: a miss
+    EXPECT_EQ(last<pb::ByNotifyCrash>(150, 102, kOther).fishs_size(), 0);
+}
+
+TEST_F(FishGameTest, ABombTakesOnlyTheFishOfItsKindsAfterItsGrant) {
+    game_->setForcedCatch(true);
+    enter(kMe, 10000);
+    const std::int64_t bombFish = game_->addFish(31);
+    const std::int64_t threeA = game_->addFish(3), four = game_->addFish(4), threeB = game_->addFish(3);
+    fire(kMe, 1);
+    bomb(kMe, 1, bombFish, {threeA});  // no grant yet: nothing
+    EXPECT_TRUE(game_->fishAlive(threeA));
+    preBomb(kMe, 1, bombFish);
+    EXPECT_EQ(last<pb::ByNotifyPreCrashSpecial>(150, 106).specialfishid(), bombFish);
+    hit(kMe, 1, threeA);  // the shot waits for its second step
+    EXPECT_TRUE(game_->fishAlive(threeA));
+    bomb(kMe, 1, bombFish, {threeA, four, threeB, 999, threeA, bombFish});
+    const auto caught = last<pb::ByNotifyCrashSpecial>(150, 104);
+    ASSERT_EQ(caught.fishs_size(), 3);
+    EXPECT_EQ(caught.fishs(0).fishid(), bombFish);
+    EXPECT_EQ((std::set<std::int64_t>{caught.fishs(1).fishid(), caught.fishs(2).fishid()}),
+              (std::set<std::int64_t>{threeA, threeB}));
+    EXPECT_EQ(wallet_.coins(kMe), 10000 - 100 + 100 * (multipleOf(31) + 2 * multipleOf(3)));
+    EXPECT_TRUE(game_->fishAlive(four));
+    EXPECT_EQ(game_->shotsInFlight(kMe), 0u);
+
+    // Not granted: the answer names no bomb and the shot is spent.
+    game_->setForcedCatch(false);
+    const std::int64_t another = game_->addFish(28);
+    fire(kMe, 2);
+    preBomb(kMe, 2, another);
+    EXPECT_EQ(last<pb::ByNotifyPreCrashSpecial>(150, 106).specialfishid(), 0);
+    EXPECT_EQ(game_->shotsInFlight(kMe), 0u);
+    EXPECT_TRUE(game_->fishAlive(another));
+}
+
+TEST_F(FishGameTest, TheCannonClimbsItsLadderWithinItsEnds) {
+    enter(kMe, 1000);
+    cannon(kMe, true);
+    EXPECT_EQ(last<pb::ByNotifyChangeCannon>(150, 105).cannon(), 200);
+    for (int i = 0; i < 3; ++i)
+        cannon(kMe, false);
+    EXPECT_EQ(game_->cannonOf(kMe), 20);
+    cannon(kMe, false);
+    EXPECT_EQ(game_->cannonOf(kMe), 20) << "a fifth change in a second is refused";
+    run(1000ms);
+    cannon(kMe, false);
+    cannon(kMe, false);
+    EXPECT_EQ(game_->cannonOf(kMe), 10);
+}
+
+TEST_F(FishGameTest, FishSwimInEveryFewSecondsAndLeaveAfterTheirTime) {
+    FishSettings settings = quiet();
+    settings.spawnSeconds = 2;
+    settings.fishSeconds = 5;
+    make(settings);
+    enter(kMe, 1000);
+    run(100ms);
+    const auto first = all<pb::ByNotifyAppearFish>(150, 202);
+    ASSERT_EQ(first.size(), 1u);
+    for (const auto& fish : first[0].fishs()) {
+        EXPECT_TRUE(game_->fishAlive(fish.fishid()));
+        EXPECT_GE(fish.fishtype(), 1);
+        EXPECT_LE(fish.fishtype(), 45);
+        EXPECT_GT(fish.fishspeed(), 0);
+    }
+    run(2000ms);
+    EXPECT_EQ(all<pb::ByNotifyAppearFish>(150, 202).size(), 2u);
+    run(4000ms);
+    EXPECT_FALSE(game_->fishAlive(first[0].fishs(0).fishid())) << "it has swum its time";
+}
+
+TEST_F(FishGameTest, CoinsStayWholeOverManyShotsOfPlayersWhoComeAndGo) {
+    FishSettings settings = quiet();
+    settings.bots = 2;
+    settings.spawnSeconds = 0.5;
+    make(settings);
+    std::mt19937 random(3);
+    const std::int64_t players[] = {kMe, kOther, 100003};
+    std::map<std::int64_t, std::int64_t> nextBullet;
+    std::int64_t start = 0;
+    for (std::int64_t id : players) {
+        enter(id, 20000);
+        start += 20000;
+        nextBullet[id] = 1;
+    }
+    for (int step = 0; step < 600; ++step) {
+        run(100ms);
+        const std::int64_t who = players[random() % 3];
+        const int chair = game_->chairOf(who);
+        if (chair < 0) {
+            game_->enter(who, {"回来", 1, 1});
+            continue;
+        }
+        const std::int64_t id = chair * 100000000LL + nextBullet[who]++;
+        const auto fish = game_->liveFish();
+        switch (random() % 6) {
+            case 0:
+            case 1:
+                fire(who, id);
+                break;
+            case 2:
+                fire(who, id);
+                if (!fish.empty()) hit(who, id, fish[random() % fish.size()]);
+                break;
+            case 3:
+                fire(who, id);
+                if (!fish.empty()) {
+                    preBomb(who, id, fish[random() % fish.size()]);
+                    bomb(who, id, fish[random() % fish.size()], fish);
+                }
+                break;
+            case 4:
+                cannon(who, random() % 2 == 0);
+                break;
+            case 5:
+                if (random() % 4 == 0) game_->leave(who);
+                break;
+        }
+        std::int64_t coins = 0;
+        for (std::int64_t id2 : players)
+            coins += wallet_.coins(id2);
+        ASSERT_EQ(coins + wallet_.inPlay(), start + game_->paidOut() - game_->keptIn()) << "step " << step;
+    }
+    EXPECT_GT(game_->keptIn(), 0);
+    EXPECT_EQ(game_->paidOut(), wallet_.credited);
+    EXPECT_EQ(game_->keptIn(), wallet_.lost);
+    for (std::int64_t id : players)
+        game_->leave(id);
+    EXPECT_EQ(wallet_.inPlay(), 0) << "the shots in flight went back with their shooters";
+}
+
+}  // namespace
+}  // namespace servers::fish
