@@ -41,6 +41,9 @@ struct FishSettings {
     // Test knobs: the chair a newcomer takes when it is free; every hit catches (true) or misses.
     std::optional<int> forcedChair;
     std::optional<bool> forcedCatch;
+
+    // The defaults with the knobs of the servers' environment (HALL_FISH_CHAIR, HALL_FISH_CATCH).
+    static FishSettings fromEnvironment();
 };
 
 // The coins a fish pays for each coin of the shot.

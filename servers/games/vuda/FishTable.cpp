@@ -1,5 +1,8 @@
 #include "servers/games/vuda/FishTable.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "engine/base/Log.h"
 #include "servers/Router.h"
 
@@ -100,6 +103,22 @@ void FishTable::message(const GamePlayer& player, std::uint16_t main, std::uint1
 void FishTable::playerLeft(const GamePlayer& player) {
     game_.leave(player.userId);
     players_.erase(player.userId);
+}
+
+fish::FishSettings fish::FishSettings::fromEnvironment() {
+    FishSettings settings;
+    // HALL_FISH_CHAIR: the chair a newcomer takes when it is free (0-3).
+    if (const char* chair = std::getenv("HALL_FISH_CHAIR"); chair && *chair) {
+        const std::string text = chair;
+        if (text.size() == 1 && text[0] >= '0' && text[0] <= '3') settings.forcedChair = text[0] - '0';
+    }
+    // HALL_FISH_CATCH: "always" or "never" instead of the odds of each kind.
+    if (const char* catches = std::getenv("HALL_FISH_CATCH"); catches && *catches) {
+        const std::string text = catches;
+        if (text == "always") settings.forcedCatch = true;
+        if (text == "never") settings.forcedCatch = false;
+    }
+    return settings;
 }
 
 GameFactory fishTableFactory(fish::FishSettings settings) {

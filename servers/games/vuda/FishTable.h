@@ -57,7 +57,7 @@ private:
     std::vector<Job> jobs_;
 };
 
-// The fishing rooms' table, with settings of its own (tests).
-GameFactory fishTableFactory(fish::FishSettings settings = {});
+// The fishing rooms' table, with settings of its own (tests); by default the environment's knobs.
+GameFactory fishTableFactory(fish::FishSettings settings = fish::FishSettings::fromEnvironment());
 
 }  // namespace servers

@@ -1,7 +1,5 @@
 #include "app/games/vuda/modules/component/VUDALoad.h"
 
-#include <stdexcept>
-
 #include "app/HCGlobals.h"
 #include "app/HCServices.h"
 #include "app/games/vuda/types/VUDAClassicView.h"
@@ -10,9 +8,17 @@
 #include "app/utils/HCUtilsEffect.h"
 
 void VUDALoad::startVUDA() {
+    start(VUDAClassicView::viewClass().viewName());
+}
+
+void VUDALoad::startOfflineVUDA() {
+    start(kOfflineView);
+}
+
+void VUDALoad::start(const std::string& viewName) {
     services().HCUtilsEffect().waitLoad();
-    services().HCUtilsCoroutine().waitByKey(kLoadKey, kLoadSeconds, [](const std::any&) {
-        services().HCUIManager().showScene(VUDAClassicView::viewClass().viewName(), SceneTransition::None, std::nullopt, true);
+    services().HCUtilsCoroutine().waitByKey(kLoadKey, kLoadSeconds, [viewName](const std::any&) {
+        services().HCUIManager().showScene(viewName, SceneTransition::None, std::nullopt, true);
         services().HCUtilsEffect().waitClose();
     });
 }

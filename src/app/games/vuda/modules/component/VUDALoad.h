@@ -7,7 +7,13 @@ class VUDALoad {
 public:
     static constexpr const char* kLoadKey = "VUDA_Load";
     static constexpr double kLoadSeconds = 1;
+    static constexpr const char* kOfflineView = "vuda.types.VUDAOfflineView";
 
-    // The spinner at once, the table 1 s later (a second call while one waits is refused).
+    // The spinner at once, the online table 1 s later (a second call while one waits is refused).
     static void startVUDA();
+    // The same for the offline table, which answers locally; nothing enters it yet.
+    static void startOfflineVUDA();
+
+private:
+    static void start(const std::string& viewName);
 };
