@@ -104,7 +104,7 @@ ServerPorts ServerSuite::start() {
     if (d.started) throw std::logic_error("a ServerSuite starts once; make a new one to restart");
     d.started = true;
     d.context.store.open();
-    // The bull and slot rooms have their stand-in tables unless a test brings its own.
+    // The bull, slot, hold'em and fishing rooms have their stand-in tables unless a test brings its own.
     const int bull = RoomTable::gameTypeIdOf("brnn");
     if (std::none_of(d.gameFactories.begin(), d.gameFactories.end(),
                      [bull](auto& f) { return f.first == bull; }))
@@ -113,7 +113,6 @@ ServerPorts ServerSuite::start() {
     if (std::none_of(d.gameFactories.begin(), d.gameFactories.end(),
                      [slot](auto& f) { return f.first == slot; }))
         d.gameFactories.emplace_back(slot, slotTableFactory());
-    // And the hold'em rooms.
     const int holdem = RoomTable::gameTypeIdOf("texas");
     if (std::none_of(d.gameFactories.begin(), d.gameFactories.end(),
                      [holdem](auto& f) { return f.first == holdem; }))
