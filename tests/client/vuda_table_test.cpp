@@ -147,6 +147,11 @@ TEST_F(VUDATable, TheUsersShotIsDrawnAtOnceAndItsAnswerOnlySetsTheCoins) {
     by(101, "ByNotifyFire", {{"ErrorCode", 1}, {"BulletID", 13}});
     EXPECT_FALSE(view->gameAction->firing());
     EXPECT_EQ(view->shown.sounds.back(), "checkMoney");
+
+    // Leaving, the player keeps the coins the table last told.
+    ui().showScene(halltest::kRoomListView);
+    runFrames(2);
+    EXPECT_EQ(session().HCUserInfo["Score"], 99900);
 }
 
 TEST_F(VUDATable, ABombCatchShowsOneEffectWithTheTotalThenCoinsForEachFishThenTheShootersCoins) {

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/HCServices.h"
+#include "app/HCSession.h"
 #include "app/games/vuda/define/VUDAMsgDefine.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
 #include "app/modules/roomlist/HCRoomListView.h"
@@ -77,6 +78,10 @@ void VUDAView::onSceneDone() {
 }
 
 void VUDAView::onClose() {
+    // The user's coins as the table last told them go back to the player record.
+    const VUDATableState& state = table();
+    if (VUDARules::inGame(state, state.userChairID) && session().HCUserInfo.is_object())
+        session().HCUserInfo["Score"] = state.chairs[static_cast<std::size_t>(state.userChairID)].coins;
     services().HCUtilsSound().stopSound(kMusic);
     services().HCUtilsCoroutine().stopByKeyPrefix(kKeyPrefix);
     if (auto tip = getNodeByName("VUDA_Node_Tip_Seat")) tip->stopAllActions();
