@@ -2,6 +2,9 @@
 // hand against the bots, and logs out with the chips back among the coins; a logout answered by silence.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "ServerFixture.h"
 #include "game_server_message.pb.h"
 #include "texas_message.pb.h"
@@ -127,7 +130,13 @@ TEST_F(HoldemTableTest, APlayerPlaysAWholeHandAgainstTheBotsAndLogsOutWithTheChi
     const std::int64_t withChips = end->userscore(chair);
     game_->sendEmpty(151, 1);
     ASSERT_TRUE(game_->expectFrame(151, 1));
-    EXPECT_EQ(coins(), withChips) << "the chips left are coins again";
+    // The table gives the chips back on its own strand: the hall may see them a moment after the answer.
+    std::int64_t after = coins();
+    for (int i = 0; i < 100 && after != withChips; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        after = coins();
+    }
+    EXPECT_EQ(after, withChips) << "the chips left are coins again";
 }
 
 TEST_F(HoldemTableTest, ALogoutCanBeLeftUnansweredForTheClientsFallback) {
