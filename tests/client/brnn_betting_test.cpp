@@ -137,7 +137,7 @@ TEST_F(BRNNBetting, AnAnsweredBetFliesItsChipsFromMyHeadIntoTheArea) {
         EXPECT_EQ(chip->jettonArea, 3);
         EXPECT_EQ(chip->position(), engine::Vec2(135, 43)) << "from my head";
     }
-    EXPECT_EQ(nodes().areaArrayArray[2].size(), 2u) << "listed before they land";
+    EXPECT_EQ(chipPart().areaArrayArray[2].size(), 2u) << "listed before they land";
     EXPECT_EQ(text(*view, "brnn_Text_my_xuan"), "1000");
     EXPECT_EQ(text(*view, "brnn_Text_other_xuan"), "1000");
     EXPECT_EQ(text(*view, "brnn_Text_my_score"), "4.9万");
@@ -190,7 +190,7 @@ TEST_F(BRNNBetting, ASeatThatGrewFliesFromItsPlaceAndSpendsItsCoins) {
 
 TEST_F(BRNNBetting, TheChipGlowComesBackToTheButtonsWithTheCoins) {
     auto view = betting();
-    auto glow = view->clipNode.lock();
+    auto glow = view->chips.clipNode.lock();
     ASSERT_TRUE(glow);
     auto first = node<engine::ui::Button>(*view, "brnn_Button_one");
     EXPECT_EQ(glow->position(), first->position());

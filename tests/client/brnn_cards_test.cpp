@@ -202,10 +202,10 @@ protected:
         return whole;
     }
     static bool backShown(int dealIndex) {
-        return BRNNView::cardCaches().cardBMCacheArray.at(dealIndex - 1)->isVisible();
+        return BRNNHands::cardCaches().cardBMCacheArray.at(dealIndex - 1)->isVisible();
     }
     bool badgeShown(int slot) {
-        auto badge = nodes().cow_word_all.at(slot).lock();
+        auto badge = handPart().cow_word_all.at(slot).lock();
         return badge && badge->isVisible();
     }
     // Tian's faces from left to right as (suit, number).
@@ -229,7 +229,7 @@ TEST_F(BRNNDeal, DealsTheBacksThenTurnsTheHandsOneASecondWithTheirVoices) {
     auto view = betting();
     deal();
     EXPECT_FALSE(areasOn(*view)) << "betting is closed";
-    ASSERT_EQ(BRNNView::cardCaches().cardBMCacheArray.size(), 25u);
+    ASSERT_EQ(BRNNHands::cardCaches().cardBMCacheArray.size(), 25u);
     host.advance(50);
     EXPECT_FALSE(backShown(1));
     host.advance(50);  // 0.1 s: the first back has left, the second hand's not yet
@@ -240,7 +240,7 @@ TEST_F(BRNNDeal, DealsTheBacksThenTurnsTheHandsOneASecondWithTheirVoices) {
     EXPECT_EQ(cards(*view, false).size(), 25u);
     EXPECT_EQ(sounds->count("BRNN/audio/brnn_send_card"), 25);
     EXPECT_EQ(sounds->count("BRNN/audio/fanzhuanpai"), 0);
-    auto first = BRNNView::cardCaches().cardBMCacheArray[0];
+    auto first = BRNNHands::cardCaches().cardBMCacheArray[0];
     EXPECT_EQ(first->position(), (engine::Vec2{565, 600}))
         << "the banker's first card, 2 px left of its place";
     host.advance(150);  // 1.1 s: the flip has begun on the banker's hand
@@ -261,7 +261,7 @@ TEST_F(BRNNDeal, DealsTheBacksThenTurnsTheHandsOneASecondWithTheirVoices) {
     EXPECT_TRUE(cards(*view, false).empty()) << "every back is hidden";
     // The flip shows a hand in the order received, each face resting on its dealt place.
     EXPECT_EQ(tian(*view), (std::vector<std::pair<int, int>>{{1, 13}, {4, 1}, {2, 10}, {3, 1}, {2, 1}}));
-    auto banker = nodes().cow_word_all[0].lock();
+    auto banker = handPart().cow_word_all[0].lock();
     ASSERT_TRUE(banker);
     EXPECT_EQ(banker->position(), (engine::Vec2{567 + 45, 600 - 10}));
     EXPECT_EQ(picture(std::static_pointer_cast<BRNNCowSprite>(banker)->numPic),
@@ -280,7 +280,7 @@ TEST_F(BRNNDeal, TheFaceUpDisplaySortsEachHandAndPutsItsBadgeAtOnce) {
     EXPECT_EQ(tian(*view), (std::vector<std::pair<int, int>>{{4, 1}, {3, 1}, {2, 1}, {2, 10}, {1, 13}}));
     for (int slot = 0; slot < 5; ++slot)
         EXPECT_TRUE(badgeShown(slot)) << slot;
-    EXPECT_EQ(nodes().cow_word_all[1].lock()->position(), (engine::Vec2{304, 230}));
+    EXPECT_EQ(handPart().cow_word_all[1].lock()->position(), (engine::Vec2{304, 230}));
     EXPECT_EQ(sounds->countPrefix("BRNN/audio/"), 1) << "only the music";
 }
 
@@ -323,7 +323,7 @@ TEST_F(BRNNDeal, LeavingMidFlipLeavesTheCachedCardsWholeForTheNextVisit) {
     push(153, "ServerScenceMessageSendCard", dealing);
     auto view = currentTable();
     EXPECT_EQ(shownFaces(*view), 25);
-    for (const auto& face : BRNNView::cardCaches().cardCacheArray)
+    for (const auto& face : BRNNHands::cardCaches().cardCacheArray)
         EXPECT_EQ(face->getNumberOfRunningActions(), 0u);
 
     // A deal arriving before the clear takes the shown hands off and deals them again.

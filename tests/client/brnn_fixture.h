@@ -64,7 +64,7 @@ protected:
 
     static void forgetEarlierVisits() {
         BRNNModel::forgetEarlierVisits();
-        BRNNView::cardCaches() = {};
+        BRNNHands::cardCaches() = {};
     }
     std::shared_ptr<BRNNView> open() {
         auto view = std::dynamic_pointer_cast<BRNNView>(enter(kTable));
@@ -113,12 +113,19 @@ protected:
         EXPECT_TRUE(view) << "no table is open";
         return view ? view->seats : none;
     }
-    // The table's node lists.
-    BRNNView::Nodes& nodes() {
-        static BRNNView::Nodes none;
+    // The table's chips and bets.
+    BRNNChips& chipPart() {
+        static BRNNChips none;
         auto view = currentTable();
         EXPECT_TRUE(view) << "no table is open";
-        return view ? view->nodes : none;
+        return view ? view->chips : none;
+    }
+    // The table's cards and hands.
+    BRNNHands& handPart() {
+        static BRNNHands none;
+        auto view = currentTable();
+        EXPECT_TRUE(view) << "no table is open";
+        return view ? view->hands : none;
     }
     std::string tip(const BRNNView& view) { return text(view, "brnn_Text_tishiyu"); }
     static bool areasOn(const BRNNView& view) {

@@ -133,7 +133,7 @@ TEST_F(BRNNSeats, ASeatedWinSendsChipsAndTheGlowToTheSeatAndMyCoinsToMySeat) {
     push(2, "ServerMessageReplyHonoredSite", {{"ErrorCode", 0}, {"HonoredSiteId", 0}});
     push(106, "ServerMessageOutGivingHonoredSite", {{"HonoredSiteId", 2}, {"PlayerInfo", someone(7, 300000)}});
     std::vector<std::shared_ptr<engine::Node>> di;
-    for (const auto& chip : nodes().areaArrayArray[1])
+    for (const auto& chip : chipPart().areaArrayArray[1])
         di.push_back(chip.lock());
     ASSERT_EQ(di.size(), 3u);
 
@@ -150,7 +150,7 @@ TEST_F(BRNNSeats, ASeatedWinSendsChipsAndTheGlowToTheSeatAndMyCoinsToMySeat) {
     host.advance(4020);
     // Di's chips went to me (chair 8) and to seat 2 (chair 3), the glows with them.
     int toMe = 0, toSeat = 0;
-    for (const auto& chip : nodes().areaArrayArray[1]) {
+    for (const auto& chip : chipPart().areaArrayArray[1]) {
         auto node = chip.lock();
         ASSERT_TRUE(node);
         const engine::Vec2 at = node->position();

@@ -183,7 +183,7 @@ protected:
     }
     std::vector<std::shared_ptr<engine::Node>> chips(int area) {
         std::vector<std::shared_ptr<engine::Node>> list;
-        for (const auto& ref : nodes().areaArrayArray[area])
+        for (const auto& ref : chipPart().areaArrayArray[area])
             list.push_back(ref.lock());
         return list;
     }
@@ -331,7 +331,7 @@ TEST_F(BRNNSettle, LeavingTwoSecondsInStopsTheRest) {
           {"PlayerWinLostScore", {0, 20000, 0, 0, 20000}},
           {"Score", 70000}});
     host.advance(2000);
-    const auto pending = view->settlementSteps;
+    const auto pending = view->settlement.settlementSteps;
     EXPECT_FALSE(pending.empty()) << "the distribution is still to come";
     const int before = effects(*view);
     EXPECT_EQ(before, 1) << "the pool glow";

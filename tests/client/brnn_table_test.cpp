@@ -79,8 +79,8 @@ TEST_P(BRNNEntry, SetsTheTableForThePhase) {
     EXPECT_TRUE(seatPart().onSeatStateArray[1].lock()) << "a bot sits on seat 1";
     if (c.sub >= 152) {
         EXPECT_EQ(text(*view, "brnn_Text_other_di"), "1.5万");
-        EXPECT_EQ(nodes().areaArrayArray[1].size(), 3u) << "15000 shows as three chips";
-        EXPECT_EQ(nodes().areaArrayArray[3].size(), 1u);
+        EXPECT_EQ(chipPart().areaArrayArray[1].size(), 3u) << "15000 shows as three chips";
+        EXPECT_EQ(chipPart().areaArrayArray[3].size(), 1u);
     }
     EXPECT_EQ(onTable(*view) - (c.sub >= 152 ? 4u : 0u), c.onTable);
     if (c.sub == 153) {
@@ -242,8 +242,9 @@ TEST_F(BRNNTable, TheTableClearEmptiesTheRoundsListsAndTheCloseEveryList) {
     push(152, "ServerScenceMessageAddBet", body);
     push(103, "ServerMessageSendCardsInfo", {{"Cards", hands()}});
     host.advance(7000);  // dealt and turned
-    const BRNNView::Nodes& lists = view->nodes;
-    ASSERT_FALSE(lists.areaArrayArray[1].empty());
+    const BRNNChips& chips = view->chips;
+    const BRNNHands& lists = view->hands;
+    ASSERT_FALSE(chips.areaArrayArray[1].empty());
     ASSERT_FALSE(lists.card_bm_all[2].empty());
     ASSERT_FALSE(lists.card_zm_all.empty());
     ASSERT_FALSE(lists.cow_word_all.empty());
@@ -251,21 +252,21 @@ TEST_F(BRNNTable, TheTableClearEmptiesTheRoundsListsAndTheCloseEveryList) {
 
     push(104, "ServerMessageSettlementResult", {{"Score", 51000}, {"PrizePoolScore", 7}});
     host.advance(5500);
-    for (const auto& area : lists.areaArrayArray)
+    for (const auto& area : chips.areaArrayArray)
         EXPECT_TRUE(area.empty());
     for (const auto& slot : lists.card_bm_all)
         EXPECT_TRUE(slot.empty());
     EXPECT_TRUE(lists.card_zm_all.empty());
     EXPECT_TRUE(lists.cow_word_all.empty());
     EXPECT_TRUE(view->seats.onSeatStateArray[1].lock()) << "the seats stay through a clear";
-    EXPECT_TRUE(lists.myShowScores[0].lock());
+    EXPECT_TRUE(chips.myShowScores[0].lock());
 
     ui().showScene(kHall);
     host.advanceFrames(20);
     ASSERT_EQ(scene(), kHall);
     EXPECT_TRUE(view->seats.onSeatStateArray[1].expired());
-    EXPECT_TRUE(lists.myShowScores[0].expired());
-    EXPECT_TRUE(lists.bottomButtonArray.empty());
+    EXPECT_TRUE(chips.myShowScores[0].expired());
+    EXPECT_TRUE(chips.bottomButtonArray.empty());
 }
 
 TEST_F(BRNNTable, ARefusedLoginShowsTheHallWithTheRoomsLimitAndLeavesItsCoins) {

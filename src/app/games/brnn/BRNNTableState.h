@@ -5,6 +5,7 @@
 // di, xuan, huang (index 0-3); hand slots in the order banker, tian, di, xuan, huang.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,3 +56,6 @@ struct BRNNTableState {
 
     bool operator==(const BRNNTableState&) const = default;
 };
+
+// Where a part of the table screen reads the table: its state while the table is open, else null.
+using BRNNTableSource = std::function<const BRNNTableState*()>;

@@ -1,22 +1,16 @@
 #include "app/games/brnn/BRNNView.h"
 
-#include "app/games/brnn/BRNNFields.h"
-
 #include <algorithm>
 
 #include "app/HCServices.h"
 #include "app/HCSession.h"
 #include "app/conf/Language.h"
-#include "app/games/brnn/BRNNActionUtil.h"
 #include "app/games/brnn/BRNNBankerList.h"
-#include "app/games/brnn/BRNNCards.h"
+#include "app/games/brnn/BRNNFields.h"
 #include "app/games/brnn/BRNNGameRecord.h"
 #include "app/games/brnn/BRNNStandListView.h"
 #include "app/games/brnn/RewardPool.h"
 #include "app/games/brnn/custom/BRNNCardSprite.h"
-#include "app/games/brnn/custom/BRNNCoinSprite.h"
-#include "app/games/brnn/custom/BRNNCowSprite.h"
-#include "app/games/brnn/custom/BRNNSeatUserSprite.h"
 #include "app/games/brnn/proto/BRNNMsgDefine.h"
 #include "app/manager/HCSocketManager.h"
 #include "app/manager/HCUIManager.h"
@@ -27,18 +21,11 @@
 #include "app/utils/HCUtilsAide.h"
 #include "app/utils/HCUtilsEffect.h"
 #include "app/utils/HCUtilsSound.h"
-#include "engine/actions/CompositeActions.h"
-#include "engine/actions/IntervalActions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/nodes/ClippingNode.h"
-#include "engine/text/BitmapLabel.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/TextBMFont.h"
-#include "layout/Loader.h"
 #include "packages/mvc/MvcRegistry.h"
 
 namespace {
@@ -49,27 +36,14 @@ const auto& member = BRNNFields::field;
 using Json = nlohmann::ordered_json;
 
 const char* const kMusic = "BRNN/audio/brnn_background";
-const char* const kChipDir = "Games/BRNN/brnnGame/";
-constexpr int kChipLabelTag = 9;
-constexpr int kGlowTag = 2000;
-const char* const kBetSound = "BRNN/audio/send_bet_to_table";
-const char* const kGlowDir = "Games/BRNN/anim/bairenchang/brctouxiangjiangchitx/";
+const char* const kChipSound = "BRNN/audio/send_bet_to_table";
+const char* const kPoolGlow = "Games/BRNN/anim/brcjiangchi";
+const char* const kHeadGlow = "Games/BRNN/anim/brctouxiangguangxiao";
 constexpr std::int64_t kReliefBelow = 300;
-constexpr int kExitPanelZ = 600;
-constexpr int kExitPanelFrom = 60;  // the panel shows the last seconds of the idle budget
-constexpr float kCardWidth = 160;   // the card base picture's width
-constexpr float kCardScale = 0.36f;
 
-const std::array<const char*, 4> kAreas{"brnn_Image_tian", "brnn_Image_di", "brnn_Image_xuan",
-                                        "brnn_Image_huang"};
-const std::array<const char*, 4> kPlates{"brnn_Image_my_tian_bg", "brnn_Image_my_di_bg",
-                                         "brnn_Image_my_xuan_bg", "brnn_Image_my_huang_bg"};
-const std::array<const char*, 4> kMyTexts{"brnn_Text_my_tian", "brnn_Text_my_di", "brnn_Text_my_xuan",
-                                          "brnn_Text_my_huang"};
-const std::array<const char*, 4> kTableTexts{"brnn_Text_other_tian", "brnn_Text_other_di",
-                                             "brnn_Text_other_xuan", "brnn_Text_other_huang"};
-const std::array<const char*, 5> kChips{"brnn_Button_one", "brnn_Button_two", "brnn_Button_three",
-                                        "brnn_Button_four", "brnn_Button_five"};
+HCPoint placeOf(int chair) {
+    return BRNNConfig::keyLocPos[static_cast<std::size_t>(std::clamp(chair, 1, 10))];
+}
 
 using HCFields::text;
 
@@ -139,9 +113,12 @@ void BRNNView::standPlayersCounted(int count) {
     showStandCount(count);
 }
 
-BRNNView::Caches& BRNNView::cardCaches() {
-    static Caches caches;
-    return caches;
+BRNNTableSource BRNNView::tableSource() {
+    std::weak_ptr<BRNNView> self = std::static_pointer_cast<BRNNView>(shared_from_this());
+    return [self]() -> const BRNNTableState* {
+        auto view = self.lock();
+        return view && view->isOpen() ? &view->table() : nullptr;
+    };
 }
 
 engine::NodePtr BRNNView::cardNode() const {
@@ -157,6 +134,9 @@ void BRNNView::onCreate() {
     bankerBlock.find(*this);
     tipLine.find(*this);
     recordPool.find(*this);
+    chips.find(*this, tableSource());
+    hands.find(*this, tableSource());
+    settlement.find(*this);
     initFour();
     initJettonScore();
     exitScheduler();
@@ -186,18 +166,15 @@ void BRNNView::onClose() {
     if (m && m->loggedIn && session().HCUserInfo.is_object())
         session().HCUserInfo["Score"] = table().owner_score;
     HCGame::onClose();
-    if (!clipNode.expired()) {
-        if (auto flash = field("brnn_flash_btn_node")) flash->removeAllChildren();
-    }
-    clipNode.reset();
+    chips.forget();
     stopCountDown();
     stopTimer(clearCardFuncId);
-    stopSettlementSteps();
+    settlement.forget();
     if (auto cards = cardNode()) cards->removeAllChildren();
     stopSchedulerWhenBanker();
     if (m) m->viewClosed();
     // Nothing of the closing scene is reachable from a later step.
-    nodes = {};
+    hands.forget();
     seats.forget();
     bankerBlock.forget();
     tipLine.forget();
@@ -209,20 +186,11 @@ void BRNNView::onClose() {
 }
 
 void BRNNView::initFour() {
-    for (int i = 0; i < 4; ++i) {
-        areaArray[i] = field(kAreas[i]);
-        if (areaArray[i]) areaArray[i]->setTag(i);
-        auto plate = std::dynamic_pointer_cast<engine::ui::ImageView>(field(kPlates[i]));
-        nodes.areaBottomImgArray[i] = plate;
-        if (plate) plate->setVisible(false);
-    }
+    chips.areasFound(*this);
 }
 
 void BRNNView::initJettonScore() {
-    for (int i = 0; i < 4; ++i) {
-        nodes.myShowScores[i] = std::dynamic_pointer_cast<engine::ui::Text>(field(kMyTexts[i]));
-        nodes.otherShowScores[i] = std::dynamic_pointer_cast<engine::ui::Text>(field(kTableTexts[i]));
-    }
+    chips.totalsFound(*this);
 }
 
 void BRNNView::exitScheduler() {
@@ -398,117 +366,41 @@ void BRNNView::bankerInfoEvent() {
 // ---- chips ---------------------------------------------------------------------------------------
 
 void BRNNView::initBottomButton() {
-    nodes.bottomButtonArray.clear();
-    for (int i = 0; i < 5; ++i) {
-        auto button = std::dynamic_pointer_cast<engine::ui::Button>(field(kChips[i]));
-        nodes.bottomButtonArray.push_back(button);
-        if (!button) continue;
-        std::weak_ptr<BRNNView> self = std::static_pointer_cast<BRNNView>(shared_from_this());
-        button->addClickEventListener([self, i](const engine::ui::WidgetPtr&) {
-            if (auto view = self.lock()) view->chooseChip(i + 1);
-        });
-        button->removeChildByTag(kChipLabelTag);
-        auto label = engine::BitmapLabel::create(HCUtilsAide::numberToKW(BRNNConfig::addBetArray[i]),
-                                                 BRNNConfig::green_number_fnt);
-        const engine::Size size = button->contentSize();
-        label->setPosition(size.width / 2, size.height / 2);
-        label->setTag(kChipLabelTag);
-        button->addChild(label, 1);
-    }
+    std::weak_ptr<BRNNView> self = std::static_pointer_cast<BRNNView>(shared_from_this());
+    chips.chipsLabelled([self](int index) {
+        if (auto view = self.lock()) view->chooseChip(index);
+    });
     getEnabledButtonArray(table().owner_score);
     showBtnEffect();
     chooseChip(1);
     // Only the chips: the areas wait for a phase that opens betting.
-    switchChips(true);
+    chips.chipsSwitched(true);
 }
 
 void BRNNView::getEnabledButtonArray(std::int64_t coins) {
     const int offered = BRNNRules::offeredChips(coins);
-    for (int i = offered; i < 5 && i < static_cast<int>(nodes.bottomButtonArray.size()); ++i) {
-        if (auto button = nodes.bottomButtonArray[i].lock()) {
-            button->setBright(false);
-            button->setTouchEnabled(false);
-            if (auto label = button->getChildByTag(kChipLabelTag)) label->setOpacity(100);
-        }
-    }
+    chips.chipsDimmed(offered);
     const int enabled = table().enabledButtons.value_or(std::max(1, offered));
-    if (!clipNode.expired() && table().defaultBtnIndex > enabled) chooseChip(enabled);
+    if (chips.hasGlow() && table().defaultBtnIndex > enabled) chooseChip(enabled);
 }
 
 void BRNNView::showBtnEffect() {
-    auto flash = field("brnn_flash_btn_node");
-    if (!flash) return;
-    flash->removeChildByTag(kGlowTag);
-    auto stencil = engine::Sprite::create("Games/BRNN/brnnGame/brnn_bottom_stencil.png");
-    auto clip = engine::ClippingNode::create(stencil);
-    clip->setAlphaThreshold(0.5f);
-    clip->setInverted(false);
-    clip->setContentSize(stencil->contentSize());
-    auto glow = engine::Sprite::create(std::string(kGlowDir) + "brcangx.png");
-    glow->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::FadeOut::create(0.5), engine::FadeIn::create(0.5))));
-    clip->addChild(glow);
-    auto turn = engine::Sprite::create(std::string(kGlowDir) + "brcangx2.png");
-    turn->runAction(engine::RepeatForever::create(engine::RotateBy::create(4, 360)));
-    clip->addChild(turn);
-    clip->setTag(kGlowTag);
-    const auto& buttons = nodes.bottomButtonArray;
-    auto first = buttons.empty() ? nullptr : buttons.front().lock();
-    clip->setPosition(-300, first ? first->position().y : 0);
-    flash->addChild(clip);
-    clipNode = clip;
-}
-
-void BRNNView::placeGlow() {
-    const int index = table().defaultBtnIndex;
-    auto glow = clipNode.lock();
-    auto chosen = index >= 1 && index <= static_cast<int>(nodes.bottomButtonArray.size())
-                      ? nodes.bottomButtonArray[index - 1].lock()
-                      : nullptr;
-    if (!glow || !chosen) return;
-    // Back at the buttons' height whenever the player has coins again.
-    glow->setPosition(chosen->position().x,
-                      table().owner_score > 0 ? chosen->position().y : glow->position().y);
+    chips.glowMade();
 }
 
 void BRNNView::chooseChip(int index) {
     if (index < 1 || index > 5) return;
     if (auto m = model()) m->chipChosen(index);
-    placeGlow();
-    const int offered = table().enabledButtons.value_or(1);
-    for (int k = 0; k < offered && k < static_cast<int>(nodes.bottomButtonArray.size()); ++k) {
-        if (auto button = nodes.bottomButtonArray[k].lock())
-            button->loadTextureNormal(std::string(kChipDir) +
-                                      (k + 1 == index ? "brnn_chip_select_bg_y.png" : "brnn_chip_bg_y.png"));
-    }
-}
-
-void BRNNView::switchChips(bool on) {
-    const int offered = table().enabledButtons.value_or(1);
-    for (int k = 0; k < offered && k < static_cast<int>(nodes.bottomButtonArray.size()); ++k) {
-        auto button = nodes.bottomButtonArray[k].lock();
-        if (!button) continue;
-        button->setBright(on);
-        button->setTouchEnabled(on);
-        const bool chosen = k + 1 == table().defaultBtnIndex;
-        button->loadTextureNormal(std::string(kChipDir) + (on && chosen ? "brnn_chip_select_bg_y.png"
-                                                           : on         ? "brnn_chip_bg_y.png"
-                                                                        : "brnn_chip_bg_n.png"));
-        if (auto label = button->getChildByTag(kChipLabelTag)) label->setOpacity(on ? 255 : 100);
-    }
-    if (on) placeGlow();
-    if (auto glow = clipNode.lock()) glow->setVisible(on);
+    chips.chipChosen(index);
 }
 
 void BRNNView::enabledAllButton(bool on) {
-    switchChips(on);
+    chips.chipsSwitched(on);
     enabledAllArea(on);
 }
 
 void BRNNView::enabledAllArea(bool on) {
-    for (const auto& area : areaArray) {
-        if (auto image = std::dynamic_pointer_cast<engine::ui::Widget>(area)) image->setTouchEnabled(on);
-    }
+    chips.areasSwitched(on);
 }
 
 // ---- phases --------------------------------------------------------------------------------------
@@ -579,9 +471,7 @@ void BRNNView::initData(const Json& snapshot) {
 void BRNNView::showGameStart(std::int64_t myScore, bool noCoins) {
     const BRNNTableState& state = table();
     showStandCount(state.CurrentStandPlayerCount.value_or(0));
-    if (noCoins) {
-        if (auto glow = clipNode.lock()) glow->setPosition(-100, -100);
-    }
+    if (noCoins) chips.glowParked();
     if (auto label = std::dynamic_pointer_cast<engine::ui::Text>(field("brnn_Text_my_score")))
         label->setString(HCUtilsAide::numberToKW(myScore));
     if (!state.isSystemBanker) showBankerCaption(state.isMyBanker ? "我要下庄" : "我要上庄", true);
@@ -617,7 +507,7 @@ void BRNNView::userGaveUpSite(int seat) {
 
 void BRNNView::playSitDown(int seat) {
     if (seat < 0 || seat > 5) return;
-    const HCPoint at = BRNNConfig::keyLocPos[seat + 1];
+    const HCPoint at = placeOf(seat + 1);
     playTimelineAnimation({at.x, at.y + 10}, "Games/BRNN/anim/brczuoxia", 5, false);
 }
 
@@ -642,85 +532,26 @@ BRNNBankerListPage* BRNNView::bankerListPage() {
 // ---- bets ----------------------------------------------------------------------------------------
 
 void BRNNView::showBetTotals(const std::array<std::int64_t, 4>& tableTotals) {
-    for (int i = 0; i < 4; ++i) {
-        if (auto label = nodes.otherShowScores[i].lock(); label && tableTotals[i] > 0)
-            label->setString(HCUtilsAide::numberToKW(tableTotals[i]));
-        const std::int64_t mine = table().scoreArray[i];
-        if (mine <= 0) continue;
-        if (auto label = nodes.myShowScores[i].lock()) label->setString(HCUtilsAide::numberToKW(mine));
-        if (auto plate = nodes.areaBottomImgArray[i].lock()) plate->setVisible(true);
-    }
+    chips.totalsShown(tableTotals);
 }
 
 void BRNNView::sceneAddBet(const std::array<std::int64_t, 4>& totals) {
-    auto cards = cardNode();
-    const HCPoint stand = BRNNConfig::keyLocPos[BRNNConfig::standChairID];
-    for (int i = 0; i < 4; ++i) {
-        if (totals[i] <= 0) {
-            nodes.areaArrayArray[i].clear();
-            continue;
-        }
-        if (auto label = nodes.otherShowScores[i].lock())
-            label->setString(HCUtilsAide::numberToKW(totals[i]));
-        for (int n = 1; n <= BRNNBets::scoreToCoinNumber(totals[i]); ++n) {
-            BRNNActionUtil::reseed(n);
-            const HCPoint to = BRNNActionUtil::getRandomNum(areaArray, i + 1, cards);
-            listChip(i + 1, BRNNActionUtil::sceneChipRunAction(stand, to, i + 1, cards));
-        }
-    }
+    chips.snapshotLaid(totals);
 }
 
-void BRNNView::listChip(int area, const engine::NodePtr& chip) {
-    if (chip && area >= 1 && area <= 4) nodes.areaArrayArray[area - 1].push_back(chip);
-}
-
-void BRNNView::flyMyBet(int area, std::int64_t tableTotal, int chips) {
-    if (area < 0 || area > 3) return;
-    if (auto label = nodes.myShowScores[area].lock())
-        label->setString(HCUtilsAide::numberToKW(table().scoreArray[area]));
-    if (auto label = nodes.otherShowScores[area].lock(); label && tableTotal > 0)
-        label->setString(HCUtilsAide::numberToKW(tableTotal));
-    services().HCUtilsSound().playSound(kBetSound);
-    auto cards = cardNode();
-    // From my head, also while I sit.
-    const HCPoint head = BRNNConfig::keyLocPos[BRNNConfig::ownerChairID];
-    for (int i = 1; i <= chips; ++i) {
-        const HCPoint to = BRNNActionUtil::getRandomNum(areaArray, area + 1, cards);
-        listChip(area + 1, BRNNActionUtil::addBetAction(head, to, area + 1, 0.02 * i, cards));
-    }
-    for (int i = 0; i < 4; ++i) {
-        if (table().scoreArray[i] <= 0) continue;
-        if (auto plate = nodes.areaBottomImgArray[i].lock()) plate->setVisible(true);
-    }
+void BRNNView::flyMyBet(int area, std::int64_t tableTotal, int count) {
+    chips.myBetFlown(area, tableTotal, count);
 }
 
 void BRNNView::flySeatBet(const BRNNBets::SeatBets& bets) {
     if (bets.seat < 0 || bets.seat > 5) return;
-    auto cards = cardNode();
-    const int chair = bets.seat + 1;
-    const HCPoint from = BRNNConfig::keyLocPos[chair];
-    for (int area = 0; area < 4; ++area) {
-        for (int i = 1; i <= bets.chips[area]; ++i) {
-            BRNNActionUtil::reseed(i);
-            const HCPoint to = BRNNActionUtil::getRandomNum(areaArray, area + 1, cards);
-            listChip(area + 1, BRNNActionUtil::addBetAction(from, to, area + 1, 0.02 * i, cards));
-        }
-    }
+    chips.seatBetFlown(bets.seat, bets.chips);
     seats.seatCoinsChanged(bets.seat, std::nullopt, bets.spent);
-    if (!bets.flown()) return;
-    services().HCUtilsSound().playSound(kBetSound);
-    seats.seatBet(bets.seat);
+    if (bets.flown()) seats.seatBet(bets.seat);
 }
 
-void BRNNView::flyStandBet(int area, int chips) {
-    if (area < 0 || area > 3) return;
-    if (chips > 0) services().HCUtilsSound().playSound(kBetSound);
-    auto cards = cardNode();
-    const HCPoint from = BRNNConfig::keyLocPos[BRNNConfig::standChairID];
-    for (int i = 1; i <= chips; ++i) {
-        const HCPoint to = BRNNActionUtil::getRandomNum(areaArray, area + 1, cards);
-        listChip(area + 1, BRNNActionUtil::addBetAction(from, to, area + 1, 0.02 * i, cards));
-    }
+void BRNNView::flyStandBet(int area, int count) {
+    chips.standBetFlown(area, count);
 }
 
 void BRNNView::leftVibrate(int chair) {
@@ -747,49 +578,31 @@ void BRNNView::showBetToast(const std::string& text) {
 // ---- cards ---------------------------------------------------------------------------------------
 
 std::shared_ptr<BRNNCardSprite> BRNNView::createCard(int suit, int number, int z) {
-    std::shared_ptr<BRNNCardSprite> card;
-    for (const auto& cached : cardCaches().cardCacheArray) {
-        if (cached->huaxing == suit && cached->number == number) {
-            card = cached;
-            break;
-        }
-    }
-    if (!card) {
-        card = BRNNCardSprite::create(suit, number);
-        cardCaches().cardCacheArray.push_back(card);
-    }
-    // A card from the cache comes as a fresh one, whatever an interrupted turn left on it.
-    card->removeFromParent();
-    card->stopAllActions();
-    card->setVisible(true);
-    card->setOpacity(255);
-    card->setRotation(0);
-    card->setScale(kCardScale);
-    card->setAnchorPoint({0.5f, 0.5f});
-    if (auto cards = cardNode()) cards->addChild(card, z);
-    return card;
+    return hands.createCard(suit, number, z);
+}
+
+std::shared_ptr<BRNNCardSprite> BRNNView::createBMCard(int suit, int number, int z, int dealIndex) {
+    return hands.createBMCard(suit, number, z, dealIndex);
+}
+
+std::vector<int> BRNNView::getUserPokerByType(std::vector<int> hand) {
+    return BRNNHands::getUserPokerByType(std::move(hand));
+}
+
+int BRNNView::getCardRealValue(const int* byte) {
+    return BRNNHands::getCardRealValue(byte);
 }
 
 void BRNNView::showAllCard() {
-    if (!open_) return;
-    const BRNNTableState& state = table();
-    takeHandsOff();
-    auto cards = cardNode();
-    for (int slot = 0; slot < 5; ++slot) {
-        const std::vector<int> card_out_data = getUserPokerByType(state.card_all[slot]);
-        const HCPoint at = BRNNConfig::user_card_point[slot];
-        for (std::size_t k = 0; k < card_out_data.size() && k < 5; ++k) {
-            const int byte = card_out_data[k];
-            auto card =
-                createCard(BRNNCards::suitOf(byte), BRNNCards::numberOf(byte), static_cast<int>(k) + 1);
-            card->setPosition(at.x + 0.16f * kCardWidth * static_cast<float>(k), at.y);
-            nodes.card_zm_all.push_back(card);
-        }
-        auto badge = makeBadge(slot);
-        badge->setPosition(at.x + 50, at.y - 10);
-        if (cards) cards->addChild(badge, 20);
-        nodes.cow_word_all.push_back(badge);
-    }
+    hands.handsShown();
+}
+
+void BRNNView::runActionSendCard() {
+    hands.dealStarted();
+}
+
+void BRNNView::showCowResult() {
+    hands.handsTurned();
 }
 
 void BRNNView::clearCardAndCowInfo() {
@@ -806,19 +619,107 @@ void BRNNView::clearCardAndCowInfo() {
 }
 
 void BRNNView::clearTableNow() {
-    for (const auto& plate : nodes.areaBottomImgArray) {
-        if (auto image = plate.lock()) image->setVisible(false);
-    }
+    chips.cleared();
+    hands.cleared();
     if (auto cards = cardNode()) cards->removeAllChildren();
     if (auto m = model()) m->tableCleared();
-    nodes.areaArrayArray = {};
-    nodes.card_bm_all = {};
-    nodes.card_zm_all.clear();
-    nodes.cow_word_all.clear();
     // A bet whose answer never came blocks no later round.
     betLock_ = true;
-    for (int i = 0; i < 4; ++i) {
-        if (auto label = nodes.myShowScores[i].lock()) label->setString("");
-        if (auto label = nodes.otherShowScores[i].lock()) label->setString("");
+}
+
+// ---- the settlement ------------------------------------------------------------------------------
+
+void BRNNView::settlementStep(double delay, std::function<void(BRNNView&)> step) {
+    std::weak_ptr<BRNNView> self = std::static_pointer_cast<BRNNView>(shared_from_this());
+    settlement.stepQueued(delay, [self, step = std::move(step)] {
+        auto view = self.lock();
+        if (view && view->isOpen()) step(*view);
+    });
+}
+
+void BRNNView::bankerSettlement(int area, std::int64_t result) {
+    if (area < 1 || area > 4) return;
+    if (result > 0) {
+        chips.areaCollected(area);
+        return;
     }
+    const int paid = BRNNSettlement::paidChips(result);
+    if (paid <= 0) return;
+    settlementStep(1.0, [area, paid](BRNNView& view) { view.chips.bankerPaid(area, paid, coin_delay); });
+}
+
+void BRNNView::schedulePoolGlow() {
+    settlementStep(1.5, [](BRNNView& view) { view.playTimelineAnimation({567, 492}, kPoolGlow, 20, false); });
+}
+
+void BRNNView::showBankerScore(std::int64_t coins) {
+    bankerBlock.bankerCoinsChanged(std::max<std::int64_t>(0, coins));
+}
+
+void BRNNView::showSeatScore(int seat, std::int64_t coins) {
+    if (seat < 0 || seat > 5) return;
+    seats.seatCoinsChanged(seat, coins, 0);
+}
+
+void BRNNView::scheduleCoinToPlayer(const BRNNSettlement::Round& round) {
+    settlementStep(3.0, [round](BRNNView& view) { view.coinToPlayer(round); });
+}
+
+void BRNNView::coinToPlayer(const BRNNSettlement::Round& round) {
+    bool handedOut = false;
+    for (int area = 1; area <= 4; ++area) {
+        if (round.banker[area - 1] >= 0) continue;
+        std::vector<int> recipients = round.recipients[area - 1];
+        if (table().CurrentStandPlayerCount.value_or(0) > 0) recipients.push_back(BRNNConfig::standChairID);
+        areaToCoinPlayer(area, recipients);
+        handedOut = true;
+    }
+    if (handedOut) services().HCUtilsSound().playSound(kChipSound);
+    settlementStep(1.0, [round](BRNNView& view) {
+        for (int chair : round.glows) {
+            const HCPoint at = placeOf(chair);
+            const float raised = chair == BRNNConfig::ownerChairID ? 0 : 10;
+            view.playTimelineAnimation({at.x, at.y + raised}, kHeadGlow, 16, false);
+        }
+        view.showResultPanel(round.myTotal, round.top, round.banker[4]);
+    });
+}
+
+void BRNNView::areaToCoinPlayer(int area, const std::vector<int>& recipients) {
+    chips.areaHandedOut(area, recipients);
+}
+
+// ---- effects and result panels -------------------------------------------------------------------
+
+engine::NodePtr BRNNView::playTimelineAnimation(engine::Vec2 position, const std::string& module,
+                                                int lastFrame, bool loop) {
+    return settlement.effectPlayed(position, module, lastFrame, loop);
+}
+
+engine::NodePtr BRNNView::showResultPanel(std::int64_t myTotal, const Json& top, std::int64_t bankerTotal) {
+    return settlement.panelOpened(BRNNSettlement::panelFor(myTotal, table().scoreArray), myTotal, top,
+                                  bankerTotal, bankerFace());
+}
+
+engine::NodePtr BRNNView::playWinAnimation(std::int64_t myTotal, const Json& top, std::int64_t bankerTotal) {
+    return settlement.panelOpened(BRNNSettlement::Panel::Win, myTotal, top, bankerTotal, bankerFace());
+}
+
+engine::NodePtr BRNNView::playLoseAnimation(std::int64_t myTotal, const Json& top, std::int64_t bankerTotal) {
+    return settlement.panelOpened(BRNNSettlement::Panel::Lose, myTotal, top, bankerTotal, bankerFace());
+}
+
+engine::NodePtr BRNNView::playZeroAnimation(std::int64_t myTotal, const Json& top, std::int64_t bankerTotal) {
+    return settlement.panelOpened(BRNNSettlement::Panel::Zero, myTotal, top, bankerTotal, bankerFace());
+}
+
+void BRNNView::handleTopThreeInfo(const engine::NodePtr& strip, const Json& top, std::int64_t bankerTotal) {
+    BRNNSettlementSteps::handleTopThreeInfo(strip, top, bankerTotal, bankerFace());
+}
+
+int BRNNView::bankerFace() const {
+    const BRNNTableState& state = table();
+    if (state.isSystemBanker) return 0;
+    const Json& base = member(state.bankerInfo, "BaseInfo");
+    return state.isMyBanker && state.owner_faceId ? *state.owner_faceId : BRNNRules::faceOf(base);
 }

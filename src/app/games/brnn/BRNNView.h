@@ -1,8 +1,10 @@
 #pragma once
 // The hundred-player bull table, "brnn.BRNNView": its screen (layout "BRNN"), what its model tells it
-// (BRNNTablePage), its touches and its timed steps (the tip line's countdown, the table clear 5 s after
-// a settlement, the idle count). It reads the table's state from its model and keeps the nodes it shows
-// the state on. Each timed step holds the view weakly and does nothing once the view has closed.
+// (BRNNTablePage), its touches and the table clear 5 s after a settlement. It reads the table's state
+// from its model and tells the screen's parts what happened: the seats, the banker block, the tip line,
+// the idle exit, the record and pool, the chips and bets, the hands and the settlement, each with its
+// own nodes (the view keeps only my own block's and the card node the chips and hands lie in). Each timed
+// step holds the view or its part weakly and does nothing once the view has closed.
 #include <array>
 #include <functional>
 #include <memory>
@@ -12,23 +14,20 @@
 
 #include "app/games/brnn/BRNNBankerBlock.h"
 #include "app/games/brnn/BRNNBets.h"
+#include "app/games/brnn/BRNNChips.h"
 #include "app/games/brnn/BRNNConfig.h"
+#include "app/games/brnn/BRNNHands.h"
+#include "app/games/brnn/BRNNIdleExit.h"
 #include "app/games/brnn/BRNNModel.h"
 #include "app/games/brnn/BRNNPopupHost.h"
-#include "app/games/brnn/BRNNIdleExit.h"
 #include "app/games/brnn/BRNNRecordPool.h"
 #include "app/games/brnn/BRNNSeats.h"
+#include "app/games/brnn/BRNNSettlementSteps.h"
 #include "app/games/brnn/BRNNTipLine.h"
 #include "app/modules/game/HCGame.h"
 #include "engine/core/Scheduler.h"
 
 class BRNNCardSprite;
-namespace engine::ui {
-class Button;
-class ImageView;
-class Text;
-}  // namespace engine::ui
-class BRNNBankerList;
 
 class BRNNView : public HCGame, public BRNNTablePage, public BRNNBetPage, public BRNNPopupHost {
 public:
@@ -119,7 +118,7 @@ public:
     void showMySeatScore() override;
     void showBetToast(const std::string& text) override;
 
-    // The settlement's steps on the table (BRNNViewSettlement.cpp).
+    // The settlement's steps on the table.
     void bankerSettlement(int area, std::int64_t result) override;
     void schedulePoolGlow() override;
     void showBankerScore(std::int64_t coins) override;
@@ -127,11 +126,8 @@ public:
     void scheduleCoinToPlayer(const BRNNSettlement::Round& round) override;
     // The chips of the areas the banker lost to their winners; the glows and the panel 1 s later.
     void coinToPlayer(const BRNNSettlement::Round& round);
-    // One area's chips split among its recipients (chairs).
-    void areaToCoinPlayer(const std::vector<std::weak_ptr<engine::Node>>& chips, const std::vector<int>& recipients);
-    // The settlement's steps still to come; stopped when the view closes.
-    void stopSettlementSteps();
-    std::vector<engine::TimerId> settlementSteps;
+    // One area's (1-4) chips split among its recipients (chairs).
+    void areaToCoinPlayer(int area, const std::vector<int>& recipients);
 
     // Result popups: a timeline module played once at a point of the table, removed at its event "last"
     // or at the latest when the play reaches its last frame (a looping play stays); the result panels.
@@ -159,34 +155,15 @@ public:
     // A card's number; a missing card counts as 10.
     static int getCardRealValue(const int* byte);
 
-    // Nodes of this table screen, by area, seat, hand slot or chip: weak, so nothing outlives the scene.
-    using NodeRef = std::weak_ptr<engine::Node>;
-    struct Nodes {
-        std::array<std::vector<NodeRef>, 4> areaArrayArray;  // the chips lying on each area
-        std::vector<std::weak_ptr<engine::ui::Button>> bottomButtonArray;
-        std::array<std::vector<NodeRef>, 5> card_bm_all;  // the dealt backs, per hand slot
-        std::vector<NodeRef> card_zm_all;                 // the faces on the table
-        std::vector<NodeRef> cow_word_all;                // the bull badges
-        std::array<std::weak_ptr<engine::ui::ImageView>, 4> areaBottomImgArray;
-        std::array<std::weak_ptr<engine::ui::Text>, 4> myShowScores;
-        std::array<std::weak_ptr<engine::ui::Text>, 4> otherShowScores;
-    } nodes;
-
-    // The parts of the screen that keep their own nodes.
+    // The parts of the screen, each with its own nodes; the view wires them.
     BRNNSeats seats;
     BRNNBankerBlock bankerBlock;
     BRNNTipLine tipLine;
     BRNNIdleExit idleExit;
     BRNNRecordPool recordPool;
-
-    // Card sprites, made once and reused by every deal and every visit.
-    struct Caches {
-        std::vector<std::shared_ptr<BRNNCardSprite>> cardCacheArray;    // faces, at most one per card
-        std::vector<std::shared_ptr<BRNNCardSprite>> cardBMCacheArray;  // backs by deal place 1-25
-    };
-    static Caches& cardCaches();
-    // A chip of area 1-4 lies on its area from now on.
-    void listChip(int area, const engine::NodePtr& chip);
+    BRNNChips chips;
+    BRNNHands hands;
+    BRNNSettlementSteps settlement;
 
     // The seconds between successive chips of a settlement flight.
     static constexpr double coin_delay = 0.015;
@@ -194,31 +171,19 @@ public:
     // The table clear's step, held while it waits.
     std::optional<engine::TimerId> clearCardFuncId;
 
-    // The four area images in the order tian, di, xuan, huang; their wire index is their place.
-    std::array<engine::NodePtr, 4> areaArray;
-    // The glow over the chosen chip button.
-    std::weak_ptr<engine::Node> clipNode;
-
 private:
     std::shared_ptr<BRNNModel> model() const;
     std::weak_ptr<BRNNPopupHost> host();
+    // What the parts read of the table: its state while the view is open.
+    BRNNTableSource tableSource();
+    // The card node: the container the chips and the hands lie in, emptied by the table clear.
     engine::NodePtr cardNode() const;
-    // The offered chip buttons on or off, without the areas.
-    void switchChips(bool on);
-    void dimBeyondOffer();
     void chooseChip(int index);
     void showBanker();
+    // The banker's face on the table: 0 for the system banker.
+    int bankerFace() const;
     void setAvatar(const char* node, int face);
     void clearTableNow();
-    // The chip glow behind the chosen button, at the buttons' height while I have coins.
-    void placeGlow();
-    // The faces, backs and badges of earlier hands leave the card node (the chips stay).
-    void takeHandsOff();
-    // A hand's badge as the flip and the face-up display draw it.
-    engine::NodePtr makeBadge(int slot);
-
-    engine::NodePtr playPanel(BRNNSettlement::Panel panel, std::int64_t myTotal, const nlohmann::ordered_json& top,
-                              std::int64_t bankerTotal);
     // A one-shot step of the settlement `delay` seconds from now, which does nothing once the table closed.
     void settlementStep(double delay, std::function<void(BRNNView&)> step);
 

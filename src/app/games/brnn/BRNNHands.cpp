@@ -1,11 +1,10 @@
-// The bull table's cards: the deal of 25 backs, the flip of the hands one a second with their badges,
-// the face and back caches, and the badge of a hand. Every delayed step holds the view weakly and checks
-// that it is still open; the table's close empties the card node, which ends every card action with it.
+#include "app/games/brnn/BRNNHands.h"
+
 #include <algorithm>
 
 #include "app/HCServices.h"
 #include "app/games/brnn/BRNNCards.h"
-#include "app/games/brnn/BRNNView.h"
+#include "app/games/brnn/BRNNConfig.h"
 #include "app/games/brnn/custom/BRNNCardSprite.h"
 #include "app/games/brnn/custom/BRNNCowSprite.h"
 #include "app/utils/HCUtilsSound.h"
@@ -13,12 +12,13 @@
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/base/Log.h"
+#include "packages/mvc/ViewBase.h"
 
 namespace {
 
 constexpr float kCardScale = 0.36f;
 constexpr int kBadgeZ = 20;
+constexpr float kCardWidth = 160;  // the card base picture's width
 const HCPoint kDealFrom{568, 470};
 const char* const kDealSound = "BRNN/audio/brnn_send_card";
 const char* const kTurnSound = "BRNN/audio/fanzhuanpai";
@@ -40,45 +40,90 @@ void refresh(BRNNCardSprite& card) {
 
 }  // namespace
 
-std::shared_ptr<BRNNCardSprite> BRNNView::createBMCard(int suit, int number, int z, int dealIndex) {
+void BRNNHands::find(const ViewBase& table, BRNNTableSource source) {
+    source_ = std::move(source);
+    cards_ = table.field("brnn_card_node");
+}
+
+void BRNNHands::forget() {
+    source_ = nullptr;
+    cards_.reset();
+    life_ = std::make_shared<int>();
+    card_bm_all = {};
+    card_zm_all.clear();
+    cow_word_all.clear();
+}
+
+const BRNNTableState* BRNNHands::table() const {
+    return source_ ? source_() : nullptr;
+}
+
+BRNNHands::Caches& BRNNHands::cardCaches() {
+    static Caches caches;
+    return caches;
+}
+
+std::shared_ptr<BRNNCardSprite> BRNNHands::createCard(int suit, int number, int z) {
+    std::shared_ptr<BRNNCardSprite> card;
+    for (const auto& cached : cardCaches().cardCacheArray) {
+        if (cached->huaxing == suit && cached->number == number) {
+            card = cached;
+            break;
+        }
+    }
+    if (!card) {
+        card = BRNNCardSprite::create(suit, number);
+        cardCaches().cardCacheArray.push_back(card);
+    }
+    // A card from the cache comes as a fresh one, whatever an interrupted turn left on it.
+    refresh(*card);
+    card->setAnchorPoint({0.5f, 0.5f});
+    if (auto cards = cards_.lock()) cards->addChild(card, z);
+    return card;
+}
+
+std::shared_ptr<BRNNCardSprite> BRNNHands::createBMCard(int suit, int number, int z, int dealIndex) {
     auto& backs = cardCaches().cardBMCacheArray;
     if (dealIndex < 1) dealIndex = 1;
     if (static_cast<int>(backs.size()) < dealIndex) backs.resize(dealIndex);
     auto& card = backs[dealIndex - 1];
     if (!card) card = BRNNCardSprite::create(suit, number);
     refresh(*card);
-    if (auto cards = cardNode()) cards->addChild(card, z);
+    if (auto cards = cards_.lock()) cards->addChild(card, z);
     return card;
 }
 
-std::vector<int> BRNNView::getUserPokerByType(std::vector<int> hand) {
+std::vector<int> BRNNHands::getUserPokerByType(std::vector<int> hand) {
     BRNNCards::cardDataSortF(hand);
     hand.resize(std::min<std::size_t>(5, hand.size()));
     return hand;
 }
 
-int BRNNView::getCardRealValue(const int* byte) {
+int BRNNHands::getCardRealValue(const int* byte) {
     return byte ? BRNNCards::numberOf(*byte) : 10;
 }
 
-void BRNNView::takeHandsOff() {
+void BRNNHands::takeHandsOff() {
     auto off = [](const NodeRef& ref) {
         if (auto node = ref.lock()) {
             node->stopAllActions();
             node->removeFromParent();
         }
     };
-    for (const auto& slot : nodes.card_bm_all)
+    for (const auto& slot : card_bm_all)
         std::for_each(slot.begin(), slot.end(), off);
-    std::for_each(nodes.card_zm_all.begin(), nodes.card_zm_all.end(), off);
-    std::for_each(nodes.cow_word_all.begin(), nodes.cow_word_all.end(), off);
-    nodes.card_bm_all = {};
-    nodes.card_zm_all.clear();
-    nodes.cow_word_all.clear();
+    std::for_each(card_zm_all.begin(), card_zm_all.end(), off);
+    std::for_each(cow_word_all.begin(), cow_word_all.end(), off);
+    card_bm_all = {};
+    card_zm_all.clear();
+    cow_word_all.clear();
 }
 
-engine::NodePtr BRNNView::makeBadge(int slot) {
-    const BRNNTableState& state = table();
+void BRNNHands::cleared() {
+    takeHandsOff();
+}
+
+engine::NodePtr BRNNHands::makeBadge(int slot, const BRNNTableState& state) const {
     const int colour = BRNNCowSprite::colourOf(slot, state.loseWinInfo[slot], state.isMyBanker);
     std::optional<std::int64_t> base;
     std::optional<int> rate;
@@ -90,10 +135,33 @@ engine::NodePtr BRNNView::makeBadge(int slot) {
                                  state.isMyBanker);
 }
 
-void BRNNView::runActionSendCard() {
-    if (!open_) return;
+void BRNNHands::handsShown() {
+    const BRNNTableState* state = table();
+    if (!state) return;
     takeHandsOff();
-    std::weak_ptr<BRNNView> self = std::static_pointer_cast<BRNNView>(shared_from_this());
+    auto cards = cards_.lock();
+    for (int slot = 0; slot < 5; ++slot) {
+        const std::vector<int> card_out_data = getUserPokerByType(state->card_all[slot]);
+        const HCPoint at = BRNNConfig::user_card_point[slot];
+        for (std::size_t k = 0; k < card_out_data.size() && k < 5; ++k) {
+            const int byte = card_out_data[k];
+            auto card =
+                createCard(BRNNCards::suitOf(byte), BRNNCards::numberOf(byte), static_cast<int>(k) + 1);
+            card->setPosition(at.x + 0.16f * kCardWidth * static_cast<float>(k), at.y);
+            card_zm_all.push_back(card);
+        }
+        auto badge = makeBadge(slot, *state);
+        badge->setPosition(at.x + 50, at.y - 10);
+        if (cards) cards->addChild(badge, kBadgeZ);
+        cow_word_all.push_back(badge);
+    }
+}
+
+void BRNNHands::dealStarted() {
+    const BRNNTableState* state = table();
+    if (!state) return;
+    takeHandsOff();
+    std::weak_ptr<int> life = life_;
     int n = 0;
     for (int k = 1; k <= 5; ++k) {
         for (int h = 1; h <= 5; ++h) {
@@ -104,16 +172,15 @@ void BRNNView::runActionSendCard() {
             const HCPoint first = BRNNConfig::user_card_point[h - 1];
             const float wc = back->contentSize().width;
             const HCPoint place{first.x + 0.16f * wc * static_cast<float>(k - 1), first.y};
-            const auto& hand = table().card_all[h - 1];
+            const auto& hand = state->card_all[h - 1];
             back->setArgments(place, k, k - 1 < static_cast<int>(hand.size()) ? hand[k - 1] : 0);
-            nodes.card_bm_all[h - 1].push_back(back);
+            card_bm_all[h - 1].push_back(back);
 
             std::weak_ptr<BRNNCardSprite> weakBack = back;
             std::vector<engine::FiniteTimeActionPtr> steps{
                 engine::DelayTime::create((k - 1) * 0.08 + h / 12.0),
-                engine::CallFunc::create([self, weakBack] {
-                    auto view = self.lock();
-                    if (!view || !view->isOpen()) return;
+                engine::CallFunc::create([this, life, weakBack] {
+                    if (life.expired() || !table()) return;
                     play(kDealSound);
                     if (auto card = weakBack.lock()) card->setVisible(true);
                 }),
@@ -121,9 +188,8 @@ void BRNNView::runActionSendCard() {
                 engine::DelayTime::create(0.2 - 0.04 * k),
             };
             if (k == 5 && h == 5) {
-                steps.push_back(engine::CallFunc::create([self] {
-                    auto view = self.lock();
-                    if (view && view->isOpen()) view->showCowResult();
+                steps.push_back(engine::CallFunc::create([this, life] {
+                    if (!life.expired() && table()) handsTurned();
                 }));
             }
             back->runAction(engine::Sequence::create(steps));
@@ -131,34 +197,34 @@ void BRNNView::runActionSendCard() {
     }
 }
 
-void BRNNView::showCowResult() {
-    auto cards = cardNode();
-    if (!open_ || !cards) return;
-    std::weak_ptr<BRNNView> self = std::static_pointer_cast<BRNNView>(shared_from_this());
+void BRNNHands::handsTurned() {
+    const BRNNTableState* state = table();
+    auto cards = cards_.lock();
+    if (!state || !cards) return;
+    std::weak_ptr<int> life = life_;
     for (int i = 1; i <= 5; ++i) {
         const HCPoint first = BRNNConfig::user_card_point[i - 1];
-        auto badge = makeBadge(i - 1);
+        auto badge = makeBadge(i - 1, *state);
         badge->setPosition(first.x + 45, first.y - 10);
         badge->setVisible(false);
         cards->addChild(badge, kBadgeZ);
-        nodes.cow_word_all.push_back(badge);
+        cow_word_all.push_back(badge);
         std::weak_ptr<engine::Node> weakBadge = badge;
-        const int ox = std::clamp(table().card_all_ox[i - 1], 0, 13);
+        const int ox = std::clamp(state->card_all_ox[i - 1], 0, 13);
 
-        const auto backs = nodes.card_bm_all[i - 1];
+        const auto backs = card_bm_all[i - 1];
         for (std::size_t place = 0; place < backs.size(); ++place) {
             auto back = std::dynamic_pointer_cast<BRNNCardSprite>(backs[place].lock());
             if (!back) continue;
             const int k = static_cast<int>(place) + 1;
             std::weak_ptr<BRNNCardSprite> weakBack = back;
-            auto turnFace = [self, weakBack, weakBadge, k, ox] {
-                auto view = self.lock();
+            auto turnFace = [this, life, weakBack, weakBadge, k, ox] {
                 auto card = weakBack.lock();
-                if (!view || !view->isOpen() || !card) return;
+                if (life.expired() || !table() || !card) return;
                 card->setVisible(false);
                 card->runAction(engine::ScaleTo::create(0.1, 1.0f));
                 const int byte = card->cardNum;
-                auto face = view->createCard(BRNNCards::suitOf(byte), BRNNCards::numberOf(byte), k);
+                auto face = createCard(BRNNCards::suitOf(byte), BRNNCards::numberOf(byte), k);
                 face->setPosition(card->position());
                 face->setScale(0, kCardScale);
                 face->setVisible(true);
@@ -168,12 +234,11 @@ void BRNNView::showCowResult() {
                     if (auto shown = weakBadge.lock()) shown->setVisible(true);
                     play(kVoice + std::to_string(ox));
                 }
-                view->nodes.card_zm_all.push_back(face);
+                card_zm_all.push_back(face);
             };
             back->runAction(engine::Sequence::create(
-                engine::DelayTime::create((i - 1) + 0.08 * k), engine::CallFunc::create([self] {
-                    auto view = self.lock();
-                    if (view && view->isOpen()) play(kTurnSound);
+                engine::DelayTime::create((i - 1) + 0.08 * k), engine::CallFunc::create([this, life] {
+                    if (!life.expired() && table()) play(kTurnSound);
                 }),
                 engine::Spawn::create(engine::ScaleTo::create(0.2, 0.0f, kCardScale),
                                       engine::MoveBy::create(0.2, {-50, 0})),
