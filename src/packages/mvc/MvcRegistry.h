@@ -2,11 +2,13 @@
 // Views and models by their full module path ("app.modules.login.HCLoginView"), registered at static
 // initialisation so that AppBase finds them by name as it would find a module. A view is declared once,
 // in its source file: its class, base, root and view name, then its class fields; that defines its
-// viewClass() and registers it:
+// viewClass() and registers it. A model likewise: its class, base, root and model name, and its
+// NET_CALLBACK if it has one; that defines its modelClass() and registers it:
 //   HC_VIEW(HCLoginView, ViewBase, "app.modules", "login.HCLoginView",
 //           .RESOURCE_FILENAME = "Login", .RESOURCE_PREFIX = "Login_",
 //           .RESOURCE_BINDING = std::vector<ResourceBinding>{"Login_BtnFastLogin"});
-//   HC_REGISTER_MODEL("app.modules.login.HCLoginModel", HCLoginModel);
+//   HC_MODEL(HCLoginModel, ModelBase, "app.modules", "login.HCLoginModel", &HCLoginModel::NET_CALLBACK);
+// HC_REGISTER_MODEL(path, Class) registers a model whose modelClass() is defined by hand.
 // A base class that is never opened by name declares its fields with HC_VIEW_CLASS(Class, Base, ...).
 #include <functional>
 #include <memory>
@@ -63,7 +65,7 @@ struct ViewRegistration {
     }
 };
 struct ModelRegistration {
-    ModelRegistration(const char* path, MvcRegistry::ModelFactory factory) {
+    ModelRegistration(const std::string& path, MvcRegistry::ModelFactory factory) {
         MvcRegistry::addModel(path, std::move(factory));
     }
 };
@@ -91,3 +93,10 @@ struct ModelRegistration {
 #define HC_REGISTER_MODEL(path, Class)                                                          \
     static const ::mvc_detail::ModelRegistration HC_MVC_CONCAT(hcModelRegistration_, __LINE__)( \
         path, [] { return ::MvcRegistry::makeModel<Class>(); })
+#define HC_MODEL(Class, Base, root, modelName, ...)                                                        \
+    const ModelClass& Class::modelClass() {                                                                \
+        static const ModelClass cls = ModelClass::declare<Class, Base>(#Class __VA_OPT__(, ) __VA_ARGS__); \
+        return cls;                                                                                        \
+    }                                                                                                      \
+    static const ::mvc_detail::ModelRegistration HC_MVC_CONCAT(hcModelRegistration_, __LINE__)(            \
+        std::string(root) + "." + modelName, [] { return ::MvcRegistry::makeModel<Class>(); })

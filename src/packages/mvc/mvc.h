@@ -20,23 +20,19 @@
 //                                                            {"RoomList_Shop", &HCRoomListView::goShop}},
 //           .BACK_VIEW = "hall.HCHallView");
 //
-// Its model lists its handlers in NET_CALLBACK:
+// Its model lists its handlers in NET_CALLBACK and is declared once too, under root + "." + model name:
 //
 //   class HCRoomListModel : public ModelBase {
 //   public:
-//       static const ModelClass& modelClass() {
-//           static const ModelClass cls =
-//               ModelClass::declare<HCRoomListModel, ModelBase>("HCRoomListModel",
-//               &HCRoomListModel::NET_CALLBACK);
-//           return cls;
-//       }
+//       static const ModelClass& modelClass();
 //       std::vector<NetCallbackEntry> NET_CALLBACK() {
 //           return {on<HCRoomListModel>(LogonMsgDefine::CallReplyUserInfo_1_0,
 //           &HCRoomListModel::receiveUserInfo)};
 //       }
 //       void receiveUserInfo(const NetMessage& message);
 //   };
-//   HC_REGISTER_MODEL("app.modules.roomlist.HCRoomListModel", HCRoomListModel);
+//   HC_MODEL(HCRoomListModel, ModelBase, "app.modules", "roomlist.HCRoomListModel",
+//            &HCRoomListModel::NET_CALLBACK);
 //
 // A class that declares no descriptor of its own builds no layout, makes no fields and binds nothing;
 // BACK_VIEW, keyHandler and onSceneDone are inherited; RESOURCE_SPRITE_FRAME and NET_CALLBACK are

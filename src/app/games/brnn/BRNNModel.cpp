@@ -13,6 +13,7 @@
 #include "app/manager/HCUIManager.h"
 #include "app/messages/CommonMsgDefine.h"
 #include "app/messages/LogonMsgDefine.h"
+#include "app/modules/hall/HCHallScene.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
 #include "app/utils/HCUtilsEffect.h"
 #include "app/utils/HCUtilsSound.h"
@@ -27,7 +28,6 @@ using BRNNFields::field;
 using BRNNFields::integer;
 
 using Json = nlohmann::ordered_json;
-const char* const kHall = "hall.HCHallView";
 const char* const kChipSound = "BRNN/audio/send_bet_to_table";
 
 std::array<std::int64_t, 4> four(const Json& list) {
@@ -60,21 +60,11 @@ std::string scalarText(const Json& value) {
 
 }  // namespace
 
-const ModelClass& BRNNModel::modelClass() {
-    static const ModelClass cls =
-        ModelClass::declare<BRNNModel, HCGameModel>("BRNNModel", &BRNNModel::NET_CALLBACK);
-    return cls;
-}
-
-HC_REGISTER_MODEL("app.games.brnn.BRNNModel", BRNNModel);
+HC_MODEL(BRNNModel, HCGameModel, "app.games", "brnn.BRNNModel", &BRNNModel::NET_CALLBACK);
 
 std::vector<NetCallbackEntry> BRNNModel::NET_CALLBACK() {
-    HCMsgManager& registry = services().HCMsgManager();
-    HCMsgManager::addModule("brnn.proto.BRNNMsgDefine", BRNNMsgDefine::table());
     // The bull table's own table first: registering it drops any other game's main-150 table.
-    registry.regMessage("BRNNMsgDefine", "brnn.proto.BRNNMsgDefine");
-    registry.regMessage("LogonMsgDefine", "proto.LogonMsgDefine");
-    registry.regMessage("CommonMsgDefine", "proto.CommonMsgDefine");
+    services().HCMsgManager().regMessage<BRNNMsgDefine, LogonMsgDefine, CommonMsgDefine>();
     using M = BRNNModel;
     using D = BRNNMsgDefine;
     return {
@@ -190,7 +180,7 @@ void BRNNModel::loginSuccess(const NetMessage& message) {
         }
         const std::string text =
             BRNNRules::loginErrorText(static_cast<int>(code), services().Language(), minimum, maximum);
-        services().HCUIManager().showScene(kHall);
+        services().HCUIManager().showScene(kHallScene);
         services().HCPromptCtrl().showTipAlertWithInfo(text);
         return;
     }
@@ -216,7 +206,7 @@ void BRNNModel::logoutBack() {
 
 void BRNNModel::backToUpScene() {
     services().HCUtilsEffect().removeTimeListener(this, &BRNNModel::backToUpScene);
-    services().HCUIManager().showScene(kHall);
+    services().HCUIManager().showScene(kHallScene);
 }
 
 // ---- the round -----------------------------------------------------------------------------------

@@ -7,17 +7,11 @@
 #include "packages/mvc/MvcRegistry.h"
 #include "packages/mvc/ViewBase.h"
 
-const ModelClass& BRNNStandListModel::modelClass() {
-    static const ModelClass cls = ModelClass::declare<BRNNStandListModel, ModelBase>(
-        "BRNNStandListModel", &BRNNStandListModel::NET_CALLBACK);
-    return cls;
-}
-
-HC_REGISTER_MODEL("app.games.brnn.BRNNStandListModel", BRNNStandListModel);
+HC_MODEL(BRNNStandListModel, ModelBase, "app.games", "brnn.BRNNStandListModel",
+         &BRNNStandListModel::NET_CALLBACK);
 
 std::vector<NetCallbackEntry> BRNNStandListModel::NET_CALLBACK() {
-    HCMsgManager::addModule("brnn.proto.BRNNMsgDefine", BRNNMsgDefine::table());
-    services().HCMsgManager().regMessage("BRNNMsgDefine", "brnn.proto.BRNNMsgDefine");
+    services().HCMsgManager().regMessage<BRNNMsgDefine>();
     return {on<BRNNStandListModel>(BRNNMsgDefine::CallServerMessageAllPlayerInfo_150_8,
                                    &BRNNStandListModel::replyRankListInfo)};
 }

@@ -15,6 +15,7 @@
 #include "app/manager/HCSocketManager.h"
 #include "app/manager/HCUIManager.h"
 #include "app/messages/CommonMsgDefine.h"
+#include "app/modules/hall/HCHallScene.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
 #include "app/modules/public/LocalDataSystem.h"
 #include "app/modules/public/SmallPersonalView.h"
@@ -87,7 +88,7 @@ HC_VIEW(
             return SpriteFrameLists{
                 {"Games/BRNN/brnnGame/", "Games/BRNN/anim/bairenchang/brctouxiangjiangchitx/"}, {}};
         },
-    .BACK_VIEW = "hall.HCHallView", .keyHandler = viewMethod(&BRNNView::keyHandler));
+    .BACK_VIEW = kHallScene, .keyHandler = viewMethod(&BRNNView::keyHandler));
 
 std::shared_ptr<BRNNModel> BRNNView::model() const {
     return std::dynamic_pointer_cast<BRNNModel>(getMod());
@@ -211,7 +212,7 @@ void BRNNView::exitScheduler() {
         [live] {
             HC_LOG(Info) << "brnn: idle for " << BRNNConfig::noOperationSeconds << " s, leaving the table";
             if (auto m = live()) m->sendLogoutMsg();
-            services().HCUIManager().showScene("hall.HCHallView");
+            services().HCUIManager().showScene(kHallScene);
         });
 }
 
@@ -258,7 +259,8 @@ void BRNNView::logOutEvent() {
 }
 
 void BRNNView::showUserInfo() {
-    auto popup = std::dynamic_pointer_cast<SmallPersonalView>(showWithNode("public.SmallPersonalView"));
+    auto popup =
+        std::dynamic_pointer_cast<SmallPersonalView>(showWithNode(SmallPersonalView::viewClass().viewName()));
     if (popup) popup->forAssignment(table().userInfo);
 }
 
@@ -293,7 +295,8 @@ void BRNNView::rechargeEvent() {
 
 // Controls whose popups come with the table's later screens.
 void BRNNView::requestGameRecord() {
-    auto popup = std::dynamic_pointer_cast<BRNNGameRecord>(showWithNode("brnn.BRNNGameRecord"));
+    auto popup =
+        std::dynamic_pointer_cast<BRNNGameRecord>(showWithNode(BRNNGameRecord::viewClass().viewName()));
     if (popup) popup->openedBy(host());
     recordPool.recordOpened(popup);
     services().HCSocketManager().sendMessage(BRNNMsgDefine::CallServerMessageReplyRecords_150_4);
@@ -312,7 +315,8 @@ void BRNNView::bankerListEvent() {
             showBankerCaption("等待下庄", false);
             return;
         case BRNNBank::BankerButton::OpenQueue:
-            auto popup = std::dynamic_pointer_cast<BRNNBankerList>(showWithNode("brnn.BRNNBankerList"));
+            auto popup = std::dynamic_pointer_cast<BRNNBankerList>(
+                showWithNode(BRNNBankerList::viewClass().viewName()));
             if (popup) popup->openedBy(host());
             bankerBlock.queueOpened(popup);
             services().HCSocketManager().sendMessage(BRNNMsgDefine::CallServerMessageReplyBankersInfo_150_7);
@@ -320,11 +324,12 @@ void BRNNView::bankerListEvent() {
     }
 }
 void BRNNView::standPlayerListEvent() {
-    if (auto popup = std::dynamic_pointer_cast<BRNNStandListView>(showWithNode("brnn.BRNNStandListView")))
+    if (auto popup = std::dynamic_pointer_cast<BRNNStandListView>(
+            showWithNode(BRNNStandListView::viewClass().viewName())))
         popup->openedBy(host());
 }
 void BRNNView::rewardPoolEvent() {
-    if (auto popup = std::dynamic_pointer_cast<RewardPool>(showWithNode("brnn.RewardPool")))
+    if (auto popup = std::dynamic_pointer_cast<RewardPool>(showWithNode(RewardPool::viewClass().viewName())))
         popup->showPool(table().prizePoolScore.value_or(0));
 }
 void BRNNView::showShopEvent() {
@@ -350,7 +355,8 @@ void BRNNView::bankerInfoEvent() {
     const BRNNTableState& state = table();
     auto scene = services().HCUIManager().HCCurrentScene();
     if (!scene) return;
-    auto card = std::dynamic_pointer_cast<SmallPersonalView>(scene->showWithNode("public.SmallPersonalView"));
+    auto card = std::dynamic_pointer_cast<SmallPersonalView>(
+        scene->showWithNode(SmallPersonalView::viewClass().viewName()));
     if (!card) return;
     if (state.isSystemBanker) {
         card->forAssignment({{"FaceId", 0},

@@ -17,11 +17,7 @@
 #include "packages/mvc/MvcRegistry.h"
 #include "packages/mvc/ViewBase.h"
 
-const ModelClass& HCHallModel::modelClass() {
-    static const ModelClass cls =
-        ModelClass::declare<HCHallModel, ModelBase>("HCHallModel", &HCHallModel::NET_CALLBACK);
-    return cls;
-}
+HC_MODEL(HCHallModel, ModelBase, "app.modules", "hall.HCHallModel", &HCHallModel::NET_CALLBACK);
 
 std::vector<NetCallbackEntry> HCHallModel::NET_CALLBACK() {
     services().HCMsgManager().regMessage<GateMsgDefine, LogonMsgDefine>();
@@ -96,4 +92,3 @@ void HCHallModel::queryRedDot(const NetMessage& message) {
     if (auto* view = hallView()) view->showRedDots(HCHallRules::redDots(message.record(), signInKey));
 }
 
-HC_REGISTER_MODEL("app.modules.hall.HCHallModel", HCHallModel);

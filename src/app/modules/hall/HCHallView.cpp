@@ -11,6 +11,7 @@
 #include "app/manager/HCUIManager.h"
 #include "app/modules/customer/CustomerService.h"
 #include "app/modules/game/HCGameEntry.h"
+#include "app/modules/hall/HCHallScene.h"
 #include "app/modules/login/HCBindingPhoneView.h"
 #include "app/modules/notice/HCWebApi.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
@@ -73,8 +74,7 @@ int HCHallView::times = 1;
 int HCHallView::showZhanYan = 1;
 
 HC_VIEW(
-    HCHallView, ViewBase, "app.modules", "hall.HCHallView", .RESOURCE_FILENAME = "Hall",
-    .RESOURCE_PREFIX = "Hall_",
+    HCHallView, ViewBase, "app.modules", kHallScene, .RESOURCE_FILENAME = "Hall", .RESOURCE_PREFIX = "Hall_",
     .RESOURCE_BINDING =
         std::vector<ResourceBinding>{
             "Hall_BRNN",

@@ -26,11 +26,8 @@ void creditBonus(std::int64_t bindScore) {
 
 }  // namespace
 
-const ModelClass& HCBindingPhoneModel::modelClass() {
-    static const ModelClass cls = ModelClass::declare<HCBindingPhoneModel, ModelBase>(
-        "HCBindingPhoneModel", &HCBindingPhoneModel::NET_CALLBACK);
-    return cls;
-}
+HC_MODEL(HCBindingPhoneModel, ModelBase, "app.modules", "login.HCBindingPhoneModel",
+         &HCBindingPhoneModel::NET_CALLBACK);
 
 std::vector<NetCallbackEntry> HCBindingPhoneModel::NET_CALLBACK() {
     services().HCMsgManager().regMessage<LogonMsgDefine>();
@@ -82,4 +79,3 @@ void HCBindingPhoneModel::bindSuccess(const NetMessage& message) {
     services().HCPromptCtrl().showTipAlert(info);
 }
 
-HC_REGISTER_MODEL("app.modules.login.HCBindingPhoneModel", HCBindingPhoneModel);

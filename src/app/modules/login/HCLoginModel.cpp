@@ -15,6 +15,7 @@
 #include "app/manager/HCUIManager.h"
 #include "app/messages/CommonMsgDefine.h"
 #include "app/messages/LogonMsgDefine.h"
+#include "app/modules/hall/HCHallScene.h"
 #include "app/modules/login/HCLoginView.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
 #include "app/utils/HCUtilsAide.h"
@@ -67,11 +68,7 @@ const Language& language() {
 
 }  // namespace
 
-const ModelClass& HCLoginModel::modelClass() {
-    static const ModelClass cls =
-        ModelClass::declare<HCLoginModel, ModelBase>("HCLoginModel", &HCLoginModel::NET_CALLBACK);
-    return cls;
-}
+HC_MODEL(HCLoginModel, ModelBase, "app.modules", "login.HCLoginModel", &HCLoginModel::NET_CALLBACK);
 
 std::vector<NetCallbackEntry> HCLoginModel::NET_CALLBACK() {
     services().HCMsgManager().regMessage<CommonMsgDefine, LogonMsgDefine>();
@@ -187,7 +184,7 @@ void HCLoginModel::loginSuccess(const NetMessage& message) {
             services().protectedSettings().setString("AccountPwd", session().pwd);
         }
         bridge().automaticSingle(services().spreadid, userIdText(session().HCUserInfo));
-        services().HCUIManager().showScene("hall.HCHallView");
+        services().HCUIManager().showScene(kHallScene);
         return;
     }
     const std::string text = loginErrorText(code);
@@ -225,4 +222,3 @@ void HCLoginModel::requestVerifyCodeBack() {
     bridge().disconnectProxyServer();
 }
 
-HC_REGISTER_MODEL("app.modules.login.HCLoginModel", HCLoginModel);

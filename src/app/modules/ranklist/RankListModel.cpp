@@ -19,11 +19,7 @@ std::optional<std::int64_t> userIdOf(const nlohmann::ordered_json& record) {
 
 }  // namespace
 
-const ModelClass& RankListModel::modelClass() {
-    static const ModelClass cls =
-        ModelClass::declare<RankListModel, ModelBase>("RankListModel", &RankListModel::NET_CALLBACK);
-    return cls;
-}
+HC_MODEL(RankListModel, ModelBase, "app.modules", "ranklist.RankListModel", &RankListModel::NET_CALLBACK);
 
 std::vector<NetCallbackEntry> RankListModel::NET_CALLBACK() {
     services().HCMsgManager().regMessage<LogonMsgDefine>();
@@ -49,5 +45,3 @@ void RankListModel::replyRankListInfo(const NetMessage& message) {
     if (auto* view = dynamic_cast<RankListModelView*>(getView().get()))
         view->RankListViewData(info, place.has_value(), place.value_or(0));
 }
-
-HC_REGISTER_MODEL("app.modules.ranklist.RankListModel", RankListModel);

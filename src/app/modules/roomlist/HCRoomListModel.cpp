@@ -14,11 +14,8 @@
 #include "packages/mvc/MvcRegistry.h"
 #include "packages/mvc/ViewBase.h"
 
-const ModelClass& HCRoomListModel::modelClass() {
-    static const ModelClass cls =
-        ModelClass::declare<HCRoomListModel, ModelBase>("HCRoomListModel", &HCRoomListModel::NET_CALLBACK);
-    return cls;
-}
+HC_MODEL(HCRoomListModel, ModelBase, "app.modules", "roomlist.HCRoomListModel",
+         &HCRoomListModel::NET_CALLBACK);
 
 std::vector<NetCallbackEntry> HCRoomListModel::NET_CALLBACK() {
     services().HCMsgManager().regMessage<LogonMsgDefine>();
@@ -52,5 +49,3 @@ void HCRoomListModel::receiveUserInfo(const NetMessage& message) {
     session().HCUserInfo = message.record();
     if (auto* view = listView()) view->showScore(HCFields::integer(session().HCUserInfo, "Score"));
 }
-
-HC_REGISTER_MODEL("app.modules.roomlist.HCRoomListModel", HCRoomListModel);

@@ -9,6 +9,7 @@
 #include "app/core/HCFields.h"
 #include "app/manager/HCUIManager.h"
 #include "app/modules/game/HCGameEntry.h"
+#include "app/modules/hall/HCHallScene.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
 #include "app/utils/HCUtilsAide.h"
 #include "app/utils/HCUtilsSound.h"
@@ -54,7 +55,7 @@ HC_VIEW(
         [] {
             return SpriteFrameLists{{kImageFolder}, {}};
         },
-    .BACK_VIEW = "hall.HCHallView");
+    .BACK_VIEW = kHallScene);
 
 HCRoomListModel* HCRoomListView::listModel() const {
     return dynamic_cast<HCRoomListModel*>(getMod().get());
@@ -211,7 +212,7 @@ void HCRoomListView::touchUp(const engine::NodePtr& node) {
     if (!node) return;
     const std::string& name = node->name();
     if (name == "RoomList_BtnBack") {
-        services().HCUIManager().showScene("hall.HCHallView");
+        services().HCUIManager().showScene(kHallScene);
     } else if (name == "RoomList_SoundEffectBtn") {
         toggleSound();
     } else if (name == "RoomList_HelpBtn") {

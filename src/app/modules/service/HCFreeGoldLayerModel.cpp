@@ -33,11 +33,8 @@ void tipAlert(const std::string& content) {
 
 }  // namespace
 
-const ModelClass& HCFreeGoldLayerModel::modelClass() {
-    static const ModelClass cls = ModelClass::declare<HCFreeGoldLayerModel, ModelBase>(
-        "HCFreeGoldLayerModel", &HCFreeGoldLayerModel::NET_CALLBACK);
-    return cls;
-}
+HC_MODEL(HCFreeGoldLayerModel, ModelBase, "app.modules", "service.HCFreeGoldLayerModel",
+         &HCFreeGoldLayerModel::NET_CALLBACK);
 
 std::vector<NetCallbackEntry> HCFreeGoldLayerModel::NET_CALLBACK() {
     services().HCMsgManager().regMessage<CommonMsgDefine, LogonMsgDefine>();
@@ -110,4 +107,3 @@ void HCFreeGoldLayerModel::receiveBenefits(const NetMessage& message) {
     if (auto refusal = HCFreeGoldRules::charityRefusal(code, texts)) tipAlert(*refusal);
 }
 
-HC_REGISTER_MODEL("app.modules.service.HCFreeGoldLayerModel", HCFreeGoldLayerModel);

@@ -12,11 +12,8 @@
 #include "app/modules/service/HCFreeGoldRules.h"
 #include "packages/mvc/MvcRegistry.h"
 
-const ModelClass& HCFreeGoldShareModel::modelClass() {
-    static const ModelClass cls = ModelClass::declare<HCFreeGoldShareModel, ModelBase>(
-        "HCFreeGoldShareModel", &HCFreeGoldShareModel::NET_CALLBACK);
-    return cls;
-}
+HC_MODEL(HCFreeGoldShareModel, ModelBase, "app.modules", "service.HCFreeGoldShareModel",
+         &HCFreeGoldShareModel::NET_CALLBACK);
 
 std::vector<NetCallbackEntry> HCFreeGoldShareModel::NET_CALLBACK() {
     services().HCMsgManager().regMessage<LogonMsgDefine>();
@@ -56,4 +53,3 @@ void HCFreeGoldShareModel::progressShare(const NetMessage& message) {
     prompts.showTipToastWithInfo(HCFreeGoldRules::fillPlaceholders(kRewardText, {std::to_string(score)}));
 }
 
-HC_REGISTER_MODEL("app.modules.service.HCFreeGoldShareModel", HCFreeGoldShareModel);

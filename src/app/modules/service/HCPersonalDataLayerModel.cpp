@@ -33,11 +33,8 @@ nlohmann::ordered_json& record() {
 
 }  // namespace
 
-const ModelClass& HCPersonalDataLayerModel::modelClass() {
-    static const ModelClass cls = ModelClass::declare<HCPersonalDataLayerModel, ModelBase>(
-        "HCPersonalDataLayerModel", &HCPersonalDataLayerModel::NET_CALLBACK);
-    return cls;
-}
+HC_MODEL(HCPersonalDataLayerModel, ModelBase, "app.modules", "service.HCPersonalDataLayerModel",
+         &HCPersonalDataLayerModel::NET_CALLBACK);
 
 std::vector<NetCallbackEntry> HCPersonalDataLayerModel::NET_CALLBACK() {
     services().HCMsgManager().regMessage<LogonMsgDefine>();
@@ -89,4 +86,3 @@ void HCPersonalDataLayerModel::modifyInfo(const NetMessage& message) {
     if (auto* popup = page()) popup->genderAnswered();
 }
 
-HC_REGISTER_MODEL("app.modules.service.HCPersonalDataLayerModel", HCPersonalDataLayerModel);

@@ -12,11 +12,8 @@
 #include "packages/mvc/MvcRegistry.h"
 #include "packages/mvc/ViewBase.h"
 
-const ModelClass& HCSignInNodeModel::modelClass() {
-    static const ModelClass cls = ModelClass::declare<HCSignInNodeModel, ModelBase>(
-        "HCSignInNodeModel", &HCSignInNodeModel::NET_CALLBACK);
-    return cls;
-}
+HC_MODEL(HCSignInNodeModel, ModelBase, "app.modules", "service.HCSignInNodeModel",
+         &HCSignInNodeModel::NET_CALLBACK);
 
 std::vector<NetCallbackEntry> HCSignInNodeModel::NET_CALLBACK() {
     services().HCMsgManager().regMessage<LogonMsgDefine>();
@@ -57,4 +54,3 @@ void HCSignInNodeModel::signInState(const NetMessage& message) {
     if (auto* popup = page()) popup->signInSucceeded(result.score);
 }
 
-HC_REGISTER_MODEL("app.modules.service.HCSignInNodeModel", HCSignInNodeModel);

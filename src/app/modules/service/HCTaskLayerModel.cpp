@@ -20,11 +20,8 @@ constexpr int kRequestType = 1;
 
 }  // namespace
 
-const ModelClass& HCTaskLayerModel::modelClass() {
-    static const ModelClass cls = ModelClass::declare<HCTaskLayerModel, ModelBase>(
-        "HCTaskLayerModel", &HCTaskLayerModel::NET_CALLBACK);
-    return cls;
-}
+HC_MODEL(HCTaskLayerModel, ModelBase, "app.modules", "service.HCTaskLayerModel",
+         &HCTaskLayerModel::NET_CALLBACK);
 
 std::vector<NetCallbackEntry> HCTaskLayerModel::NET_CALLBACK() {
     services().HCMsgManager().regMessage<CommonMsgDefine>();
@@ -80,4 +77,3 @@ void HCTaskLayerModel::gameLogin(const RoomEntry& room) {
     HCGameEntry::gameLogin(room);
 }
 
-HC_REGISTER_MODEL("app.modules.service.HCTaskLayerModel", HCTaskLayerModel);

@@ -4,10 +4,7 @@
 #include "app/modules/shop/HCPriceList.h"
 #include "packages/mvc/MvcRegistry.h"
 
-const ModelClass& HCGameShopModel::modelClass() {
-    static const ModelClass cls = ModelClass::declare<HCGameShopModel, ModelBase>("HCGameShopModel");
-    return cls;
-}
+HC_MODEL(HCGameShopModel, ModelBase, "app.modules", "shop.HCGameShopModel");
 
 void HCGameShopModel::storeShopInfo(const nlohmann::ordered_json& downloaded) {
     HCDBTable& stored = LocalDataSystem::instance().gameSmallShopInfo;
@@ -26,5 +23,3 @@ void HCGameShopModel::createShopInfo(const std::optional<nlohmann::ordered_json>
     for (const auto& item : HCPriceList::shownItems(list))
         gameSmallShopInfo.push_back(item);
 }
-
-HC_REGISTER_MODEL("app.modules.shop.HCGameShopModel", HCGameShopModel);

@@ -7,11 +7,7 @@
 #include "packages/mvc/MvcRegistry.h"
 #include "packages/mvc/ViewBase.h"
 
-const ModelClass& HCShopModel::modelClass() {
-    static const ModelClass cls =
-        ModelClass::declare<HCShopModel, ModelBase>("HCShopModel", &HCShopModel::NET_CALLBACK);
-    return cls;
-}
+HC_MODEL(HCShopModel, ModelBase, "app.modules", "shop.HCShopModel", &HCShopModel::NET_CALLBACK);
 
 std::vector<NetCallbackEntry> HCShopModel::NET_CALLBACK() {
     services().HCMsgManager().regMessage<LogonMsgDefine>();
@@ -22,5 +18,3 @@ void HCShopModel::paySuccess(const NetMessage& message) {
     const std::int64_t total = HCRecharge::paySuccess(message.record());
     if (auto* view = dynamic_cast<HCShopModelView*>(getView().get())) view->showScore(total);
 }
-
-HC_REGISTER_MODEL("app.modules.shop.HCShopModel", HCShopModel);

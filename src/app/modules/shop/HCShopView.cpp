@@ -5,6 +5,7 @@
 #include "app/conf/HCConfig.h"
 #include "app/core/HCFields.h"
 #include "app/manager/HCUIManager.h"
+#include "app/modules/hall/HCHallScene.h"
 #include "app/modules/shop/HCPriceList.h"
 #include "app/utils/HCUtilsAide.h"
 #include "app/utils/HCUtilsEffect.h"
@@ -213,7 +214,7 @@ void HCShopView::touchUp(const engine::NodePtr& node) {
     if (!node) return;
     const std::string& name = node->name();
     if (name == "Shop_Close") {
-        services().HCUIManager().showScene("hall.HCHallView");
+        services().HCUIManager().showScene(kHallScene);
     } else if (name == "Shop_tel_txt") {
         const std::string platform = services().platform();
         if (platform == "android") {

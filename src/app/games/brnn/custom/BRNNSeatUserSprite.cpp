@@ -86,6 +86,7 @@ void BRNNSeatUserSprite::clickEvent() {
 void BRNNSeatUserSprite::showUserInfo() {
     auto scene = services().HCUIManager().HCCurrentScene();
     if (!scene) return;
-    auto card = std::dynamic_pointer_cast<SmallPersonalView>(scene->showWithNode("public.SmallPersonalView"));
+    auto card = std::dynamic_pointer_cast<SmallPersonalView>(
+        scene->showWithNode(SmallPersonalView::viewClass().viewName()));
     if (card) card->forAssignment(userInfo);
 }
