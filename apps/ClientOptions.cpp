@@ -17,7 +17,9 @@ std::filesystem::path defaultDataDir() {
 const char* ClientOptions::usage() {
     return "usage: hall-client [--root DIR] [--server HOST:PORT] [--platform windows|android|iphone|ipad]\n"
            "                   [--headless] [--screenshot-dir DIR] [--script FILE] [--data-dir DIR]\n"
-           "                   [--seconds N] [--draw-every-frame] [--renderer auto|gpu|software]\n";
+           "                   [--seconds N] [--draw-every-frame] [--renderer auto|gpu|software]\n"
+           "                   [--open-view VIEW-NAME]   (headless only: a view no screen opens, for "
+           "tests)\n";
 }
 
 std::optional<ClientOptions> ClientOptions::parse(const std::vector<std::string>& args, std::string& error) {
@@ -40,7 +42,8 @@ std::optional<ClientOptions> ClientOptions::parse(const std::vector<std::string>
         } else if (a == "--draw-every-frame") {
             options.drawEveryFrame = true;
         } else if (a == "--root" || a == "--server" || a == "--platform" || a == "--screenshot-dir" ||
-                   a == "--script" || a == "--data-dir" || a == "--seconds" || a == "--renderer") {
+                   a == "--script" || a == "--data-dir" || a == "--seconds" || a == "--renderer" ||
+                   a == "--open-view") {
             auto v = value();
             if (!v) return std::nullopt;
             if (a == "--root") options.root = *v;
@@ -48,6 +51,7 @@ std::optional<ClientOptions> ClientOptions::parse(const std::vector<std::string>
             if (a == "--screenshot-dir") options.screenshotDir = *v;
             if (a == "--script") options.script = *v;
             if (a == "--data-dir") options.dataDir = *v;
+            if (a == "--open-view") options.openView = *v;
             if (a == "--platform") {
                 auto platform = host::parsePlatform(*v);
                 if (!platform) {
@@ -79,6 +83,11 @@ std::optional<ClientOptions> ClientOptions::parse(const std::vector<std::string>
     }
     if (!options.script.empty() || !options.screenshotDir.empty()) {
         if (options.screenshotDir.empty()) options.screenshotDir = std::filesystem::current_path();
+    }
+    // A way into screens no player can reach, for test and debug runs only.
+    if (!options.openView.empty() && !options.headless) {
+        error = "--open-view runs headless only";
+        return std::nullopt;
     }
     return options;
 }

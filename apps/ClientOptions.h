@@ -19,6 +19,7 @@ struct ClientOptions {
     std::filesystem::path script;         // scenario script; the run ends with it
     std::filesystem::path dataDir;        // settings of host, client and stand-in servers
     double seconds = 0;                   // headless without script: run this long, then a final shot
+    std::string openView;                 // headless debug runs: the view opened once the login scene shows
     bool help = false;
 
     // nullopt and a message on bad input.

@@ -1,5 +1,8 @@
 #include "ClientSession.h"
 
+#include "app/HCServices.h"
+#include "app/manager/HCUIManager.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/store/FileStore.h"
@@ -77,4 +80,14 @@ bool ClientSession::start() {
 std::string ClientSession::sceneName() const {
     auto scene = engine::Director::get().runningScene();
     return scene ? scene->name() : std::string();
+}
+
+bool ClientSession::openView(const std::string& viewName) {
+    try {
+        services().HCUIManager().showScene(viewName);
+        return true;
+    } catch (const std::exception& error) {
+        HC_LOG(Error) << "cannot open " << viewName << ": " << error.what();
+        return false;
+    }
 }

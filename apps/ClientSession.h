@@ -31,6 +31,8 @@ public:
     bool start();
     // The name of the running scene: the view name of the current scene view.
     std::string sceneName() const;
+    // Opens a view by its name as the new scene; false (and a log line) when it cannot be made.
+    bool openView(const std::string& viewName);
 
 private:
     std::unique_ptr<HCClientEntry> entry_;

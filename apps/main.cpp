@@ -233,6 +233,20 @@ int main(int argc, char** argv) {
     };
 
     int status = 0;
+    // A debug run opens its view once the start-up has reached the login scene.
+    if (!options.openView.empty()) {
+        for (double t = 0; t < 60 && client.sceneName() != "login.HCLoginView" && !stopRequested();
+             t += ScenarioRunner::kFrameSeconds)
+            virtualFrame(ScenarioRunner::kFrameSeconds);
+        // The login scene settles (its loading ends) before the view takes its place.
+        for (double t = 0; t < 2 && !stopRequested(); t += ScenarioRunner::kFrameSeconds)
+            virtualFrame(ScenarioRunner::kFrameSeconds);
+        if (!client.openView(options.openView)) {
+            desktop.detach();
+            return 1;
+        }
+        virtualFrame(ScenarioRunner::kFrameSeconds);
+    }
     if (!options.script.empty()) {
         ScenarioRunner::Hooks hooks;
         hooks.advance = virtualFrame;

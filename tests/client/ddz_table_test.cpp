@@ -2,6 +2,8 @@
 // seats, the hand row, the buttons and the components are then told.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 
 #include "app/games/ddz/DDZRules.h"
@@ -17,6 +19,9 @@ struct SeatCase {
     int userChair;
     std::array<const char*, 3> seats;  // of chairs 0, 1, 2
 };
+void PrintTo(const SeatCase& c, std::ostream* os) {
+    *os << "user at chair " << c.userChair;
+}
 class ChairToSeat : public ::testing::TestWithParam<SeatCase> {};
 
 TEST_P(ChairToSeat, RightHoldsTheNextChairAndLeftThePreviousOne) {
@@ -94,6 +99,9 @@ struct CallCase {
     const char* image;
     const char* sound;
 };
+void PrintTo(const CallCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class CallStatus : public DDZTableTest, public ::testing::WithParamInterface<CallCase> {};
 
 TEST_P(CallStatus, TheCallerShowsItsImageAndTheNextCallerHidesItsOwn) {
@@ -232,6 +240,7 @@ TEST_F(GameOver, ResetsOneSecondLaterOnceForTwoEnds) {
     EXPECT_FALSE(state().gameInfo.stepPokering);
     EXPECT_TRUE(page.rows.back().empty());
     EXPECT_EQ(seat("Right").shown.table, (std::vector<int>{53, 52}));
+    EXPECT_EQ(seat("Right").pokerSize, 17) << "cards left are shown, not played";
     EXPECT_EQ(page.clocks.back(), "none");
     EXPECT_EQ(countOf(page.modules().calls, "sound.playSound Audio_Step_Over_Win"), 1u);
 
@@ -276,6 +285,9 @@ struct AvatarCase {
     bool inPlay;
     const char* avatar;
 };
+void PrintTo(const AvatarCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class Avatar : public ::testing::TestWithParam<AvatarCase> {};
 
 TEST_P(Avatar, FollowsThePhaseTheIdentityAndTheGender) {

@@ -3,17 +3,14 @@
 // (ddz-shots/) for a person to look at.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 
 #include "app/games/ddz/DDZRules.h"
-#include "app/games/ddz/DDZView.h"
-#include "app/utils/HCUtilsView.h"
-#include "ddz_fixture.h"
+#include "ddz_view_fixture.h"
 #include "engine/render/SdlRenderer.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/Text.h"
-#include "login_fixture.h"
 
 namespace {
 
@@ -27,6 +24,9 @@ struct SpacingCase {
     float width;
     float spacing;
 };
+void PrintTo(const SpacingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class HandSpacing : public ::testing::TestWithParam<SpacingCase> {};
 
 TEST_P(HandSpacing, SpreadsTheRowAtMost80Apart) {
@@ -39,74 +39,6 @@ INSTANTIATE_TEST_SUITE_P(Rows, HandSpacing,
                                            SpacingCase{"SeventeenInAWideRow", 17, 1600, 80},
                                            SpacingCase{"NoCard", 0, 1000, 80}),
                          [](const auto& test) { return std::string(test.param.name); });
-
-// --- the view
-
-class DDZViewTest : public logintest::LoginTest {
-protected:
-    void SetUp() override {
-        LoginTest::SetUp();
-        session().HCUserInfo = {{"UserID", kMe}, {"NickName", "我"}, {"Score", 50000}};
-        view = std::dynamic_pointer_cast<DDZView>(enter("ddz.DDZView"));
-        ASSERT_TRUE(view);
-        model = std::dynamic_pointer_cast<DDZModel>(view->getMod());
-        ASSERT_TRUE(model);
-    }
-    void TearDown() override {
-        view.reset();
-        model.reset();
-        LoginTest::TearDown();
-    }
-
-    static NetMessage message(int mainCmd, int subCmd, Json body) {
-        return NetMessage::decoded(mainCmd, subCmd, std::move(body));
-    }
-    void seatUserAt(int chair) {
-        model->processCheckin(message(304, 201,
-                                      {{"timecallscore", 15},
-                                       {"timeoutcard", 20},
-                                       {"timeheadoutcard", 30},
-                                       {"cellscore", 100},
-                                       {"ratio", 2}}));
-        model->processCome(message(303, 201, arrival(kMe, chair, "我")));
-        Json left = arrival(200, (chair + 2) % 3, "左家小妹");
-        left["gender"] = false;
-        left["score"] = "268000";
-        model->processCome(message(303, 201, left));
-        model->processCome(message(303, 201, arrival(300, (chair + 1) % 3, "右家老王")));
-    }
-    void deal(const std::vector<int>& cards) {
-        model->processDeal(message(304, 202, {{"carddata", bytes(cards)}}));
-        runFrames(1);
-    }
-
-    engine::NodePtr row() const { return view->field("DDZ_Layout_HandPokers"); }
-    engine::NodePtr card(int n) const { return view->userPokerHand.pokers.at(n).lock(); }
-    // A point on the part of the card that no later card covers.
-    engine::Vec2 onCard(int n) const {
-        const float spacing =
-            view->userPokerHand.getSpacing(static_cast<int>(view->userPokerHand.pokers.size()));
-        return card(n)->convertToWorldSpace({spacing / 2, 60});
-    }
-    engine::NodePtr seatNode(const char* seat, const char* path) const {
-        return HCUtilsView::getHCChildByName(view->field(std::string("DDZ_Player_") + seat), path);
-    }
-    std::string seatText(const char* seat, const char* path) const {
-        auto text = std::dynamic_pointer_cast<engine::ui::Text>(seatNode(seat, path));
-        return text ? text->string() : "<none>";
-    }
-    bool playEnabled() const {
-        auto play = std::dynamic_pointer_cast<engine::ui::Button>(
-            HCUtilsView::getHCChildByName(view->field("DDZ_Buttons_Play"), "Button_Play"));
-        return play && play->isEnabled();
-    }
-    static void touch(engine::TouchPhase phase, engine::Vec2 at) {
-        engine::Director::get().dispatchTouch(phase, at);
-    }
-
-    std::shared_ptr<DDZView> view;
-    std::shared_ptr<DDZModel> model;
-};
 
 const std::vector<int> kHand = cards("3 44 5 66 7 8 99 T J Q K A 2 x");
 

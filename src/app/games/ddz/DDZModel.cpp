@@ -141,6 +141,10 @@ bool DDZModel::playerIsUser(const Json& record) const {
     return !me.empty() && asText(field(record, "userid")) == me;
 }
 
+DDZPlayer* DDZModel::playerByChairID(const Json& chair) {
+    return state_.playerByChairID(chair);
+}
+
 void DDZModel::clockFor(const DDZPlayer* player, std::optional<int> seconds) {
     if (DDZTablePage* view = page()) view->showClock(seatOf(player), player ? seconds.value_or(0) : 0);
 }
@@ -268,7 +272,7 @@ void DDZModel::processStartCall(const NetMessage& message) {
     for (DDZPlayer& player : state_.playerAll) {
         if (player.isShowdown) player.updateShowdownPokers(player.showdownPokers);
     }
-    DDZPlayer* caller = state_.playerByChairID(field(message.record(), "uid"));
+    DDZPlayer* caller = playerByChairID(field(message.record(), "uid"));
     if (caller) {
         caller->actionGame();
         if (caller->isUser()) view->buttons().showCallButtons(true);
@@ -284,8 +288,8 @@ void DDZModel::processCall(const NetMessage& message) {
     view->buttons().showCallButtons(false);
     const int current = HCFields::integer<int>(body, "currentscore");
     state_.gameInfo.scoreCall = current;
-    DDZPlayer* caller = state_.playerByChairID(field(body, "callscoreuser"));
-    DDZPlayer* next = state_.playerByChairID(field(body, "currentuser"));
+    DDZPlayer* caller = playerByChairID(field(body, "callscoreuser"));
+    DDZPlayer* next = playerByChairID(field(body, "currentuser"));
     if (next && next->isUser()) view->buttons().showCallButtons(true);
     if (caller) {
         const DDZRules::CallStatus status = DDZRules::callStatus(
@@ -303,7 +307,7 @@ void DDZModel::processStart(const NetMessage& message) {
     if (!view) return;
     const Json& body = message.record();
     const std::vector<int> bottom = view->getPokerNumbers(HCFields::list(body, "carddata"), false);
-    DDZPlayer* landlord = state_.playerByChairID(field(body, "currentuser"));
+    DDZPlayer* landlord = playerByChairID(field(body, "currentuser"));
     if (!landlord) {
         HC_LOG(Warn) << "landlord: the start of play names no seated landlord";
         return;
@@ -362,7 +366,7 @@ void DDZModel::processPlay(const NetMessage& message) {
     std::vector<int> cards = view->getPokerNumbers(HCFields::list(body, "carddata"), false);
     view->buttons().showPlayButtons(false);
     const DDZPokersType kind = DDZPrompt::getPokersType(cards);
-    DDZPlayer* player = state_.playerByChairID(field(body, "outcarduser"));
+    DDZPlayer* player = playerByChairID(field(body, "outcarduser"));
     if (player) {
         state_.gameInfo.playerLastPlay = player->seat;
         if (player->isUser()) {
@@ -378,7 +382,7 @@ void DDZModel::processPlay(const NetMessage& message) {
             view->modules().playPokerSound(kind.type, kind.mainValue, player->seat);
         }
     }
-    DDZPlayer* next = state_.playerByChairID(field(body, "currentuser"));
+    DDZPlayer* next = playerByChairID(field(body, "currentuser"));
     if (next) {
         next->actionGame();
         if (next->isUser()) view->buttons().showPlayButtons(true);
@@ -392,8 +396,8 @@ void DDZModel::processPass(const NetMessage& message) {
     if (!view) return;
     const Json& body = message.record();
     view->buttons().showPlayButtons(false);
-    DDZPlayer* passer = state_.playerByChairID(field(body, "passcarduser"));
-    DDZPlayer* next = state_.playerByChairID(field(body, "currentuser"));
+    DDZPlayer* passer = playerByChairID(field(body, "passcarduser"));
+    DDZPlayer* next = playerByChairID(field(body, "currentuser"));
     if (passer) passer->showStatu("ddz_statu_pass");
     if (next) next->actionGame();
     if (passer && passer->isUser()) promptUser.tipClear();
@@ -407,7 +411,7 @@ void DDZModel::processShowdown(const NetMessage& message) {
     DDZTablePage* view = page();
     if (!view) return;
     const Json& body = message.record();
-    DDZPlayer* player = state_.playerByChairID(field(body, "uid"));
+    DDZPlayer* player = playerByChairID(field(body, "uid"));
     if (!player) return;
     player->setShowdown(view->getPokerNumbers(HCFields::list(body, "card"), false));
     const Json& ratio = field(body, "ratio");

@@ -90,6 +90,8 @@ public:
     bool isUserPlayAction() const;
     // The record is the user's own: its `userid` equals the logged-in player's UserID, both as text.
     virtual bool playerIsUser(const Json& record) const;
+    // The filled seat a message's chair reference names, or null.
+    virtual DDZPlayer* playerByChairID(const Json& chair);
 
     // The handlers.
     void processCheckin(const NetMessage& message);

@@ -45,6 +45,7 @@ void DDZView::loadGameModules() {
         if (auto view = std::dynamic_pointer_cast<DDZView>(self.lock())) view->enablePlayButtons(any);
     });
     gameButtons = DDZButtons();
+    gameButtons.init(std::static_pointer_cast<DDZView>(shared_from_this()));
     if (auto m = model()) m->promptUser = DDZPrompt();
     modules_ = DDZModules();
     seatsChanged();
@@ -67,7 +68,7 @@ void DDZView::updatePokers(const std::vector<int>& cards) {
 }
 
 void DDZView::showClock(const std::optional<std::string>& seat, int seconds) {
-    modules_.showClock(seat, seconds);
+    gameButtons.showClock(seat, seconds);
 }
 
 void DDZView::enablePlayButtons(bool anySelected) {
@@ -92,7 +93,7 @@ const DDZPlayer* DDZView::playerByID(const nlohmann::ordered_json& userid) const
 
 const DDZPlayer* DDZView::playerByChairID(const nlohmann::ordered_json& chair) const {
     const auto m = model();
-    return m ? m->state().playerByChairID(chair) : nullptr;
+    return m ? m->playerByChairID(chair) : nullptr;
 }
 
 const DDZPlayer* DDZView::playerBySeat(const std::string& seat) const {
@@ -126,4 +127,32 @@ void DDZView::resetScene() {
 
 void DDZView::sendGameMsg(const MessageEntry& entry, const std::string& body) {
     if (const auto m = model()) m->sendGameMsg(entry, nlohmann::ordered_json(body));
+}
+
+bool DDZView::isUserPlayAction() const {
+    const auto m = model();
+    return m && m->isUserPlayAction();
+}
+
+DDZPrompt& DDZView::promptUser() {
+    static DDZPrompt none;
+    const auto m = model();
+    return m ? m->promptUser : none;
+}
+
+const std::vector<int>& DDZView::userPokers() const {
+    static const std::vector<int> none;
+    const auto m = model();
+    return m ? m->state().playerUser().pokers : none;
+}
+
+void DDZView::hideUserStatu() {
+    const auto m = model();
+    if (!m) return;
+    m->state().playerUser().hideStatu();
+    seatsChanged();
+}
+
+void DDZView::clearUserStandUp() {
+    if (const auto m = model()) m->gameInfo().userStandUp = false;
 }

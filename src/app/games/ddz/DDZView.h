@@ -49,14 +49,21 @@ public:
     void resetScene();
     // A button's message with its JSON text body, through the model.
     void sendGameMsg(const MessageEntry& entry, const std::string& body);
+    // What the buttons read and change of the table.
+    bool isUserPlayAction() const;
+    DDZPrompt& promptUser();
+    const std::vector<int>& userPokers() const;
+    void hideUserStatu();
+    void clearUserStandUp();
 
     // The seats' nodes in the order User, Left, Right.
     std::array<DDZPlayerNodes, 3> playerAll;
     DDZPokerHand userPokerHand;
     DDZButtons gameButtons;
 
-private:
     std::shared_ptr<DDZModel> model() const;
+
+private:
     // The Reselect and Play buttons follow the selection.
     void enablePlayButtons(bool anySelected);
 

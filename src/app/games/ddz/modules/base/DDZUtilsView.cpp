@@ -36,4 +36,16 @@ void addButtonTouch(engine::ui::Widget& button, const engine::NodePtr& node, Tou
     });
 }
 
+void addButtonClick(engine::ui::Widget& button, std::function<void(const engine::NodePtr& sender)> handler) {
+    button.setTouchEnabled(true);
+    button.addClickEventListener([handler = std::move(handler)](const engine::ui::WidgetPtr& sender) {
+        if (!handler || !sender) return;
+        try {
+            handler(sender);
+        } catch (const std::exception& error) {
+            HC_LOG(Error) << "button " << sender->name() << ": " << error.what();
+        }
+    });
+}
+
 }  // namespace DDZUtilsView

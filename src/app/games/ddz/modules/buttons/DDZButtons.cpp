@@ -1,35 +1,454 @@
 #include "app/games/ddz/modules/buttons/DDZButtons.h"
 
-void DDZButtons::showWaitButtons(bool show) {
-    if (!show) autoReady = false;
-    record("showWaitButtons", show);
+#include "app/HCServices.h"
+#include "app/games/ddz/DDZView.h"
+#include "app/games/ddz/modules/base/DDZUtilsView.h"
+#include "app/games/ddz/proto/DDZMsgDefine.h"
+#include "app/utils/HCUtilsCoroutine.h"
+#include "app/utils/HCUtilsView.h"
+#include "engine/ui/Button.h"
+
+namespace {
+
+const char* const kWait = "DDZ_Buttons_Wait";
+const char* const kShowdown = "DDZ_Buttons_Showdown";
+const char* const kCall = "DDZ_Buttons_Call";
+const char* const kGrab = "DDZ_Buttons_Grab";
+const char* const kCallScore = "DDZ_Buttons_CallScore";
+const char* const kShowdownPlay = "DDZ_Buttons_ShowdownPlay";
+const char* const kPlay = "DDZ_Buttons_Play";
+const char* const kRobot = "DDZ_Buttons_Robot";
+
+// The number at the end of a button's name ("Button_CallScore_2" -> 2), or the fallback.
+int trailingNumber(const engine::NodePtr& sender, int fallback) {
+    if (!sender) return fallback;
+    const std::string& name = sender->name();
+    const auto underscore = name.rfind('_');
+    if (underscore == std::string::npos) return fallback;
+    try {
+        return std::stoi(name.substr(underscore + 1));
+    } catch (...) {
+        return fallback;
+    }
 }
 
-void DDZButtons::showShowdownButtons(bool show) {
-    record("showShowdownButtons", show);
+HCUtilsCoroutine& waits() {
+    return services().HCUtilsCoroutine();
 }
 
-void DDZButtons::showCallButtons(bool show) {
-    record("showCallButtons", show);
+}  // namespace
+
+void DDZButtons::init(const std::shared_ptr<DDZView>& view) {
+    view_ = view;
+    buttonTab.clear();
+    using B = DDZButtons;
+    addClick(kWait, "Button_ChangeDesk", &B::onClickChangeDesk);
+    addClick(kWait, "Button_Ready", &B::onClickReady);
+    addClick(kWait, "Button_Showdown_Ready", &B::onClickShowdownReady);
+    addClick(kShowdown, "Button_Showdown_4", &B::onClickShowdown);
+    addClick(kShowdown, "Button_Showdown_3", &B::onClickShowdown);
+    addClick(kShowdown, "Button_Showdown_2", &B::onClickShowdown);
+    addClick(kCall, "Button_Call", &B::onClickCall);
+    addClick(kCall, "Button_UnCall", &B::onClickUnCall);
+    addClick(kGrab, "Button_Grab", &B::onClickCall);
+    addClick(kGrab, "Button_UnGrab", &B::onClickUnCall);
+    for (const char* score :
+         {"Button_CallScore_0", "Button_CallScore_1", "Button_CallScore_2", "Button_CallScore_3"})
+        addClick(kCallScore, score, &B::onClickCallScore);
+    addClick(kShowdownPlay, "Button_Showdown_Make", &B::onClickShowdownMake);
+    addClick(kShowdownPlay, "Button_Showdown_Play", &B::onClickShowdownPlay);
+    addClick(kPlay, "Button_Reselect", &B::onClickReselect);
+    addClick(kPlay, "Button_Play", [](DDZButtons& b) { b.onClickPlay(); });
+    addClick(kPlay, "Button_Pass", &B::onClickPass);
+    addClick(kPlay, "Button_Prompt", [](DDZButtons& b) { b.onClickPrompt(); });
+    addClick(kRobot, "Button_Robot", &B::onClickRobot);
+    autoReady = false;
+    reset();
 }
 
-void DDZButtons::showPlayButtons(bool show) {
-    record("showPlayButtons", show);
+void DDZButtons::bind(const char* group, const char* name,
+                      std::function<void(DDZButtons&, const engine::NodePtr&)> action) {
+    auto view = view_.lock();
+    if (!view) return;
+    auto button = std::dynamic_pointer_cast<engine::ui::Button>(
+        HCUtilsView::getHCChildByName(view->field(group), name));
+    if (!button) return;
+    buttonTab[name] = button;
+    std::weak_ptr<DDZView> weak = view;
+    DDZUtilsView::addButtonClick(*button, [weak, action](const engine::NodePtr& sender) {
+        if (auto table = weak.lock()) action(table->gameButtons, sender);
+    });
 }
 
-void DDZButtons::showShowdownPlayButtons(bool show) {
-    record("showShowdownPlayButtons", show);
+void DDZButtons::addClick(const char* group, const char* name, void (DDZButtons::*action)()) {
+    bind(group, name, [action](DDZButtons& b, const engine::NodePtr&) { (b.*action)(); });
 }
 
-void DDZButtons::showRobotButtons(bool show) {
-    record("showRobotButtons", show);
+void DDZButtons::addClick(const char* group, const char* name,
+                          void (DDZButtons::*action)(const engine::NodePtr&)) {
+    bind(group, name, [action](DDZButtons& b, const engine::NodePtr& sender) { (b.*action)(sender); });
+}
+
+void DDZButtons::addClick(const char* group, const char* name, void (*action)(DDZButtons&)) {
+    bind(group, name, [action](DDZButtons& b, const engine::NodePtr&) { action(b); });
+}
+
+std::shared_ptr<engine::ui::Button> DDZButtons::getButton(const std::string& name) const {
+    const auto found = buttonTab.find(name);
+    return found == buttonTab.end() ? nullptr : found->second.lock();
+}
+
+void DDZButtons::setEnable(const std::string& name, bool flag) {
+    auto button = getButton(name);
+    if (!button) return;
+    button->setEnabled(flag);
+    if (auto mark = button->getChildByName("Image_Disable")) mark->setVisible(!flag);
+}
+
+void DDZButtons::setGroupDisplay(const std::string& group, bool flag) {
+    auto view = view_.lock();
+    if (!view) return;
+    if (auto node = view->field(group)) node->setVisible(flag);
+}
+
+bool DDZButtons::isGroupShown(const std::string& group) const {
+    auto view = view_.lock();
+    auto node = view ? view->field(group) : nullptr;
+    return node && node->isVisible();
+}
+
+void DDZButtons::send(const MessageEntry& entry, const std::string& body) {
+    if (auto view = view_.lock()) view->sendGameMsg(entry, body);
 }
 
 void DDZButtons::reset() {
+    showdownRatio = 1;
+    autoRobotReset();
     calls.push_back("reset");
 }
 
 void DDZButtons::hideAllButtons() {
-    autoReady = false;
     calls.push_back("hideAllButtons");
+    showWaitButtons(false);
+    showShowdownButtons(false);
+    showShowdownPlayButtons(false);
+    showCallButtons(false);
+    showPlayButtons(false);
+    showRobotButtons(false);
+}
+
+// --- waiting
+
+void DDZButtons::showWaitButtons(bool show) {
+    record("showWaitButtons", show);
+    auto view = view_.lock();
+    const DDZGameInfo info = view ? view->gameInfo() : DDZGameInfo{};
+    if (info.matchMode()) return;
+    if (!show) {
+        autoReady = false;
+        setGroupDisplay(kWait, false);
+        return;
+    }
+    setEnable("Button_Showdown_Ready", info.showdownMode());
+    setEnable("Button_Ready", true);
+    setEnable("Button_ChangeDesk", true);
+    if (info.userStandUp) {
+        setEnable("Button_ChangeDesk", false);
+    } else if (autoReady && view) {
+        if (info.showdownMode() && showdownRatio > 1) {
+            onClickShowdownReady();
+        } else {
+            onClickReady();
+        }
+    }
+    setGroupDisplay(kWait, true);
+}
+
+void DDZButtons::onClickChangeDesk() {
+    setEnable("Button_ChangeDesk", false);
+    if (auto view = view_.lock()) view->hideUserStatu();
+    send(DDZMsgDefine::CHANGE_TABLE, DDZMsgBody::empty());
+}
+
+void DDZButtons::onClickReady() {
+    autoReady = true;
+    auto view = view_.lock();
+    if (view && view->gameInfo().userStandUp) {
+        view->clearUserStandUp();
+        onClickChangeDesk();
+        return;
+    }
+    setEnable("Button_Ready", false);
+    send(DDZMsgDefine::PLAYER_READY, DDZMsgBody::empty());
+}
+
+void DDZButtons::onClickShowdownReady() {
+    setEnable("Button_Showdown_Ready", false);
+    showdownRatio = 5;
+    onClickReady();
+}
+
+// --- the open-hand offer
+
+void DDZButtons::showShowdownButtons(bool show) {
+    record("showShowdownButtons", show);
+    if (!show) {
+        waits().stopByKeyPrefix(kShowdownKey);
+        setGroupDisplay(kShowdown, false);
+        return;
+    }
+    if (showdownRatio > 1) {
+        doClickShowdown(showdownRatio);
+        return;
+    }
+    for (const char* name : {"Button_Showdown_4", "Button_Showdown_3", "Button_Showdown_2"}) {
+        if (auto button = getButton(name)) button->setVisible(true);
+        setEnable(name, true);
+    }
+    setGroupDisplay(kShowdown, true);
+    armShowdownStep(4);
+}
+
+// Ratio 4 goes after 2 s, 3 two seconds later, 2 one second after that; each step is armed when the one
+// before has fired, under a key of its own (a wait cannot arm its own key while it runs).
+void DDZButtons::armShowdownStep(int ratio) {
+    const double delay = ratio == 2 ? 1 : 2;
+    const std::string key =
+        ratio == 4 ? std::string(kShowdownKey) : std::string(kShowdownKey) + "_" + std::to_string(ratio);
+    auto view = view_.lock();
+    if (!view) return;
+    std::weak_ptr<DDZView> weak = view;
+    waits().waitByKey(key, delay, [weak, ratio](const std::any&) {
+        auto table = weak.lock();
+        if (!table) return;
+        DDZButtons& buttons = table->gameButtons;
+        buttons.updateShowdownButton("Button_Showdown_" + std::to_string(ratio));
+        if (ratio > 2) {
+            buttons.armShowdownStep(ratio - 1);
+        } else {
+            buttons.doClickShowdown(1);
+        }
+    });
+}
+
+void DDZButtons::updateShowdownButton(const std::string& name) {
+    if (auto button = getButton(name)) button->setVisible(false);
+}
+
+void DDZButtons::onClickShowdown(const engine::NodePtr& sender) {
+    const int ratio = trailingNumber(sender, 1);
+    doClickShowdown(ratio >= 2 && ratio <= 4 ? ratio : 1);
+}
+
+void DDZButtons::doClickShowdown(int ratio) {
+    showShowdownButtons(false);
+    showdownRatio = ratio;
+    send(DDZMsgDefine::SHOWDOWN, DDZMsgBody::ratio(ratio));
+}
+
+// --- open hand during play
+
+void DDZButtons::showShowdownPlayButtons(bool show) {
+    record("showShowdownPlayButtons", show);
+    if (show) setEnable("Button_Showdown_Make", true);
+    setGroupDisplay(kShowdownPlay, show);
+}
+
+void DDZButtons::onClickShowdownMake() {
+    send(DDZMsgDefine::SHOWDOWN, DDZMsgBody::ratio(2));
+    setEnable("Button_Showdown_Make", false);
+}
+
+void DDZButtons::onClickShowdownPlay() {
+    if (onClickPlay()) setGroupDisplay(kShowdownPlay, false);
+}
+
+// --- calling
+
+void DDZButtons::showCallButtons(bool show) {
+    record("showCallButtons", show);
+    auto view = view_.lock();
+    const DDZGameInfo info = view ? view->gameInfo() : DDZGameInfo{};
+    if (info.callGrabMode()) {
+        const bool nobodyCalled = info.scoreCall.value_or(0) == 0;
+        setGroupDisplay(kCall, show && nobodyCalled);
+        setGroupDisplay(kGrab, show && !nobodyCalled);
+        return;
+    }
+    if (show) {
+        const int score = info.scoreCall.value_or(0);
+        setEnable("Button_CallScore_1", score < 1);
+        setEnable("Button_CallScore_2", score < 2);
+    }
+    setGroupDisplay(kCallScore, show);
+}
+
+void DDZButtons::onClickCall() {
+    showCallButtons(false);
+    send(DDZMsgDefine::CALL_SCORE, DDZMsgBody::callScore(1));
+}
+
+void DDZButtons::onClickUnCall() {
+    showCallButtons(false);
+    send(DDZMsgDefine::CALL_SCORE, DDZMsgBody::callScore(0));
+}
+
+void DDZButtons::onClickCallScore(const engine::NodePtr& sender) {
+    showCallButtons(false);
+    const int score = trailingNumber(sender, 0);
+    send(DDZMsgDefine::CALL_SCORE, DDZMsgBody::callScore(score >= 0 && score <= 3 ? score : 0));
+}
+
+// --- playing
+
+void DDZButtons::showPlayButtons(bool show) {
+    record("showPlayButtons", show);
+    auto view = view_.lock();
+    if (!show || !view) {
+        setGroupDisplay(kPlay, false);
+        return;
+    }
+    const bool following = !view->isUserPlayAction();
+    if (following && !view->promptUser().haveBigPoker()) view->userPokerHand.reselect();
+    setEnable("Button_Pass", following);
+    setEnable("Button_Prompt", following);
+    view->userPokerHand.updatePlayButtons();
+    setGroupDisplay(kPlay, true);
+}
+
+void DDZButtons::onClickReselect() {
+    if (auto view = view_.lock()) view->userPokerHand.reselect();
+}
+
+std::vector<int> DDZButtons::onClickPrompt() {
+    auto view = view_.lock();
+    if (!view) return {};
+    std::vector<int> suggestion = view->promptUser().tip();
+    if (suggestion.empty()) {
+        onClickPass();
+    } else {
+        view->userPokerHand.updateSelect(suggestion);
+    }
+    return suggestion;
+}
+
+bool DDZButtons::onClickPlay() {
+    auto view = view_.lock();
+    if (!view) return false;
+    std::vector<int> selected = view->userPokerHand.selectPokers;
+    const DDZJudgement judged = view->promptUser().judgeUserPokers(selected);
+    if (!judged.ok) return false;
+    setGroupDisplay(kPlay, false);
+    view->updateUserShowPokers(selected, judged.type, judged.mainValue);
+    send(DDZMsgDefine::OUT_POKER, DDZMsgBody::cardData(view->getServerPokerNumbers(selected)));
+    return true;
+}
+
+void DDZButtons::onClickPass() {
+    waits().stopByKey(kPassKey);
+    setGroupDisplay(kPlay, false);
+    if (auto view = view_.lock()) view->userPokerHand.reselect();
+    send(DDZMsgDefine::PASS_POKER, DDZMsgBody::empty());
+}
+
+// --- trustee
+
+void DDZButtons::showRobotButtons(bool show) {
+    record("showRobotButtons", show);
+    auto view = view_.lock();
+    if (show && view && view->modules().isRobot()) return;
+    setGroupDisplay(kRobot, show);
+}
+
+void DDZButtons::onClickRobot() {
+    if (auto view = view_.lock()) view->modules().switchRobot(true);
+    onRobotAction(0);
+    setGroupDisplay(kRobot, false);
+}
+
+// --- the turn clock and the automatic actions
+
+void DDZButtons::showClock(const std::optional<std::string>& seat, int seconds) {
+    waits().stopByKey(kAutoActionKey);
+    auto view = view_.lock();
+    if (!view) return;
+    if (!seat) {
+        view->modules().showClock(std::nullopt, 0);
+        return;
+    }
+    if (*seat == "User") {
+        if (view->modules().isRobot()) {
+            onRobotAction(1);
+        } else {
+            if (!autoRobotAction) autoActionTime = 0;
+            autoRobotAction = false;
+            std::weak_ptr<DDZView> weak = view;
+            waits().waitByKey(kAutoActionKey, seconds, [weak](const std::any&) {
+                if (auto table = weak.lock()) table->gameButtons.onTimeoutAction();
+            });
+        }
+    }
+    view->modules().showClock(seat, seconds);
+}
+
+void DDZButtons::onTimeoutAction() {
+    autoRobotTimeAdd(true);
+    onRobotAction(0);
+}
+
+void DDZButtons::autoRobotTimeAdd(bool counted) {
+    autoRobotAction = true;
+    if (!counted) return;
+    autoActionTime += 1;
+    if (autoActionTime >= 2) {
+        if (auto view = view_.lock()) view->modules().switchRobot(true);
+        autoActionTime = 0;
+    }
+}
+
+void DDZButtons::autoRobotReset() {
+    autoRobotAction = false;
+    autoActionTime = 0;
+}
+
+void DDZButtons::onRobotAction(double delay) {
+    auto view = view_.lock();
+    if (!view || isGroupShown(kWait)) return;
+    if (isGroupShown(kShowdownPlay)) {
+        onAutoActionPoker();
+        onClickShowdownPlay();
+    } else if (isGroupShown(kCall) || isGroupShown(kGrab) || isGroupShown(kCallScore)) {
+        onClickUnCall();
+    } else if (isGroupShown(kPlay)) {
+        setGroupDisplay(kPlay, false);
+        std::weak_ptr<DDZView> weak = view;
+        waits().waitByKey(kRobotActionKey, delay > 0 ? delay : 0, [weak](const std::any&) {
+            if (auto table = weak.lock()) table->gameButtons.onAutoActionPlay();
+        });
+    }
+}
+
+void DDZButtons::onAutoActionPlay() {
+    auto view = view_.lock();
+    if (!view) return;
+    if (view->isUserPlayAction()) {
+        onAutoActionPoker();
+        onClickPlay();
+    } else if (view->modules().isRobot()) {
+        if (!onClickPrompt().empty()) onClickPlay();
+    } else {
+        onClickPass();
+    }
+}
+
+void DDZButtons::onAutoActionPoker() {
+    auto view = view_.lock();
+    if (!view) return;
+    const std::vector<int>& hand = view->userPokers();
+    if (!hand.empty()) view->userPokerHand.updateSelect({hand.back()});
+}
+
+void DDZButtons::onAutoActionPassBig() {
+    autoRobotTimeAdd(false);
+    onClickPass();
 }

@@ -90,6 +90,10 @@ void DDZModules::resetRobot() {
     record("robot.resetStatus");
 }
 
+void DDZModules::switchRobot(bool on) {
+    record(std::string("robot.switchRobot ") + (on ? "true" : "false"));
+}
+
 void DDZModules::showClock(const std::optional<std::string>& seat, int seconds) {
     record("clock.showClock " + (seat ? *seat + " " + std::to_string(seconds) : std::string("none")));
 }

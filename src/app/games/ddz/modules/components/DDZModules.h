@@ -37,7 +37,9 @@ public:
     void updateUserPanel();
     void updateLuckbox();
     void resetRobot();
+    // Trustee stays off whatever is asked: the robot component does nothing yet.
     bool isRobot() const { return false; }
+    void switchRobot(bool on);
     void showClock(const std::optional<std::string>& seat, int seconds);
 
     std::vector<std::string> calls;

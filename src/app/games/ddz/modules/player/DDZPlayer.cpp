@@ -45,7 +45,8 @@ void DDZPlayer::startGame() {
 void DDZPlayer::overGame(const std::vector<int>& cards) {
     if (cards.empty()) return;
     clearStatu();
-    updateShowPokers(cards);
+    // The cards left are shown, not played: the count and the open hand keep them.
+    shown.table = cards;
 }
 
 void DDZPlayer::waitGame(bool stepPokering) {

@@ -56,7 +56,8 @@ public:
     void startGame();
     // The seat's turn begins.
     void actionGame() { clearStatu(); }
-    // The game ended with these cards left in hand (nothing shows for none).
+    // The game ended with these cards left in hand: they show in the table area (nothing for none); the
+    // count and the open hand keep them.
     void overGame(const std::vector<int>& cards);
     // Back to waiting: money shown, no title, no landlord, robot or open-hand mark.
     void waitGame(bool stepPokering);
