@@ -127,6 +127,10 @@ void DDZModel::loadGameConfig() {
     sendLoginMsg();
 }
 
+void DDZModel::sendGameMsg(const MessageEntry& entry, const nlohmann::ordered_json&) {
+    HC_LOG(Warn) << "landlord: " << entry.name << " not sent: online landlord play has no server";
+}
+
 DDZTablePage* DDZModel::page() const {
     if (page_) return page_;
     return dynamic_cast<DDZTablePage*>(getView().get());

@@ -75,6 +75,8 @@ public:
     void onCreate() override;
     // The view builds its parts, then the game-server login goes out.
     virtual void loadGameConfig();
+    // No landlord server exists: a table request is logged (its name) and dropped.
+    void sendGameMsg(const MessageEntry& entry, const nlohmann::ordered_json& body) override;
 
     // The table's state; a test's set-up may put the table in a given state.
     const DDZTableState& state() const { return state_; }

@@ -2,6 +2,7 @@
 
 #include "app/HCServices.h"
 #include "app/games/ddz/DDZRules.h"
+#include "app/games/ddz/modules/components/DDZGamePanel.h"
 #include "app/utils/HCUtilsCoroutine.h"
 #include "app/utils/HCUtilsView.h"
 #include "engine/ui/Button.h"
@@ -47,7 +48,9 @@ void DDZView::loadGameModules() {
     gameButtons = DDZButtons();
     gameButtons.init(std::static_pointer_cast<DDZView>(shared_from_this()));
     if (auto m = model()) m->promptUser = DDZPrompt();
+    if (auto panel = modules_.gamePanel()) panel->removeFromParent();
     modules_ = DDZModules();
+    modules_.init(*this);
     seatsChanged();
 }
 

@@ -1,5 +1,9 @@
 #include "app/games/ddz/modules/components/DDZModules.h"
 
+#include "app/games/ddz/modules/components/DDZGamePanel.h"
+#include "engine/base/Log.h"
+#include "packages/mvc/AppBase.h"
+
 namespace {
 
 std::string listed(const std::vector<int>& cards) {
@@ -13,24 +17,45 @@ std::string shown(const nlohmann::ordered_json& value) {
     return value.is_string() ? value.get<std::string>() : value.dump();
 }
 
+// Above the seats, the hand row and the buttons.
+constexpr int kPanelZ = 1000;
+
 }  // namespace
 
+void DDZModules::init(ViewBase& table) {
+    auto app = table.getApp();
+    if (!app) return;
+    try {
+        auto panel =
+            std::dynamic_pointer_cast<DDZGamePanel>(app->createView(DDZGamePanel::viewClass().viewName()));
+        if (!panel) return;
+        table.addChild(panel, kPanelZ);
+        gamePanel_ = panel;
+    } catch (const std::exception& error) {
+        HC_LOG(Error) << "landlord: no game panel: " << error.what();
+    }
+}
+
 void DDZModules::updateGameInfo(const Json& checkin) {
+    if (auto panel = gamePanel()) panel->updateGameInfo(checkin);
     record("gamePanel.updateGameInfo " +
            shown(checkin.is_object() ? checkin.value("cellscore", Json()) : Json()) + " " +
            shown(checkin.is_object() ? checkin.value("ratio", Json()) : Json()));
 }
 
 void DDZModules::updateMutipleScore(const Json& multiple) {
+    if (auto panel = gamePanel()) panel->updateMutipleScore(multiple);
     record("gamePanel.updateMutipleScore " + shown(multiple));
 }
 
 void DDZModules::updateLandlordPokers(const std::optional<std::vector<int>>& cards, const Json& multiple) {
+    if (auto panel = gamePanel()) panel->updateLandlordPokers(cards, multiple);
     record("gamePanel.updateLandlordPokers " + (cards ? listed(*cards) : std::string("none")) + " " +
            shown(multiple));
 }
 
 void DDZModules::updateRobotEnable(bool enable) {
+    if (auto panel = gamePanel()) panel->updateRobotEnable(enable);
     record(std::string("gamePanel.updateRobotEnable ") + (enable ? "true" : "false"));
 }
 

@@ -1,17 +1,25 @@
 #pragma once
-// The landlord table's components (game panel, animator, sound, counter, result, user panel, luck box,
-// robot, clock) as the table calls them. What each shows or plays comes with the components; for now the
-// calls are kept in order as lines ("sound.playSound Audio_Step_Come_In"), since they are the table's
-// contract with them.
+// The landlord table's components as the table calls them. The game panel is a view of its own, shown
+// over the table; the animator, sound, counter, result, user panel, luck box, robot and clock do nothing
+// yet, and every call to any of them is kept in order as a line ("sound.playSound Audio_Step_Come_In"),
+// since the calls are the table's contract with them.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+class DDZGamePanel;
+class ViewBase;
+
 class DDZModules {
 public:
     using Json = nlohmann::ordered_json;
+
+    // Makes the game panel and shows it over the table view.
+    void init(ViewBase& table);
+    std::shared_ptr<DDZGamePanel> gamePanel() const { return gamePanel_.lock(); }
 
     // Game panel.
     void updateGameInfo(const Json& checkin);
@@ -46,4 +54,6 @@ public:
 
 private:
     void record(std::string line) { calls.push_back(std::move(line)); }
+
+    std::weak_ptr<DDZGamePanel> gamePanel_;
 };
