@@ -203,15 +203,18 @@ void GameLoginService::login(const ConnectionPtr& connection, const std::string&
 }
 
 void GameLoginService::logout(const ConnectionPtr& connection) {
-    leave(connection);
     // A test switch: the answer is not sent (the client's own fallback then leaves the table).
-    if (context_.forcedResult(RequestLogout_151_1)) return;
-    connection->send(RequestLogout_151_1);  // the connection stays open for the next room
+    const bool answer = !context_.forcedResult(RequestLogout_151_1);
+    // The answer follows the table's own leaving, so what the table pays out is in the account by then.
+    auto answerLogout = [connection, answer] {
+        if (answer) connection->send(RequestLogout_151_1);  // the connection stays open for the next room
+    };
+    if (!leave(connection, answerLogout)) answerLogout();
 }
 
-void GameLoginService::leave(const ConnectionPtr& connection) {
+bool GameLoginService::leave(const ConnectionPtr& connection, std::function<void()> afterLeft) {
     auto it = seated_.find(connection->id());
-    if (it == seated_.end()) return;
+    if (it == seated_.end()) return false;
     const auto player = it->second;
     seated_.erase(it);
     if (auto mine = seatsOf_.find(player.userId); mine != seatsOf_.end()) {
@@ -221,11 +224,15 @@ void GameLoginService::leave(const ConnectionPtr& connection) {
     if (auto table = tables_.find(player.room->gameTypeId); table != tables_.end()) {
         std::lock_guard lock(routesMutex_);
         routes_.erase(connection->id());
-        asio::post(table->second.strand, [table = table->second.table, player] {
-            SendGathering gathering;
-            table->playerLeft(player);
-        });
+        asio::post(table->second.strand,
+                   [table = table->second.table, player, afterLeft = std::move(afterLeft)] {
+                       SendGathering gathering;
+                       table->playerLeft(player);
+                       if (afterLeft) afterLeft();
+                   });
+        return true;
     }
+    return false;
 }
 
 Account GameLoginService::seatedAccount(const ConnectionPtr& connection) {

@@ -6,6 +6,7 @@
 // It runs on the services' strand; each table runs on its own. A seated player's game frames go from
 // his connection's strand straight to his table's strand (Router::direct), and every call into a table
 // is posted to its strand in the order the player's frames came, so a table never waits on the hall.
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,7 +40,9 @@ private:
     void logout(const ConnectionPtr& connection);
     void gameMessage(const ConnectionPtr& connection, std::uint16_t main, std::uint16_t sub,
                      const std::string& body);
-    void leave(const ConnectionPtr& connection);
+    // Takes the connection's player off its table; afterLeft runs on the table's strand once the table
+    // has let the player go. False when the connection held no seat (afterLeft is then not run).
+    bool leave(const ConnectionPtr& connection, std::function<void()> afterLeft = {});
     bool direct(const ConnectionPtr& connection, std::deque<Frame>& pending);
     // The user's logon session ended (a logon elsewhere): the game connections of it stand up and close.
     // Those that came in with keepTicket (the live session's) stay, and so does the connection `except`.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/files/FileUtils.h"
 #include "engine/render/Image.h"
@@ -46,9 +47,16 @@ ArtRun artgen(const fs::path& tables, const fs::path& out) {
 ArtRun artTree(const fs::path& out) {
     ArtRun pictures = artgen(kTables, out);
     if (pictures.status != 0) return pictures;
-    for (const char* generator : {"gen_clanim.py", "gen_brnn_anim.py", "gen_dz_anim.py"}) {
-        ArtRun timelines = run(std::string("'") + HC_PYTHON + "' '" + (kAnim / generator).string() +
-                               "' --out '" + out.string() + "' 2>&1");
+    // Every gen_*.py, as the build runs them.
+    std::vector<fs::path> generators;
+    for (const auto& entry : fs::directory_iterator(kAnim)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("gen_") && entry.path().extension() == ".py") generators.push_back(entry.path());
+    }
+    std::sort(generators.begin(), generators.end());
+    for (const fs::path& generator : generators) {
+        ArtRun timelines = run(std::string("'") + HC_PYTHON + "' '" + generator.string() + "' --out '" +
+                               out.string() + "' 2>&1");
         if (timelines.status != 0) return timelines;
     }
     return pictures;
