@@ -1,14 +1,11 @@
 #include "servers/WebService.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-
 #include <charconv>
 #include <cstdint>
 #include <regex>
 
 #include "engine/base/Log.h"
+#include "payment/OrderSignature.h"
 #include "servers/Tasks.h"
 
 namespace servers {
@@ -79,22 +76,6 @@ void parseForm(std::string_view text, std::map<std::string, std::string>& into) 
 }
 
 }  // namespace
-
-std::string paymentSignature(const std::string& secret, const std::string& orderId, const std::string& userId,
-                             const std::string& item, const std::string& amount) {
-    const std::string message = orderId + '\n' + userId + '\n' + item + '\n' + amount;
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
-         reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest, &length);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex.push_back(kHex[digest[i] >> 4]);
-        hex.push_back(kHex[digest[i] & 15]);
-    }
-    return hex;
-}
 
 WebService::WebService(ServerContext& context, RunOnIo runOnIo, RechargePush push)
     : context_(context),
@@ -168,9 +149,8 @@ std::string WebService::firstRecharge(const std::string& userId, int& status) {
 std::string WebService::pay(const std::string& userId, const std::string& item, const std::string& amount,
                             const std::string& orderId, const std::string& signature, int& status) {
     // Only the payment stand-in knows the secret: an order it did not sign credits nothing.
-    const auto expected = paymentSignature(context_.config.paymentSecret, orderId, userId, item, amount);
-    if (orderId.empty() || signature.size() != expected.size() ||
-        CRYPTO_memcmp(signature.data(), expected.data(), expected.size()) != 0) {
+    const auto expected = payment::orderSignature(context_.config.paymentSecret, orderId, userId, item, amount);
+    if (orderId.empty() || !payment::signatureMatches(expected, signature)) {
         status = 403;
         HC_LOG(Warn) << "web: a payment for user " << userId.substr(0, 20) << " refused: not signed";
         return R"({"status":"fail","reason":"payment not signed"})";

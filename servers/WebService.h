@@ -15,11 +15,6 @@
 
 namespace servers {
 
-// The payment stand-in's proof of an order: hex HMAC-SHA256 under the shared secret over the order id,
-// the player and the item (or amount) as they are sent.
-std::string paymentSignature(const std::string& secret, const std::string& orderId, const std::string& userId,
-                             const std::string& item, const std::string& amount);
-
 class WebService {
 public:
     // Runs a job on the services' strand and waits for it; the only way HTTP handlers touch state.

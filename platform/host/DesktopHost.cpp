@@ -1,7 +1,5 @@
 #include "host/DesktopHost.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +17,7 @@
 #include "host/Connection.h"
 #include "host/HandTypeFunction.h"
 #include "host/InstallationId.h"
+#include "payment/OrderSignature.h"
 
 extern char** environ;
 
@@ -277,24 +276,6 @@ std::string newOrderId() {
     return id;
 }
 
-// Hex HMAC-SHA256 under the payment secret over the order id, the player, the item and the amount, each
-// as sent; the payment server credits only an order signed so.
-std::string orderSignature(const std::string& secret, const std::string& orderId, const std::string& userId,
-                           const std::string& item, const std::string& amount) {
-    const std::string message = orderId + '\n' + userId + '\n' + item + '\n' + amount;
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
-         reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest, &length);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex.push_back(kHex[digest[i] >> 4]);
-        hex.push_back(kHex[digest[i] & 15]);
-    }
-    return hex;
-}
-
 }  // namespace
 
 void DesktopHost::pay(const PaymentOrder& order) {
@@ -309,7 +290,7 @@ void DesktopHost::pay(const PaymentOrder& order) {
                        "&methods=" + formEncode(order.methods);
     const std::string orderId = newOrderId();
     form += "&order=" + orderId + "&sign=" +
-            orderSignature(config_.paymentSecret, orderId, order.userId, "", order.amount);
+            payment::orderSignature(config_.paymentSecret, orderId, order.userId, "", order.amount);
     network_->http->post(
         config_.paymentUrl, form,
         [amount = order.amount, userId = order.userId](const engine::HttpResponse& response) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <random>
 
+#include "payment/OrderSignature.h"
 #include "servers/WebService.h"
 
 namespace servers::test {
@@ -24,7 +25,7 @@ std::string signedPaymentForm(const std::string& form, const std::string& secret
         fields["order"] = "test-order-" + std::to_string(++orders);
         out += "&order=" + fields["order"];
     }
-    return out + "&sign=" + paymentSignature(secret, fields["order"], fields["userid"], fields["item"], fields["amount"]);
+    return out + "&sign=" + payment::orderSignature(secret, fields["order"], fields["userid"], fields["item"], fields["amount"]);
 }
 
 void ServerFixture::SetUp() {

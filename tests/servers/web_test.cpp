@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ServerFixture.h"
+#include "payment/OrderSignature.h"
 #include "servers/WebService.h"
 
 namespace servers::test {
@@ -249,7 +250,7 @@ TEST_F(WebTest, OnlyASignedPaymentIsCreditedAndOnlyOnce) {
                           Case{"OtherItem", "userid=" + userId() + "&item=2&order=signed-1" +
                                                 good.substr(good.find("&sign="))},
                           Case{"NoOrder", "userid=" + userId() + "&item=1&sign=" +
-                                              paymentSignature(config_.paymentSecret, "", userId(), "1", "")}}) {
+                                              payment::orderSignature(config_.paymentSecret, "", userId(), "1", "")}}) {
         EXPECT_EQ(post(c.body), 403) << c.name;
     }
     EXPECT_EQ(score(), player_.score());

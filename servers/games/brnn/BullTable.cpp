@@ -6,19 +6,7 @@
 
 namespace servers {
 
-namespace {
-
-// How often the table looks at the clock in wall time; the pushes of its changes go out once a tick.
-constexpr auto kTickerPeriod = std::chrono::milliseconds(50);
-
-}  // namespace
-
-std::int64_t BullTable::StoreWallet::coins(std::int64_t userId) const {
-    const auto account = store_.find(userId);
-    return account ? account->score : 0;
-}
-
-bool BullTable::StoreWallet::add(std::int64_t userId, std::int64_t delta) {
+bool BullWallet::add(std::int64_t userId, std::int64_t delta) {
     try {
         return store_.update(userId, [delta](Account& a) {
             a.score = std::max<std::int64_t>(0, a.score + delta);
@@ -30,20 +18,7 @@ bool BullTable::StoreWallet::add(std::int64_t userId, std::int64_t delta) {
     }
 }
 
-namespace {
-
-bull::BullSettings seeded(bull::BullSettings settings, std::uint64_t seed) {
-    if (settings.seed == 0) settings.seed = seed;
-    return settings;
-}
-
-}  // namespace
-
-bool BullTable::StoreWallet::stake(std::int64_t round, std::int64_t userId, int area, std::int64_t amount) {
-    return journal_.stake(round, userId, area, amount);
-}
-
-bool BullTable::StoreWallet::settle(std::int64_t round, const std::vector<bull::Payout>& payouts) {
+bool BullWallet::settle(std::int64_t round, const std::vector<bull::Payout>& payouts) {
     std::vector<StakeJournal::Payout> paid;
     paid.reserve(payouts.size());
     for (const auto& payout : payouts) {
@@ -55,59 +30,16 @@ bool BullTable::StoreWallet::settle(std::int64_t round, const std::vector<bull::
 }
 
 BullTable::BullTable(GameServices& services, bull::BullSettings settings)
-    : services_(services),
-      wallet_(services.store),
-      game_(seeded(settings, services.seed), wallet_,
-            [this](std::int64_t userId, MessagePair pair, const std::string& body) {
-                send(userId, pair, body);
-            }),
-      ticker_(services.strand) {
-    game_.start(services_.clock());
-    arm();
+    : TableHost(services, "brnn", GamesOf::AllRooms), settings_(settings) {
+    if (settings_.seed == 0) settings_.seed = services.seed;
+    gameAt(0);  // the rounds run from the start
+    startTicking();
 }
 
-BullTable::~BullTable() {
-    ticker_.cancel();
-}
-
-void BullTable::arm() {
-    ticker_.expires_after(kTickerPeriod);
-    ticker_.async_wait([this](const std::error_code& error) {
-        if (error) return;
-        SendGathering gathering;  // the tick's pushes go out together
-        tick();
-        arm();
-    });
-}
-
-void BullTable::tick() {
-    std::vector<Job> jobs;
-    {
-        std::lock_guard lock(jobsMutex_);
-        jobs.swap(jobs_);
-    }
-    const auto now = services_.clock();
-    for (auto& job : jobs)
-        job(game_, now);
-    game_.advance(now);
-}
-
-void BullTable::post(Job job) {
-    std::lock_guard lock(jobsMutex_);
-    jobs_.push_back(std::move(job));
-}
-
-void BullTable::send(std::int64_t userId, MessagePair pair, const std::string& body) {
-    auto it = players_.find(userId);
-    if (it != players_.end()) it->second.send(pair.first, pair.second, body);
-}
-
-void BullTable::playerEntered(const GamePlayer& player) {
-    const auto account = services_.store.find(player.userId);
-    if (!account) return;
-    players_[player.userId] = player;
-    // Nicknames travel as they were registered; the client shows them as plain text.
-    game_.enter(player.userId, {account->nickName, account->faceId, account->gender});
+std::unique_ptr<bull::BullGame> BullTable::makeGame(const Room*) {
+    auto game = std::make_unique<bull::BullGame>(settings_, wallet_, sender());
+    game->start(services_.clock());
+    return game;
 }
 
 void BullTable::message(const GamePlayer& player, std::uint16_t main, std::uint16_t sub,
@@ -116,15 +48,10 @@ void BullTable::message(const GamePlayer& player, std::uint16_t main, std::uint1
         throw BadRequest("the bull table takes no (" + std::to_string(main) + ", " + std::to_string(sub) +
                          ")");
     try {
-        game_.request(player.userId, sub, body);
+        gameOf(player)->request(player.userId, sub, body);
     } catch (const bull::Refused& e) {
         throw BadRequest(std::string("bull: ") + e.what());
     }
-}
-
-void BullTable::playerLeft(const GamePlayer& player) {
-    game_.leave(player.userId);
-    players_.erase(player.userId);
 }
 
 GameFactory bullTableFactory(bull::BullSettings settings) {
