@@ -1,9 +1,13 @@
 // The slot's reel grid and win panel drawn headless, saved under the build folder (shz-shots/) for a
 // person to look at and checked as a person would look: fifteen legible tiles with a pay line and its
-// markers over them mid-win, and the win panel with its two buttons and the amount over a full board.
+// markers over them mid-win, the win panel with its two buttons and the amount over a full board, and the
+// main screen with its windows showing through the artwork and the idle warning counting down.
 #include <filesystem>
 
 #include "app/HCApp.h"
+#include "app/HCSession.h"
+#include "app/games/shz/mainGame/SHZMainGameLayerView.h"
+#include "app/messages/CommonMsgDefine.h"
 #include "app/games/shz/other/SHZBiBeiNodeView.h"
 #include "app/games/shz/other/SHZGameNumber.h"
 #include "app/games/shz/other/SHZLinesNodeView.h"
@@ -139,6 +143,33 @@ TEST_F(SHZShots, TheWinPanelOverAFullBoardShowsItsButtonsAndAmount) {
     auto ingots = std::dynamic_pointer_cast<engine::ParticleSystem>(panel->getChildByName(SHZBiBeiNodeView::kParticles));
     ASSERT_TRUE(ingots);
     EXPECT_GT(ingots->particleCount(), 20u) << "gold ingots falling";
+}
+
+TEST_F(SHZShots, TheMainScreenShowsItsWindowsThroughTheArtworkAndWarnsOfTheIdleExit) {
+    session().HCUserInfo = {{"UserID", 100001}, {"NickName", "我"}, {"Score", 100000}};
+    session().HCCurrentGameName = "shz";
+    CommonMsgDefine::LoginByUserIDRequest_151_0.proto =
+        nlohmann::ordered_json{{"ClientIP", ""}, {"PassWord", "preset"}, {"UserID", 100001},
+                               {"KindID", 4},    {"ServerID", 401},      {"MachineID", "device-1"}};
+    SHZGameNumber::instance().setHouseScore(1, 1);
+    auto main = std::dynamic_pointer_cast<SHZMainGameLayerView>(enter("shz.mainGame.SHZMainGameLayerView"));
+    ASSERT_TRUE(main);
+    host.inject(151, 2, "game.message.ServerMessageAllPlayersInfo",
+                {{"SitdownType", 0},
+                 {"PlayerInfos", nlohmann::ordered_json::array(
+                                     {{{"UserID", 100001}, {"NickName", "我"}, {"Score", 100000}, {"FaceID", 2}}})}});
+    host.advance(125000);
+    ASSERT_TRUE(main->field("SHZ_exit_panel")->isVisible());
+    const engine::Image picture = shoot("main-idle-warning");
+    // Each window's symbol shows through its cell: its name stands out of the frame's wood.
+    const engine::Rgba frame = picture.at(40, 450);
+    for (int i = 1; i <= 15; ++i) {
+        if (i >= 6 && i <= 10) continue;  // under the warning
+        const engine::Vec2 at = SHZWindowsNodeView::gridPosition(i);
+        EXPECT_GT(busyShare(picture, at.x, at.y, 30, frame), 0.05) << "window " << i;
+    }
+    EXPECT_GT(busyShare(picture, 568 + 63, 320, 16, picture.at(300, 320)), 0.05) << "the seconds left";
+    CommonMsgDefine::LoginByUserIDRequest_151_0.proto.reset();
 }
 
 }  // namespace

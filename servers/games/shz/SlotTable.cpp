@@ -1,5 +1,9 @@
 #include "servers/games/shz/SlotTable.h"
 
+#include <charconv>
+#include <cstdlib>
+#include <sstream>
+
 #include "engine/base/Log.h"
 #include "game_server_message.pb.h"
 #include "servers/Router.h"
@@ -44,6 +48,35 @@ std::optional<slot::Board> SlotKnobs::nextBoard() {
     const slot::Board board = boards_.front();
     boards_.pop_front();
     return board;
+}
+
+SlotSettings SlotSettings::fromEnvironment() {
+    SlotSettings settings;
+    const char* set = std::getenv("HALL_SLOT_BOARDS");
+    if (!set || !*set) return settings;
+    settings.knobs = std::make_shared<SlotKnobs>();
+    std::stringstream boards(set);
+    std::string text;
+    while (std::getline(boards, text, '/')) {
+        slot::Board board{};
+        std::stringstream symbols(text);
+        std::string symbol;
+        std::size_t count = 0;
+        bool good = true;
+        while (good && std::getline(symbols, symbol, ',')) {
+            int id = 0;
+            const auto [end, error] = std::from_chars(symbol.data(), symbol.data() + symbol.size(), id);
+            good = error == std::errc() && end == symbol.data() + symbol.size() && id >= 1 && id <= 10 &&
+                   count < board.size();
+            if (good) board[count++] = id;
+        }
+        if (!good || count != board.size()) {
+            HC_LOG(Warn) << "slot table: the board \"" << text << "\" of HALL_SLOT_BOARDS is skipped";
+            continue;
+        }
+        settings.knobs->queueBoard(board);
+    }
+    return settings;
 }
 
 SlotTable::SlotTable(GameServices& services, SlotSettings settings)

@@ -34,6 +34,10 @@ private:
 struct SlotSettings {
     std::uint64_t seed = 0;  // 0: the servers' seed, else one of its own
     std::shared_ptr<SlotKnobs> knobs;
+
+    // HALL_SLOT_BOARDS: boards the first spins draw, for scenarios: boards split by '/', each fifteen
+    // symbol ids 1-10 split by ',' in window order. A board that does not read so is skipped (logged).
+    static SlotSettings fromEnvironment();
 };
 
 class SlotTable : public GameTable {
@@ -71,6 +75,6 @@ private:
 };
 
 // The factory ServerSuite registers for the slot rooms.
-GameFactory slotTableFactory(SlotSettings settings = {});
+GameFactory slotTableFactory(SlotSettings settings = SlotSettings::fromEnvironment());
 
 }  // namespace servers

@@ -74,4 +74,33 @@ std::optional<std::int64_t> betScoreOf(const std::string& text) {
     return value;
 }
 
+std::int64_t totalBetOf(int level, int step) {
+    const auto& rows = SHZGameNumber::_houseScore();
+    const auto row = rows.find(level);
+    if (row == rows.end() || step < 1 || step > SHZGameNumber::kSteps) return 0;
+    return row->second[static_cast<std::size_t>(step - 1)] * SHZGameNumber::kLines;
+}
+
+std::optional<int> betStepUp(int level, int step, std::int64_t score) {
+    if (step >= SHZGameNumber::kSteps) return 1;
+    const int next = step + 1;
+    if (totalBetOf(level, next) > score) return std::nullopt;
+    return next;
+}
+
+std::optional<int> betStepDown(int level, int step, std::int64_t score) {
+    if (step > 1) return step - 1;
+    if (totalBetOf(level, SHZGameNumber::kSteps) > score) return std::nullopt;
+    return SHZGameNumber::kSteps;
+}
+
+IdleTick idleTick(int counted) {
+    IdleTick tick;
+    if (counted < kIdleWarnAt) return tick;
+    tick.secondsLeft = kIdleLeaveAt - counted;
+    tick.warningShown = counted < kIdleLeaveAt;
+    tick.leave = counted >= kIdleLeaveAt;
+    return tick;
+}
+
 }  // namespace SHZMainGameRules

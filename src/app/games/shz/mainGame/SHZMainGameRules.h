@@ -40,4 +40,24 @@ std::optional<Board> spinBoard(const nlohmann::ordered_json& icons);
 // 64 bits, else none.
 std::optional<std::int64_t> betScoreOf(const std::string& text);
 
+// The total bet of the nine lines at a room level (1-4) and a bet step (1-10).
+std::int64_t totalBetOf(int level, int step);
+// The bet step after a press of raise or lower at a level with a score; none when the score cannot
+// cover the new step (the step stays). Raising from 10 wraps to 1 unchecked; lowering from 1 wraps to
+// 10 only when its total bet fits the score.
+std::optional<int> betStepUp(int level, int step, std::int64_t score);
+std::optional<int> betStepDown(int level, int step, std::int64_t score);
+
+// One tick of the idle count, with the seconds counted so far: the warning hidden below 120, else shown
+// with the seconds left (180 - t); at 180 the screen leaves.
+struct IdleTick {
+    bool warningShown = false;
+    int secondsLeft = 0;
+    bool leave = false;
+    bool operator==(const IdleTick&) const = default;
+};
+inline constexpr int kIdleWarnAt = 120;
+inline constexpr int kIdleLeaveAt = 180;
+IdleTick idleTick(int counted);
+
 }  // namespace SHZMainGameRules

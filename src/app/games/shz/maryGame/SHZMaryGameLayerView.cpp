@@ -8,7 +8,7 @@
 #include "packages/mvc/MvcRegistry.h"
 
 HC_VIEW(SHZMaryGameLayerView, HCStandInTable, "app.games", "shz.maryGame.SHZMaryGameLayerView",
-        .keyHandler = viewMethod(&SHZMaryGameLayerView::backToMain));
+        .BACK_VIEW = "shz.mainGame.SHZMainGameLayerView", .keyHandler = viewMethod(&SHZMaryGameLayerView::backToMain));
 
 void SHZMaryGameLayerView::onCreate() {
     HCStandInTable::onCreate();

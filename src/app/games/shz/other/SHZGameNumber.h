@@ -18,6 +18,7 @@
 namespace engine {
 class Animate;
 }
+class SHZWindowsNodeView;
 
 // One paytable row: a symbol (1-10) or a full-board kind (11 all weapons, 12 the second group).
 struct SymbolPayRow {
@@ -117,6 +118,9 @@ public:
     std::int64_t _winScore = 0;
     int _maryNum = 0;
     nlohmann::ordered_json _userMessage;
+    // The main screen's fifteen reel windows in window order, kept from one showing of the screen to the
+    // next within a visit (empty until the first showing, emptied when the visit ends).
+    std::vector<std::shared_ptr<SHZWindowsNodeView>> _windowNodeAry;
     struct Size {
         float width = 0;
         float height = 0;
