@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <numeric>
@@ -12,6 +13,7 @@
 #include <set>
 
 #include "app/core/HCRandom.h"
+#include "app/games/ddz/proto/DDZMsgDefine.h"
 #include "app/games/ddz/types/DDZOfflineModel.h"
 #include "app/games/ddz/types/DDZOfflineView.h"
 #include "ddz_view_fixture.h"
@@ -128,6 +130,34 @@ TEST_F(DDZOffline, WithTheRightRobotFirstFourRepliesArriveTogetherAndEndAtTheUse
     EXPECT_EQ(server->grabTimes, 2);
 }
 
+TEST_F(DDZOffline, TheSeedSettingMakesEveryTableDealTheSameHandWhateverTheGeneratorWasAt) {
+    struct Setting {
+        Setting() { ::setenv(DDZOfflineModel::kSeedSetting, "20261227", 1); }
+        ~Setting() { ::unsetenv(DDZOfflineModel::kSeedSetting); }
+    } setting;
+    std::vector<std::vector<int>> hands;
+    std::vector<std::string> firstCallers;
+    for (std::uint32_t before : {11u, 12u}) {
+        HCRandom::seed(before);
+        enter("ddz.DDZView");  // another scene first, so the offline table is built anew
+        view = std::dynamic_pointer_cast<DDZView>(enter("ddz.types.DDZOfflineView"));
+        ASSERT_TRUE(view);
+        model = std::dynamic_pointer_cast<DDZModel>(view->getMod());
+        server = std::dynamic_pointer_cast<DDZOfflineModel>(model);
+        ASSERT_TRUE(server);
+        host.advance(300);
+        tap("DDZ_Buttons_Wait", "Button_Ready");
+        hands.push_back(server->offlinePokers["User"]);
+        firstCallers.push_back(server->waitPlayerID);
+    }
+    EXPECT_EQ(hands[0].size(), 17u);
+    EXPECT_EQ(hands[0], hands[1]);
+    EXPECT_EQ(firstCallers[0], firstCallers[1]);
+    EXPECT_EQ(DDZOfflineModel::dealSeed(), std::optional<std::uint32_t>(20261227));
+    ::setenv(DDZOfflineModel::kSeedSetting, "12x", 1);
+    EXPECT_EQ(DDZOfflineModel::dealSeed(), std::nullopt) << "not a number: the time seed stays";
+}
+
 struct CallRoundCase {
     const char* name;
     int userFirst;                // the user calls first
@@ -237,6 +267,29 @@ TEST_F(OfflineGame, AWholeHandEndsWithItsScoreAndReadyDealsAgain) {
     tap("DDZ_Buttons_Wait", "Button_Ready");
     replies();
     EXPECT_EQ(row()->children().size(), 17u);
+}
+
+TEST_F(DDZOffline, AtTheEndTheUsersCardsLeftShowAtItsSeatLikeTheRobots) {
+    readyWithFirstCaller(0);
+    replies();
+    robotsWillCall({0, 0});
+    tap(shown("DDZ_Buttons_Call") ? "DDZ_Buttons_Call" : "DDZ_Buttons_Grab", "Button_Call");
+    replies();
+    ASSERT_EQ(server->landlordPlayerID, "User");
+    std::vector<int> left = server->offlinePokers["User"];
+    DDZPrompt::sortPokers(left);
+    ASSERT_EQ(left.size(), 20u);
+    // The left robot is down to one card and plays it out.
+    server->waitPlayerID = "Left";
+    server->offlinePokers["Left"] = {server->offlinePokers["Left"].front()};
+    server->sendGameMsg(DDZMsgDefine::OUT_POKER,
+                        Json(DDZMsgBody::cardData({server->offlinePokers["Left"].front()})));
+    replies();
+    EXPECT_TRUE(row()->children().empty());
+    EXPECT_EQ(model->state().playerUser().shown.table, left);
+    EXPECT_EQ(model->state().playerBySeat("Right")->shown.table.size(), 17u);
+    host.advance(1200);  // the reset clears every seat's table area
+    EXPECT_TRUE(model->state().playerUser().shown.table.empty());
 }
 
 class OfflineShots : public OfflineGame {

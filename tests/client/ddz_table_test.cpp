@@ -310,6 +310,16 @@ INSTANTIATE_TEST_SUITE_P(
                       AvatarCase{"BoyLandlordInPlay", 2, true, true, "ddz_avatar_landlord_boy"}),
     [](const auto& test) { return std::string(test.param.name); });
 
+TEST(DDZComponents, ALongSessionKeepsOnlyTheLatestCalls) {
+    DDZModules modules;
+    for (int i = 0; i < 10000; ++i)
+        modules.sound.playSound("Audio_" + std::to_string(i));
+    EXPECT_LE(modules.calls.size(), 4000u);
+    EXPECT_GE(modules.calls.size(), 2000u);
+    EXPECT_EQ(modules.calls.back(), "sound.playSound Audio_9999");
+    EXPECT_EQ(modules.calls[modules.calls.size() - 2], "sound.playSound Audio_9998");
+}
+
 TEST(DDZSeat, ARobotAndAnEmptySeatKeepTheirAvatarsAndALeftLandlordsOpenHandGainsTheBottom) {
     DDZPlayer left("Left");
     EXPECT_EQ(left.getGameAvatarImage(true), "ddz_avatar_default");

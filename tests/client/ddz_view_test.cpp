@@ -3,11 +3,13 @@
 // (ddz-shots/) for a person to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include <filesystem>
 
 #include "app/games/ddz/DDZRules.h"
+#include "app/games/ddz/modules/components/DDZGamePanel.h"
 #include "ddz_view_fixture.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/ImageView.h"
@@ -131,6 +133,30 @@ TEST_F(DDZViewTest, SeatsShowNamesMoneyAndAvatarsAndTheUsersPlayShowsAtItsSeat) 
     ASSERT_EQ(played.size(), 2u);
     EXPECT_FLOAT_EQ(played[0]->scaleX(), DDZPlayerNodes::kTableScale);
     EXPECT_EQ(model->state().playerUser().pokerSize, 18);
+}
+
+TEST_F(DDZViewTest, TheTwelveComponentsAreMadeInTheTablesOrderWithThePanelOverTheTable) {
+    const auto& calls = view->modules().calls;
+    const std::vector<std::string> order{"luckbox.preInit",   "clock.preInit",      "gamePanel.preInit",
+                                         "userPanel.preInit", "settings.preInit",   "talk.preInit",
+                                         "counter.preInit",   "gameresult.preInit", "playerinfo.preInit",
+                                         "robot.preInit",     "animator.preInit",   "sound.init"};
+    const auto first = std::find(calls.begin(), calls.end(), order.front());
+    ASSERT_GE(std::distance(first, calls.end()), static_cast<std::ptrdiff_t>(order.size()));
+    EXPECT_EQ(std::vector<std::string>(first, first + static_cast<std::ptrdiff_t>(order.size())), order);
+    EXPECT_FALSE(view->modules().robot.isRobot);
+    auto panel = view->modules().gamePanel();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->parent().get(), static_cast<engine::Node*>(view.get()));
+    EXPECT_EQ(view->sortedChildren().back(), panel) << "drawn over the seats, the hand row and the buttons";
+
+    // A table built again makes new components and a single panel.
+    view->loadGameModules();
+    int panels = 0;
+    for (const auto& child : view->children())
+        panels += std::dynamic_pointer_cast<DDZGamePanel>(child) != nullptr;
+    EXPECT_EQ(panels, 1);
+    EXPECT_EQ(view->modules().calls.front(), "luckbox.preInit");
 }
 
 // --- a dealt table, drawn

@@ -204,13 +204,13 @@ void DDZModel::seatArrival(const Json& record) {
     if (!player) return;
     player->init(record, state_.gameInfo.stepPokering);
     if (player->isUser()) {
-        view->modules().updateUserPanel();
-        view->modules().updateLuckbox();
+        view->modules().userPanel.updateInfo();
+        view->modules().luckbox.updateLuckbox();
     }
     player->currentStatu = HCFields::integer<int>(record, "userstatus", 2);
     updatePlayerStatu(*player);
-    view->modules().playPlayerAvatarCome(seat);
-    view->modules().playSound("Audio_Step_Come_In");
+    view->modules().animator.playPlayerAvatarCome(seat);
+    view->modules().sound.playSound("Audio_Step_Come_In");
     view->seatsChanged();
 }
 
@@ -231,7 +231,7 @@ void DDZModel::updatePlayerStatu(DDZPlayer& player) {
     switch (player.currentStatu) {
         case 0:
         case 1:
-            view->modules().playSound("Audio_Step_Come_Out");
+            view->modules().sound.playSound("Audio_Step_Come_Out");
             if (player.isUser()) {
                 info.userStandUp = true;
                 info.tableID = -1;
@@ -265,7 +265,7 @@ void DDZModel::processDeal(const NetMessage& message) {
     state_.playerUser().pokers = sorted;
     view->dealPokers(dealOrder, sorted);
     view->modules().updateLandlordPokers(std::vector<int>{-1, -1, -1}, 1);
-    view->modules().playSound("Audio_Step_Deal_Card");
+    view->modules().sound.playSound("Audio_Step_Deal_Card");
     if (state_.gameInfo.showdownMode()) view->buttons().showShowdownButtons(true);
     view->seatsChanged();
 }
@@ -299,7 +299,7 @@ void DDZModel::processCall(const NetMessage& message) {
         const DDZRules::CallStatus status = DDZRules::callStatus(
             state_.gameInfo.callGrabMode(), HCFields::integer<int>(body, "usercallscore"), current);
         caller->showStatu(status.image);
-        view->modules().playSoundByPlayer(status.sound, caller->seat);
+        view->modules().sound.playSoundByPlayer(status.sound, caller->seat);
     }
     if (next) next->hideStatu();
     clockFor(next, state_.gameInfo.timeGrab);
@@ -333,10 +333,10 @@ void DDZModel::processStart(const NetMessage& message) {
     for (DDZPlayer& player : state_.playerAll) {
         player.setIdentity(&player == landlord ? bottom : std::vector<int>{}, info.stepPokering);
         player.startGame();
-        view->modules().playPlayerAvatarTurned(player.seat);
+        view->modules().animator.playPlayerAvatarTurned(player.seat);
     }
     promptUser.init(user.pokers);
-    view->modules().counterReset(user.pokers);
+    view->modules().counter.counterReset(user.pokers);
     view->modules().updateLandlordPokers(bottom, field(body, "bottomdouble"));
     view->modules().updateRobotEnable(true);
     clockFor(landlord, info.timeLandlord);
@@ -357,8 +357,8 @@ bool DDZModel::updateUserShowPokers(const std::vector<int>& cards, int type, int
     if (taken.empty()) return false;
     user.updateUserShowPokers(taken);
     view->updatePokers(user.pokers);
-    view->modules().playPokerAnimator(type);
-    view->modules().playPokerSound(type, mainValue, user.seat);
+    view->modules().animator.playPokerAnimator(type);
+    view->modules().sound.playPokerSound(type, mainValue, user.seat);
     view->seatsChanged();
     return true;
 }
@@ -381,9 +381,9 @@ void DDZModel::processPlay(const NetMessage& message) {
         } else {
             player->updateShowPokers(cards);
             promptUser.loadPlayPoker(cards, kind.type);
-            view->modules().counterCut(cards);
-            view->modules().playPokerAnimator(kind.type);
-            view->modules().playPokerSound(kind.type, kind.mainValue, player->seat);
+            view->modules().counter.counterCut(cards);
+            view->modules().animator.playPokerAnimator(kind.type);
+            view->modules().sound.playPokerSound(kind.type, kind.mainValue, player->seat);
         }
     }
     DDZPlayer* next = playerByChairID(field(body, "currentuser"));
@@ -407,7 +407,7 @@ void DDZModel::processPass(const NetMessage& message) {
     if (passer && passer->isUser()) promptUser.tipClear();
     if (next && next->isUser()) view->buttons().showPlayButtons(true);
     clockFor(next, state_.gameInfo.timePlay);
-    view->modules().playSound("Audio_Step_Pass_" + std::to_string(HCRandom::between(1, 4)));
+    view->modules().sound.playSound("Audio_Step_Pass_" + std::to_string(HCRandom::between(1, 4)));
     view->seatsChanged();
 }
 
@@ -431,7 +431,7 @@ void DDZModel::processGameover(const NetMessage& message) {
     info.stepGameover = true;
     info.stepPokering = false;
     view->updatePokers({});
-    if (HCFields::flag(body, "spring")) view->modules().playSpringAnimator();
+    if (HCFields::flag(body, "spring")) view->modules().animator.playSpringAnimator();
     const Json& lists = HCFields::list(body, "carddata");
     const Json& scores = HCFields::list(body, "gamescore");
     for (DDZPlayer& player : state_.playerAll) {
@@ -442,19 +442,19 @@ void DDZModel::processGameover(const NetMessage& message) {
         if (!player.isUser()) continue;
         const Json& own = DDZRules::chairEntry(scores, chair);
         const Json score = own.is_null() ? Json(0) : own;
-        view->modules().showWithInfo({{"overScores", scores},
-                                      {"score", score},
-                                      {"landlord", player.landlord},
-                                      {"task", field(body, "task")}});
-        view->modules().playSound(amountOf(score) > 0 ? "Audio_Step_Over_Win" : "Audio_Step_Over_Lose");
+        view->modules().gameresult.showWithInfo({{"overScores", scores},
+                                                 {"score", score},
+                                                 {"landlord", player.landlord},
+                                                 {"task", field(body, "task")}});
+        view->modules().sound.playSound(amountOf(score) > 0 ? "Audio_Step_Over_Win" : "Audio_Step_Over_Lose");
     }
     clockFor(nullptr, std::nullopt);
     promptUser.tipClear();
     view->buttons().reset();
     view->buttons().hideAllButtons();
-    view->modules().resetRobot();
+    view->modules().robot.resetStatus();
     view->modules().updateRobotEnable(false);
-    view->modules().showLimitInfo(true);
+    view->modules().counter.showLimitInfo(true);
     view->seatsChanged();
     HCUtilsCoroutine& waits = services().HCUtilsCoroutine();
     if (waits.isWaiting(kGameoverKey)) return;  // one reset for two ends within the second

@@ -48,9 +48,9 @@ void DDZView::loadGameModules() {
     gameButtons = DDZButtons();
     gameButtons.init(std::static_pointer_cast<DDZView>(shared_from_this()));
     if (auto m = model()) m->promptUser = DDZPrompt();
-    if (auto panel = modules_.gamePanel()) panel->removeFromParent();
-    modules_ = DDZModules();
-    modules_.init(*this);
+    if (auto panel = modules_->gamePanel()) panel->removeFromParent();
+    modules_ = std::make_unique<DDZModules>();
+    modules_->init(std::static_pointer_cast<ViewBase>(shared_from_this()));
     seatsChanged();
 }
 

@@ -35,7 +35,7 @@ public:
     void updatePokers(const std::vector<int>& cards) override;
     void showClock(const std::optional<std::string>& seat, int seconds) override;
     DDZButtons& buttons() override { return gameButtons; }
-    DDZModules& modules() override { return modules_; }
+    DDZModules& modules() override { return *modules_; }
 
     // The table's operations, as the buttons and the components call them.
     const DDZGameInfo& gameInfo() const;
@@ -67,5 +67,6 @@ private:
     // The Reselect and Play buttons follow the selection.
     void enablePlayButtons(bool anySelected);
 
-    DDZModules modules_;
+    // Made anew with each build of the table's parts.
+    std::unique_ptr<DDZModules> modules_ = std::make_unique<DDZModules>();
 };

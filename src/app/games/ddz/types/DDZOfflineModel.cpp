@@ -1,6 +1,8 @@
 #include "app/games/ddz/types/DDZOfflineModel.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 
 #include "app/HCServices.h"
 #include "app/core/HCFields.h"
@@ -51,7 +53,24 @@ const ModelClass& DDZOfflineModel::modelClass() {
 
 HC_REGISTER_MODEL("app.games.ddz.types.DDZOfflineModel", DDZOfflineModel);
 
+std::optional<std::uint32_t> DDZOfflineModel::dealSeed() {
+    const char* set = std::getenv(kSeedSetting);
+    if (!set || !*set) return std::nullopt;
+    const std::string text = set;
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        HC_LOG(Warn) << "landlord: " << kSeedSetting << " is no whole number from 0 to 4294967295; not used";
+        return std::nullopt;
+    }
+    return value;
+}
+
 void DDZOfflineModel::loadGameConfig() {
+    if (const auto seed = dealSeed()) {
+        HC_LOG(Info) << "landlord: the offline deals are seeded with " << *seed;
+        HCRandom::seed(*seed);
+    }
     gameInfo().configGrabLandlord = true;
     for (const char* seat : kSeats)
         offlinePokers[seat].clear();
@@ -235,7 +254,9 @@ void DDZOfflineModel::handleOut(std::vector<int> cards) {
         offlineReceive(
             DDZMsgDefine::GAME_OVER,
             {{"gamescore", {0, userWins ? 1 : 0, 0}},
-             {"carddata", {listOf(offlinePokers["Left"]), Json::array(), listOf(offlinePokers["Right"])}},
+             // The user's cards left too: the hand row empties at the end, and they show at the seat.
+             {"carddata",
+              {listOf(offlinePokers["Left"]), listOf(offlinePokers["User"]), listOf(offlinePokers["Right"])}},
              {"task", Json::object()}});
         for (const char* robot : {"Left", "Right"})
             offlineReceive(DDZMsgDefine::PLAYER_STATUS, {{"userid", robot}, {"userstatus", 3}});

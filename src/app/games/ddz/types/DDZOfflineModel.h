@@ -5,7 +5,9 @@
 // the robots' calls and plays up to the user's next turn come together). Seat names stand for user and
 // chair ids in every message but the arrivals' `chairid`, and card lists carry card numbers.
 #include <array>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,13 @@ class DDZOfflineModel : public DDZModel {
 public:
     static const ModelClass& modelClass();
 
-    // Call-and-grab mode, the table's parts, then the login trigger to itself.
+    // The setting HALL_DDZ_SEED: for test runs, every table built seeds the client's generator with it,
+    // so its deals and the robots' calls repeat from run to run. Unset, the generator goes on from the
+    // client's time seed.
+    static constexpr const char* kSeedSetting = "HALL_DDZ_SEED";
+    static std::optional<std::uint32_t> dealSeed();
+
+    // The deal seed when set, call-and-grab mode, the table's parts, then the login trigger to itself.
     void loadGameConfig() override;
     void sendLoginMsg() override;
     // The offline server's handling of one request (a JSON text).

@@ -356,12 +356,12 @@ void DDZButtons::onClickPass() {
 void DDZButtons::showRobotButtons(bool show) {
     record("showRobotButtons", show);
     auto view = view_.lock();
-    if (show && view && view->modules().isRobot()) return;
+    if (show && view && view->modules().robot.isRobot) return;
     setGroupDisplay(kRobot, show);
 }
 
 void DDZButtons::onClickRobot() {
-    if (auto view = view_.lock()) view->modules().switchRobot(true);
+    if (auto view = view_.lock()) view->modules().robot.switchRobot(true);
     onRobotAction(0);
     setGroupDisplay(kRobot, false);
 }
@@ -373,11 +373,11 @@ void DDZButtons::showClock(const std::optional<std::string>& seat, int seconds) 
     auto view = view_.lock();
     if (!view) return;
     if (!seat) {
-        view->modules().showClock(std::nullopt, 0);
+        view->modules().clock.showClock(std::nullopt, 0);
         return;
     }
     if (*seat == "User") {
-        if (view->modules().isRobot()) {
+        if (view->modules().robot.isRobot) {
             onRobotAction(1);
         } else {
             if (!autoRobotAction) autoActionTime = 0;
@@ -388,7 +388,7 @@ void DDZButtons::showClock(const std::optional<std::string>& seat, int seconds) 
             });
         }
     }
-    view->modules().showClock(seat, seconds);
+    view->modules().clock.showClock(seat, seconds);
 }
 
 void DDZButtons::onTimeoutAction() {
@@ -401,7 +401,7 @@ void DDZButtons::autoRobotTimeAdd(bool counted) {
     if (!counted) return;
     autoActionTime += 1;
     if (autoActionTime >= 2) {
-        if (auto view = view_.lock()) view->modules().switchRobot(true);
+        if (auto view = view_.lock()) view->modules().robot.switchRobot(true);
         autoActionTime = 0;
     }
 }
@@ -434,7 +434,7 @@ void DDZButtons::onAutoActionPlay() {
     if (view->isUserPlayAction()) {
         onAutoActionPoker();
         onClickPlay();
-    } else if (view->modules().isRobot()) {
+    } else if (view->modules().robot.isRobot) {
         if (!onClickPrompt().empty()) onClickPlay();
     } else {
         onClickPass();
