@@ -146,7 +146,7 @@ TEST_F(VUDATable, TheUsersShotIsDrawnAtOnceAndItsAnswerOnlySetsTheCoins) {
     view->gameAction->fireStart({500, 300});
     by(101, "ByNotifyFire", {{"ErrorCode", 1}, {"BulletID", 13}});
     EXPECT_FALSE(view->gameAction->firing());
-    EXPECT_EQ(view->shown.sounds.back(), "checkMoney");
+    EXPECT_EQ(alerts().back().kind, "TipAlert") << "no relief claims counted: the recharge";
 
     // Leaving, the player keeps the coins the table last told.
     ui().showScene(halltest::kRoomListView);

@@ -186,8 +186,10 @@ void VUDAModel::processFire(const NetMessage& message) {
     VUDATablePage* p = page();
     const int code = body.ErrorCode(-1);
     if (code != 0) {
+        const std::optional<std::int64_t> refused = VUDARules::shotAnswered(state_, false, body.BulletID());
         if (!p) return;
         p->fireEnd();
+        if (refused) p->shotRefused(*refused);
         if (code == 1) {
             p->checkMoney();
         } else {
@@ -195,12 +197,22 @@ void VUDAModel::processFire(const NetMessage& message) {
         }
         return;
     }
+    if (body.ChairID(-1) == state_.userChairID) VUDARules::shotAnswered(state_, true, body.BulletID());
     seatCoins(body.ChairID(-1), body.FishScore());
     _processFire({.chair = body.ChairID(-1),
                   .bulletID = body.BulletID(),
                   .cannon = body.CurCannon(),
                   .angle = body.BulletAngle(),
                   .point = {body.BulletX(), body.BulletY()}});
+}
+
+void VUDAModel::sendClientFire(std::int64_t bulletID, double angle, VUDAPoint point) {
+    state_ = VUDARules::shotSent(std::move(state_), bulletID);
+    sendGameMsg(VUDAMsgDefine::Fire, {{"FishID", 0},
+                                      {"BulletX", point.x},
+                                      {"BulletY", point.y},
+                                      {"BulletAngle", angle},
+                                      {"BulletID", bulletID}});
 }
 
 void VUDAModel::processClientFire(const VUDAShot& shot) {

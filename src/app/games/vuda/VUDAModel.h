@@ -46,6 +46,9 @@ public:
     virtual void checkMoney() = 0;
     // A shot was refused otherwise.
     virtual void showFireRefused() = 0;
+    // The user's refused shot: its count in flight is given back; drawn already, it is freed without a
+    // net.
+    virtual void shotRefused(std::int64_t bulletID) = 0;
 
     // A seat took its player (nickname, waiting look), its game (coins, cannon, energy: shown), new
     // coins, or went back to waiting. The seat reads the chair's record from the model's state.
@@ -75,6 +78,8 @@ public:
 
     // Once the scene runs: its modules, the game login, then the relief query.
     void loadGameConfig();
+    // The user's shot goes to the server (FishID 0); its id waits for the answer.
+    void sendClientFire(std::int64_t bulletID, double angle, VUDAPoint point);
     // The user's own shot, drawn before the server answers; the answer then only sets the coins.
     void processClientFire(const VUDAShot& shot);
     // One shot to draw for the chair's seat.

@@ -1,6 +1,9 @@
 #include "app/games/vuda/VUDARules.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <numbers>
 
 #include "app/conf/HCTextTable.h"
@@ -82,6 +85,54 @@ int bulletLevel(std::int64_t cannon) {
     if (cannon >= 5000) return 3;
     if (cannon >= 1000) return 2;
     return 1;
+}
+
+VUDAPoint cannonActionPos(VUDASeat seat, VUDAPoint pivot) {
+    return {pivot.x, upForClient(seat) ? pivot.y + 2 : pivot.y - 2};
+}
+
+double barrelTurnSeconds(double from, double to) {
+    const double difference = std::abs(to - from);
+    if (difference <= 30) return 0;
+    return std::min(0.1, difference / 1000);
+}
+
+bool withinFiringAngle(double angle) {
+    return angle >= -kFireAngleLimit && angle <= kFireAngleLimit;
+}
+
+std::int64_t shotID(int chair, std::int64_t count) {
+    // "%s%08d" of the chair and the count, read back as a number.
+    char text[32];
+    std::snprintf(text, sizeof text, "%d%08lld", chair, static_cast<long long>(count));
+    return std::strtoll(text, nullptr, 10);
+}
+
+VUDATableState shotSent(VUDATableState table, std::int64_t bulletID) {
+    // Far more than can fly at once; an unanswered shot beyond it is forgotten.
+    constexpr std::size_t kMostWaiting = 64;
+    table.pendingShots.push_back(bulletID);
+    while (table.pendingShots.size() > kMostWaiting)
+        table.pendingShots.pop_front();
+    return table;
+}
+
+std::optional<std::int64_t> shotAnswered(VUDATableState& table, bool accepted, std::int64_t bulletID) {
+    auto& waiting = table.pendingShots;
+    const auto named = std::find(waiting.begin(), waiting.end(), bulletID);
+    if (accepted) {
+        if (named != waiting.end()) waiting.erase(named);
+        return std::nullopt;
+    }
+    if (named != waiting.end()) {
+        waiting.erase(named);
+        return bulletID;
+    }
+    // An echoed id that no longer waits was answered already.
+    if (bulletID != 0 || waiting.empty()) return std::nullopt;
+    const std::int64_t oldest = waiting.front();
+    waiting.pop_front();
+    return oldest;
 }
 
 bool isBomb(int kind) {

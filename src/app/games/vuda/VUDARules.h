@@ -123,6 +123,27 @@ double fireDegrees(VUDASeat seat, VUDAPoint point);
 VUDAPoint fireWorldPos(VUDASeat seat, double angle);
 // The bullet level of a cannon level: 3 from 5000, 2 from 1000, else 1.
 int bulletLevel(std::int64_t cannon);
+// Where the cannon buttons sit: 2 pixels below the pivot of a bottom seat, 2 above a top seat's.
+VUDAPoint cannonActionPos(VUDASeat seat, VUDAPoint pivot);
+// The seconds a barrel takes to turn from one rotation to another: none up to 30 degrees, else
+// difference / 1000, at most 0.1.
+double barrelTurnSeconds(double from, double to);
+
+// Firing: a shot goes out only within 100 degrees of straight up, and while fewer than 20 of the user's
+// bullets are counted in flight.
+inline constexpr double kFireInterval = 0.2;
+inline constexpr int kFireLimit = 20;
+inline constexpr double kFireAngleLimit = 100;
+bool withinFiringAngle(double angle);
+// A shot's id: the number that the chair digit followed by the run's count padded to eight digits reads
+// (chair 0: the count itself).
+std::int64_t shotID(int chair, std::int64_t count);
+// The user's shot went out: its id waits for the server's answer (the oldest first).
+VUDATableState shotSent(VUDATableState table, std::int64_t bulletID);
+// The server answered one of the user's shots. Accepted: its id stops waiting. Refused: the shot the
+// answer names (by its echoed id; without one, the oldest one waiting) stops waiting and is returned, so
+// that its count is given back; none when that shot does not wait (answered already, or none sent).
+std::optional<std::int64_t> shotAnswered(VUDATableState& table, bool accepted, std::int64_t bulletID);
 
 // Bomb kinds (28, 29-38, 41-45), and the kinds a bomb takes with it: 28 every kind, 29-38 the kind
 // minus 28, 41-45 the kind minus 40.

@@ -4,6 +4,7 @@
 // VUDAModel holds it; the scene and the seats read it from their model. Chairs are the server's 0-3.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,6 +31,8 @@ struct VUDATableState {
     std::array<VUDAChairState, 4> chairs;
     // The shot ids already drawn on this visit.
     std::set<std::int64_t> handleBulletIDs;
+    // The user's shots sent and not answered yet, oldest first.
+    std::deque<std::int64_t> pendingShots;
     // Relief claims left today, once 151/16 has answered.
     std::optional<int> charityLeft;
 

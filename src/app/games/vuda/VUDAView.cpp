@@ -5,6 +5,7 @@
 #include "app/HCServices.h"
 #include "app/HCSession.h"
 #include "app/games/vuda/define/VUDAMsgDefine.h"
+#include "app/games/vuda/modules/component/VUDASound.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
 #include "app/modules/roomlist/HCRoomListView.h"
 #include "app/utils/HCUtilsCoroutine.h"
@@ -20,9 +21,6 @@
 namespace {
 
 constexpr std::array<VUDASeat, 4> kSeats{VUDASeat::LD, VUDASeat::RD, VUDASeat::RU, VUDASeat::LU};
-constexpr const char* kTroopSound = "VUDA/Source/Sound/fishwave";
-constexpr const char* kSwitchSound = "VUDA/Source/Sound/switchcannon";
-constexpr const char* kEnergySound = "VUDA/Source/Sound/energyfire";
 constexpr int kSeatTipAction = 4101;
 
 std::size_t indexOf(VUDASeat seat) {
@@ -37,7 +35,14 @@ int coinCount(int, bool bomb) {
 
 }  // namespace
 
-HC_VIEW_CLASS(VUDAView, HCGame, .BACK_VIEW = HCRoomListView::viewClass().viewName(),
+HC_VIEW_CLASS(VUDAView, HCGame,
+              .RESOURCE_SPRITE_FRAME =
+                  [] {
+                      return SpriteFrameLists{{"Games/VUDA/Source/Image/Background"},
+                                              {"Games/VUDA/Source/Image/Barrel.plist",
+                                               "Games/VUDA/Source/Image/Bullet.plist"}};
+                  },
+              .BACK_VIEW = HCRoomListView::viewClass().viewName(),
               .keyHandler = viewMethod(&VUDAView::gameExit),
               .onSceneDone = viewMethod(&VUDAView::onSceneDone));
 
@@ -73,7 +78,7 @@ void VUDAView::onCreate() {
 }
 
 void VUDAView::onSceneDone() {
-    services().HCUtilsSound().playBackGroundMusic(kMusic, true);
+    VUDASound::playMusic();
     if (auto m = model()) m->loadGameConfig();
 }
 
@@ -82,13 +87,17 @@ void VUDAView::onClose() {
     const VUDATableState& state = table();
     if (VUDARules::inGame(state, state.userChairID) && session().HCUserInfo.is_object())
         session().HCUserInfo["Score"] = state.chairs[static_cast<std::size_t>(state.userChairID)].coins;
-    services().HCUtilsSound().stopSound(kMusic);
+    VUDASound::stopMusic();
     services().HCUtilsCoroutine().stopByKeyPrefix(kKeyPrefix);
     if (auto tip = getNodeByName("VUDA_Node_Tip_Seat")) tip->stopAllActions();
     HCGame::onClose();
 }
 
 void VUDAView::gameExit() {
+    if (gameAction) {
+        gameAction->gameExit();
+        return;
+    }
     HCGame::keyHandler();
 }
 
@@ -114,7 +123,26 @@ void VUDAView::loadGameModules() {
                           .cannonLevel =
                               [self](bool up) {
                                   if (auto view = self.lock()) view->sendCannonLevel(up);
+                              },
+                          .fire =
+                              [self](double angle, VUDAPoint point) {
+                                  if (auto view = self.lock()) view->sendFire(angle, point);
+                              },
+                          .leave =
+                              [self] {
+                                  auto view = self.lock();
+                                  if (auto m = view ? view->model() : nullptr) m->_removeAllNetListener();
                               }});
+    gameSurf = std::make_shared<VUDASurf>(*this, 0);
+    charity = std::make_shared<VUDACharity>(VUDACharity::Calls{
+        .send =
+            [self](const MessageEntry& entry) {
+                if (auto view = self.lock()) view->sendVUDAMsg(entry, nullptr);
+            },
+        .exit =
+            [self] {
+                if (auto view = self.lock(); view && view->gameAction) view->gameAction->_gameExit();
+            }});
     gameFishs.clear();
     gameBullets.clear();
     gameEndFishIDs.clear();
@@ -179,8 +207,8 @@ void VUDAView::receiveTipTroopCome(bool show) {
     if (gameAction) gameAction->updateFireSwitch(!show);
     if (auto tip = getNodeByName("VUDA_Node_Tip_Troop_Come")) tip->setVisible(show);
     if (show) {
-        services().HCUtilsSound().playSound(kTroopSound);
-        shown.sounds.push_back(kTroopSound);
+        VUDASound::playSound(VUDASound::Troop);
+        shown.sounds.push_back(VUDASound::Troop);
     }
 }
 
@@ -209,13 +237,13 @@ void VUDAView::receiveFishTroop(const std::vector<VUDATroopGroup>& groups, bool 
         placeTroop(groups, false);
         return;
     }
-    // The surf sweeps the next sea in; the troop comes when it has passed.
-    constexpr double kSurfSeconds = 1;
+    // The surf sweeps the next sea in; the troop comes once the surf's time has passed.
+    const double surfSeconds = gameSurf ? gameSurf->switchSceneBg() : 1;
     receiveTipTroopCome(true);
     std::weak_ptr<VUDAView> self = std::static_pointer_cast<VUDAView>(shared_from_this());
     HCUtilsCoroutine& waits = services().HCUtilsCoroutine();
     waits.stopByKey(kTroopCleanUpKey);
-    waits.waitByKey(kTroopCleanUpKey, kSurfSeconds, [self, groups](const std::any&) {
+    waits.waitByKey(kTroopCleanUpKey, surfSeconds, [self, groups](const std::any&) {
         auto view = self.lock();
         if (!view) return;
         view->receiveTipTroopCome(false);
@@ -253,6 +281,7 @@ void VUDAView::receiveCollision(std::int64_t bulletID, std::int64_t fishID) {
                 fish->beHit();
                 sendHit(*fish, bulletID);
             }
+            if (gameAction) gameAction->updateFireCount(false);
         }
         receiveNet(*bullet);
     } catch (const std::exception& error) {
@@ -346,7 +375,8 @@ std::optional<VUDAPoint> VUDAView::getFishPos(std::int64_t fishID) {
 void VUDAView::bindFiring() {
     if (!gameAction || !gameInfo) return;
     VUDAPlayer* me = player(gameInfo->playerInfoByUser());
-    gameAction->init(me ? me->getCannonWorldPos() : VUDARules::cannonPivot(gameInfo->playerInfoByUser()));
+    const VUDASeat seat = gameInfo->playerInfoByUser();
+    gameAction->init(seat, me ? me->getCannonWorldPos() : VUDARules::cannonPivot(seat));
 }
 
 void VUDAView::fireEnd() {
@@ -354,7 +384,16 @@ void VUDAView::fireEnd() {
 }
 
 void VUDAView::checkMoney() {
-    shown.sounds.push_back("checkMoney");
+    if (charity) charity->checkMoney();
+}
+
+void VUDAView::shotRefused(std::int64_t bulletID) {
+    if (gameAction) gameAction->updateFireCount(false);
+    // Drawn before the answer, it flies no further and opens no net.
+    if (VUDABullet* bullet = activeBullet(bulletID)) {
+        bullet->free();
+        gameEndBulletIDs.push_back(bulletID);
+    }
 }
 
 void VUDAView::showFireRefused() {
@@ -391,18 +430,34 @@ void VUDAView::cannonFired(VUDASeat seat, double angle) {
 }
 
 void VUDAView::playCannonSound(bool energy) {
-    const char* sound = energy ? kEnergySound : kSwitchSound;
-    services().HCUtilsSound().playSound(sound);
+    const char* sound = energy ? VUDASound::CannonEnergy : VUDASound::CannonSwitch;
+    VUDASound::playSound(sound);
     shown.sounds.push_back(sound);
 }
 
 void VUDAView::charityCounted(int left) {
-    charityLeft = left;
+    if (charity) charity->progressCheckCharity(left);
 }
 
-void VUDAView::charityAnswered(int) {}
+void VUDAView::charityAnswered(int errorCode) {
+    if (charity) charity->progressGetCharity(errorCode);
+}
 
 // ---- what the view sends -------------------------------------------------------------------------
+
+void VUDAView::sendFire(double angle, VUDAPoint point) {
+    auto m = model();
+    const VUDATableState& state = table();
+    if (!m || !gameAction || state.userChairID < 0) return;
+    gameAction->updateFireCount(true);
+    ++BulletID;
+    const std::int64_t id = VUDARules::shotID(state.userChairID, BulletID);
+    m->sendClientFire(id, angle, point);
+    VUDASound::playSound(VUDASound::Fire);
+    shown.sounds.push_back(VUDASound::Fire);
+    const VUDAChairState& me = state.chairs[static_cast<std::size_t>(state.userChairID)];
+    if (me.coins >= me.cannon) m->processClientFire({.bulletID = id, .angle = angle, .point = point});
+}
 
 void VUDAView::sendCannonLevel(bool up) {
     sendVUDAMsg(VUDAMsgDefine::CannonChange, {{"Cannon", up}});

@@ -17,6 +17,8 @@
 #include "app/games/vuda/modules/VUDAAction.h"
 #include "app/games/vuda/modules/VUDAParts.h"
 #include "app/games/vuda/modules/VUDAPlayer.h"
+#include "app/games/vuda/modules/component/VUDASurf.h"
+#include "app/games/vuda/modules/rely/VUDACharity.h"
 #include "app/modules/game/HCGame.h"
 
 struct MessageEntry;
@@ -30,7 +32,9 @@ public:
     static constexpr const char* kTroopCleanUpKey = "VUDA_FishTroop_CleanUp";
     static constexpr double kLoopSeconds = 0.1;
     static constexpr double kSeatTipSeconds = 3;
-    static constexpr const char* kMusic = "VUDA/Source/Sound/music";
+    // The user's shots of the whole run (never reset by a new table): the next shot's id is formed from
+    // the user's chair and this count.
+    static inline std::int64_t BulletID = 0;
 
     std::shared_ptr<VUDAModel> model() const;
     const VUDATableState& table() const;
@@ -58,6 +62,7 @@ public:
     void fireEnd() override;
     void checkMoney() override;
     void showFireRefused() override;
+    void shotRefused(std::int64_t bulletID) override;
     void seatSat(VUDASeat seat, int chair) override;
     void seatInGame(VUDASeat seat, int chair) override;
     void seatCoins(VUDASeat seat, std::int64_t coins) override;
@@ -77,6 +82,9 @@ public:
     // The bullet's net opens; the bullet is freed and queued.
     void receiveNet(VUDABullet& bullet);
     void receiveTipTroopCome(bool show);
+    // The user's shot at the angle towards the point: counted in flight, sent, and drawn at once when the
+    // user's coins cover the cannon (else when the server accepts it).
+    void sendFire(double angle, VUDAPoint point);
     void sendCannonLevel(bool up);
     void sendVUDAMsg(const MessageEntry& entry, const nlohmann::ordered_json& body);
     // The exit confirmation.
@@ -91,10 +99,10 @@ public:
     std::vector<std::int64_t> gameEndFishIDs;
     std::vector<std::int64_t> gameEndBulletIDs;
     std::shared_ptr<VUDAAction> gameAction;
+    std::shared_ptr<VUDASurf> gameSurf;
+    std::shared_ptr<VUDACharity> charity;
     // What the catch effects, coins, nets and sounds were asked to show.
     VUDAShown shown;
-    // Relief claims left, as the relief query answered.
-    std::optional<int> charityLeft;
 
 private:
     engine::NodePtr layer(const char* name) const;

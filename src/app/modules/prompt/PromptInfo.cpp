@@ -13,6 +13,7 @@ PromptInfo PromptInfo::mergedOver(PromptInfo defaults) const {
     if (doneFunParam.has_value()) defaults.doneFunParam = doneFunParam;
     take(defaults.backFun, backFun);
     if (backFunParam.has_value()) defaults.backFunParam = backFunParam;
+    take(defaults.closeFun, closeFun);
     take(defaults.backKeyActs, backKeyActs);
     take(defaults.timeout, timeout);
     take(defaults.time, time);

@@ -27,6 +27,9 @@ struct PromptInfo {
     std::any doneFunParam;
     Callback backFun;
     std::any backFunParam;
+    // Called once when the prompt closes, however it closes (a button, a tap outside, the back key, the
+    // scene going), after the view has left; given no param.
+    Callback closeFun;
     // The back key acts as the Back button (backFun, then close) instead of only closing: for an alert
     // whose every way out must lead somewhere.
     std::optional<bool> backKeyActs;

@@ -1,6 +1,21 @@
 #include "app/games/vuda/modules/VUDAAction.h"
 
+#include <cmath>
+#include <numbers>
+
+#include "app/HCServices.h"
+#include "app/manager/HCUIManager.h"
+#include "app/modules/game/HCGameModel.h"
+#include "app/modules/prompt/HCPromptCtrl.h"
+#include "app/modules/roomlist/HCRoomListView.h"
+#include "app/utils/HCUtilsCoroutine.h"
 #include "engine/ui/Widget.h"
+
+namespace {
+
+constexpr const char* kTablePrefix = "VUDA_";
+
+}  // namespace
 
 VUDAAction::VUDAAction(const engine::NodePtr& actionLayer, const engine::NodePtr& cannonButtons,
                        const engine::NodePtr& addButton, const engine::NodePtr& subButton,
@@ -18,11 +33,14 @@ VUDAAction::VUDAAction(const engine::NodePtr& actionLayer, const engine::NodePtr
     }
 }
 
-void VUDAAction::init(VUDAPoint userPivot) {
+void VUDAAction::init(VUDASeat userSeat, VUDAPoint userPivot) {
     if (bound_) return;
     bound_ = true;
-    if (auto buttons = buttons_.lock())
-        buttons->setPosition(static_cast<float>(userPivot.x), static_cast<float>(userPivot.y - 2));
+    pivot_ = userPivot;
+    if (auto buttons = buttons_.lock()) {
+        const VUDAPoint at = VUDARules::cannonActionPos(userSeat, userPivot);
+        buttons->setPosition(static_cast<float>(at.x), static_cast<float>(at.y));
+    }
     auto level = calls_.cannonLevel;
     for (auto [button, up] : {std::pair{add_.lock(), true}, std::pair{sub_.lock(), false}}) {
         if (auto widget = std::dynamic_pointer_cast<engine::ui::Widget>(button)) {
@@ -60,11 +78,56 @@ void VUDAAction::init(VUDAPoint userPivot) {
 
 void VUDAAction::fireStart(VUDAPoint point) {
     touches.push_back(point);
+    firePosition_ = point;
+    if (firing_) return;
     firing_ = true;
+    _fire();
+    std::weak_ptr<VUDAAction> weak = weak_from_this();
+    services().HCUtilsCoroutine().waitByKey(
+        kFireKey, VUDARules::kFireInterval,
+        [weak](const std::any&) {
+            if (auto self = weak.lock()) self->_fire();
+        },
+        {}, -1);
 }
 
-void VUDAAction::fireMove(VUDAPoint) {}
+void VUDAAction::fireMove(VUDAPoint point) {
+    firePosition_ = point;
+}
 
 void VUDAAction::fireEnd() {
     firing_ = false;
+    services().HCUtilsCoroutine().stopByKey(kFireKey);
+}
+
+void VUDAAction::_fire() {
+    const double angle =
+        std::atan2(firePosition_.x - pivot_.x, firePosition_.y - pivot_.y) * 180 / std::numbers::pi;
+    if (!VUDARules::withinFiringAngle(angle) || !fireSwitch_ || fireCount_ >= VUDARules::kFireLimit) return;
+    if (calls_.fire) calls_.fire(angle, firePosition_);
+}
+
+void VUDAAction::updateFireCount(bool up) {
+    fireCount_ += up ? 1 : -1;
+    if (fireCount_ < 0) fireCount_ = 0;
+}
+
+void VUDAAction::gameExit() {
+    PromptInfo info;
+    info.content = kExitContent;
+    info.backValue = kExitLeave;
+    info.confirmValue = kExitStay;
+    std::weak_ptr<VUDAAction> weak = weak_from_this();
+    info.backFun = [weak](const std::any&) {
+        if (auto self = weak.lock()) self->_gameExit();
+    };
+    services().HCPromptCtrl().showConfirmAlert(info);
+}
+
+void VUDAAction::_gameExit() {
+    fireEnd();
+    services().HCUtilsCoroutine().stopByKeyPrefix(kTablePrefix);
+    HCGameModel::sendLogoutMsg();
+    if (calls_.leave) calls_.leave();
+    services().HCUIManager().showScene(HCRoomListView::viewClass().viewName());
 }

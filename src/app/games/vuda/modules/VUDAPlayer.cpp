@@ -1,6 +1,11 @@
 #include "app/games/vuda/modules/VUDAPlayer.h"
 
+#include <cmath>
+#include <numbers>
+
 #include "app/utils/HCUtilsAide.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/ui/Text.h"
 #include "layout/Loader.h"
 #include "layout/Timeline.h"
@@ -10,6 +15,20 @@ namespace {
 void playSection(const engine::NodePtr& node, const char* section, bool loop) {
     if (!node) return;
     if (auto timeline = layout::animationOf(*node)) timeline->play(section, loop);
+}
+
+// A prefab put under a holder, its timeline running on its root and reachable from it as an embedded
+// one's is.
+engine::NodePtr madeUnder(const engine::NodePtr& holder, const char* prefab) {
+    if (!holder) return nullptr;
+    layout::Created made = layout::create(prefab);
+    if (!made.root) return nullptr;
+    if (made.animation) {
+        made.root->userData()[layout::kAnimationKey] = made.animation;
+        made.root->runAction(made.animation);
+    }
+    holder->addChild(made.root);
+    return made.root;
 }
 
 }  // namespace
@@ -42,11 +61,21 @@ void VUDAPlayer::setText(const std::string& path, const std::string& text) {
     if (auto label = std::dynamic_pointer_cast<engine::ui::Text>(child(path))) label->setString(text);
 }
 
+double VUDAPlayer::getFireDegrees(VUDAPoint point) const {
+    return std::atan2(point.x - pivot_.x, point.y - pivot_.y) * 180 / std::numbers::pi;
+}
+
+VUDAPoint VUDAPlayer::getFireWorldPos(double angle) const {
+    const double radians = angle * std::numbers::pi / 180;
+    return {pivot_.x + VUDARules::kMuzzle * std::sin(radians), pivot_.y + VUDARules::kMuzzle * std::cos(radians)};
+}
+
 void VUDAPlayer::init(const VUDAChairState& player) {
     setText("Info/Info/Text_Nickname", player.nickName);
 }
 
 void VUDAPlayer::initGame(const VUDAChairState& player) {
+    cannonDegrees_ = 0;
     updateScore(player.coins);
     updateCannonLevel(player.cannon, player.energy, false);
     enterGame();
@@ -73,18 +102,42 @@ void VUDAPlayer::updateScore(std::int64_t coins) {
 }
 
 void VUDAPlayer::updateCannonLevel(std::int64_t cannon, bool energy, bool switched) {
+    if (switched) showSwitchCannon();
+    showEnergyCannon(energy);
+    cannon_ = cannon;
+    energy_ = energy;
     setText("Cannon/Level/Text_Level", std::to_string(cannon));
-    if (switched) {
-        playSection(child("Cannon"), "switch", false);
-        calls.push_back("switch");
+    if (auto barrel = std::dynamic_pointer_cast<engine::Sprite>(child("Cannon/Node_Barrel/Sprite_Barrel")))
+        barrel->setSpriteFrame("vuda_barrel_" + std::to_string(VUDARules::bulletLevel(cannon)) + ".png");
+}
+
+void VUDAPlayer::showSwitchCannon() {
+    if (!switchNode_) switchNode_ = madeUnder(child("Cannon/Node_Barrel/Node_Switch"), kSwitchPrefab);
+    playSection(switchNode_, "effect", false);
+    playSection(child("Cannon"), "switch", false);
+}
+
+void VUDAPlayer::showEnergyCannon(bool on) {
+    if (on && !energyNode_) {
+        energyNode_ = madeUnder(child("Cannon/Node_Energy"), kEnergyPrefab);
+        playSection(energyNode_, "effect", true);
     }
-    if (energy) calls.push_back("energy");
+    if (energyNode_) energyNode_->setVisible(on);
 }
 
 void VUDAPlayer::updateCannonAngle(double angle) {
-    // The top cannons are turned upside down.
-    if (auto barrel = child("Cannon/Node_Barrel"))
-        barrel->setRotation(static_cast<float>(upForClient() ? angle + 180 : angle));
+    cannonDegrees_ = upForClient() ? angle + 180 : angle;
+    auto barrel = child("Cannon/Node_Barrel");
+    if (!barrel) return;
+    barrel->stopActionByTag(kBarrelTurnAction);
+    const double seconds = VUDARules::barrelTurnSeconds(barrel->rotation(), cannonDegrees_);
+    if (seconds <= 0) {
+        barrel->setRotation(static_cast<float>(cannonDegrees_));
+        return;
+    }
+    auto turn = engine::RotateTo::create(seconds, static_cast<float>(cannonDegrees_));
+    turn->setTag(kBarrelTurnAction);
+    barrel->runAction(turn);
 }
 
 void VUDAPlayer::playCannonFire() {

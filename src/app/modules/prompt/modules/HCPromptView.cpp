@@ -1,5 +1,13 @@
 #include "app/modules/prompt/modules/HCPromptView.h"
 
+void HCPromptView::onClose() {
+    ViewBase::onClose();
+    if (closeTold_ || !info.closeFun) return;
+    closeTold_ = true;
+    const PromptInfo::Callback told = info.closeFun;
+    told({});
+}
+
 void HCPromptAlertView::findAlertNodes(const std::string& prefix) {
     textTitle = nodeField<engine::ui::Text>(prefix + "Text_Title");
     textContent = nodeField<engine::ui::Text>(prefix + "Text_Content");

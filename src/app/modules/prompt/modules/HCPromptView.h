@@ -17,6 +17,8 @@ public:
     PromptInfo info;
 
     virtual void _doClose() = 0;
+    // Tells the record's closeFun, once.
+    void onClose() override;
 
 protected:
     template <class T>
@@ -28,6 +30,9 @@ protected:
         }
         return node;
     }
+
+private:
+    bool closeTold_ = false;
 };
 
 // An alert over the mask: it leaves the popup stack at once and shrinks away.
