@@ -44,9 +44,10 @@ void GameLoginService::registerWith(Router& router) {
               });
     router.on(
         CommonMsgDefine::CallReplyGetCharity_151_17, [this](const ConnectionPtr& c, const std::string&) {
-            c->send(CommonMsgDefine::ReplyGetCharity_151_17,
-                    players_.takeCharity(seatedAccount(c),
-                                         context_.forcedResult(CommonMsgDefine::CallReplyGetCharity_151_17)));
+            const auto granted = players_.takeCharity(
+                seatedAccount(c), context_.forcedResult(CommonMsgDefine::CallReplyGetCharity_151_17));
+            c->send(CommonMsgDefine::ReplyGetCharity_151_17, granted);
+            if (granted.errorcode() == 0) coinsChanged(c->id());
         });
     for (auto main : {kMainGameOwn, kMainGameCommon}) {
         router.onMain(main, [this, main](const ConnectionPtr& c, std::uint16_t sub, const std::string& b) {
@@ -240,6 +241,25 @@ Account GameLoginService::seatedAccount(const ConnectionPtr& connection) {
     const auto account = it == seated_.end() ? nullptr : context_.store.find(it->second.userId);
     if (!account) throw BadRequest("game request before the game login");
     return *account;
+}
+
+void GameLoginService::userCoinsChanged(std::int64_t userId) {
+    const auto mine = seatsOf_.find(userId);
+    if (mine == seatsOf_.end()) return;
+    for (const auto id : mine->second)
+        coinsChanged(id);
+}
+
+void GameLoginService::coinsChanged(std::uint64_t connectionId) {
+    auto it = seated_.find(connectionId);
+    if (it == seated_.end()) return;
+    auto table = tables_.find(it->second.room->gameTypeId);
+    if (table == tables_.end()) return;
+    std::lock_guard lock(routesMutex_);
+    asio::post(table->second.strand, [table = table->second.table, player = it->second] {
+        SendGathering gathering;
+        table->coinsChanged(player);
+    });
 }
 
 void GameLoginService::gameMessage(const ConnectionPtr& connection, std::uint16_t main, std::uint16_t sub,

@@ -34,6 +34,9 @@ public:
         Strand strand;
     };
     std::vector<Served> tables() const;
+    // The user's coins changed outside every table (a payment): the tables the user sits at tell their
+    // players. On the services' strand.
+    void userCoinsChanged(std::int64_t userId);
 
 private:
     void login(const ConnectionPtr& connection, const std::string& body);
@@ -48,6 +51,8 @@ private:
     // Those that came in with keepTicket (the live session's) stay, and so does the connection `except`.
     void endSession(std::int64_t userId, std::int64_t keepTicket, std::uint64_t except = 0);
     Account seatedAccount(const ConnectionPtr& connection);
+    // Tells the table of the seated game connection, on its strand, that its player's coins changed.
+    void coinsChanged(std::uint64_t connectionId);
     int admission(const Account& account, const Room& room, const std::string& password,
                   const std::string& machineId, const ConnectionPtr& connection);
 

@@ -36,6 +36,9 @@ public:
     virtual void message(const GamePlayer& player, std::uint16_t main, std::uint16_t sub,
                          const std::string& body) = 0;
     virtual void playerLeft(const GamePlayer&) {}
+    // The player's coins changed outside the table (relief money was granted): a table that shows them
+    // tells its players.
+    virtual void coinsChanged(const GamePlayer&) {}
     // Time has moved on: a game runs what fell due on the servers' clock. Tables keep a wall-time
     // ticker of their own; a run on a virtual clock also calls this after each of its steps.
     virtual void tick() {}

@@ -55,6 +55,8 @@ struct ServerSuite::Impl {
     void runOnIo(std::function<void()> job) { runOn(context.services, std::move(job)); }
 
     void pushRecharge(std::int64_t userId, std::int64_t coins) {
+        // A table the player sits at shows the new coins (the fishing table's 150/206).
+        games.userCoinsChanged(userId);
         auto connection = context.sessions.connectionOf(userId);
         if (!connection) return;
         logon::message::ReplyUserRecharge push;

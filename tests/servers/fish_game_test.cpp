@@ -327,6 +327,42 @@ TEST_F(FishGameTest, TheCannonClimbsItsLadderWithinItsEnds) {
     EXPECT_EQ(game_->cannonOf(kMe), 10);
 }
 
+TEST_F(FishGameTest, EachRoomsLadderIsMeasuredFromItsBaseBet) {
+    // Base bets of the fishing rooms 1 to 4: the first cannon, the ladder's ends, one step up.
+    const struct {
+        std::int64_t base, start, min, max, up;
+    } rooms[] = {{1, 10, 1, 1000, 20}, {10, 100, 10, 10000, 200}, {100, 1000, 100, 100000, 2000},
+                 {1000, 10000, 1000, 1000000, 20000}};
+    std::int64_t id = kMe;
+    for (const auto& room : rooms) {
+        ++id;
+        wallet_.coinsById[id] = 10000000;
+        game_->enter(id, {"玩家", 2, 1, room.base});
+        EXPECT_EQ(game_->cannonOf(id), room.start) << room.base;
+        const auto scene = last<pb::ByNotifyScene>(150, 201, id);
+        EXPECT_EQ(scene.mincannon(), room.min) << room.base;
+        EXPECT_EQ(scene.maxcannon(), room.max) << room.base;
+        cannon(id, true);
+        EXPECT_EQ(game_->cannonOf(id), room.up) << room.base;
+        game_->leave(id);
+    }
+}
+
+TEST_F(FishGameTest, CoinsGrantedOutsideTheTableReachEverySeat) {
+    enter(kMe, 300);
+    enter(kOther, 5000);
+    wallet_.coinsById[kMe] += 1000;
+    game_->coinsChanged(kMe);
+    const auto mine = last<pb::ByNotifyScore>(150, 206, kMe);
+    EXPECT_EQ(mine.chairid(), game_->chairOf(kMe));
+    EXPECT_EQ(mine.fishscore(), 1300);
+    EXPECT_TRUE(all<pb::ByNotifyScore>(150, 206, kOther).empty()) << "the others hear it with the tick";
+    run(50ms);
+    EXPECT_EQ(last<pb::ByNotifyScore>(150, 206, kOther).fishscore(), 1300);
+    game_->coinsChanged(424242);  // nobody at the table: nothing
+    EXPECT_EQ(all<pb::ByNotifyScore>(150, 206, kMe).size(), 1u);
+}
+
 TEST_F(FishGameTest, FishSwimInEveryFewSecondsAndLeaveAfterTheirTime) {
     FishSettings settings = quiet();
     settings.spawnSeconds = 2;

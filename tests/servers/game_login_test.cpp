@@ -29,6 +29,7 @@ public:
         if (sub == 99) throw BadRequest("refused by the game");
         player.send(main, sub, body);
     }
+    void coinsChanged(const GamePlayer& player) override { player.send(150, 206, "coins"); }
 };
 
 class GameLoginTest : public ServerFixture {
@@ -221,6 +222,17 @@ TEST_F(GameLoginTest, TableReliefNeedsAGameLogin) {
     auto stranger = connectGame();
     stranger->sendEmpty(151, 16);
     EXPECT_TRUE(stranger->closedByServer());
+}
+
+TEST_F(GameLoginTest, AGrantedReliefTellsThePlayersTable) {
+    auto game = connectGame();
+    ASSERT_EQ(enter(*game, loginBody(kBull, 101)).errorcode(), 0);
+    suite_->forceResult(151, 17, 0);
+    game->sendEmpty(151, 17);
+    EXPECT_EQ(game->expect<common::message::ReplyGetCharity>(151, 17).errorcode(), 0);
+    const auto told = game->expectFrame(150, 206);
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->body, "coins");
 }
 
 }  // namespace

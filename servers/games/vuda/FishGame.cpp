@@ -112,6 +112,17 @@ std::int64_t FishGame::coinsOf(const Chair& chair) const {
     return chair.id < 0 ? chair.botCoins : wallet_.coins(chair.id);
 }
 
+std::vector<std::int64_t> FishGame::ladderOf(const Chair& chair) const {
+    std::vector<std::int64_t> ladder;
+    for (const std::int64_t cannon : settings_.cannons)
+        ladder.push_back(std::max<std::int64_t>(1, cannon * chair.base / 10));
+    return ladder;
+}
+
+std::int64_t FishGame::startCannonOf(const Chair& chair) const {
+    return std::max<std::int64_t>(1, settings_.startCannon * chair.base / 10);
+}
+
 int FishGame::seatBot(int index) {
     Chair& chair = chairs_[index];
     chair = Chair{};
@@ -185,7 +196,9 @@ void FishGame::enter(std::int64_t userId, const Profile& profile) {
     chair = Chair{};
     chair.id = userId;
     chair.profile = profile;
-    chair.cannon = settings_.startCannon;
+    // A base bet outside the rooms' own is taken as the usual one.
+    chair.base = profile.baseBet >= 1 && profile.baseBet <= 1000000 ? profile.baseBet : 10;
+    chair.cannon = startCannonOf(chair);
 
     sendPlayers(userId);
     game::message::ServerMessageOtherPlayerSitDown sat;
@@ -201,8 +214,9 @@ void FishGame::enter(std::int64_t userId, const Profile& profile) {
     pb::ByNotifyScene scene;
     scene.set_pausetime(static_cast<float>(settings_.pauseSeconds));
     scene.set_curstatus(0);
-    scene.set_mincannon(settings_.cannons.front());
-    scene.set_maxcannon(settings_.cannons.back());
+    const std::vector<std::int64_t> ladder = ladderOf(chair);
+    scene.set_mincannon(ladder.front());
+    scene.set_maxcannon(ladder.back());
     sendTo(userId, ByMsgDefine::ByNotifyScene_150_201, bytesOf(scene));
     tellAll(userId, ByMsgDefine::ByNotifyPlayer_150_205, gamesBody());
 }
@@ -235,6 +249,15 @@ void FishGame::leave(std::int64_t userId) {
     left.set_chairid(index);
     pushes_.push_back({userId, GameMsgDefine::ServerMessageOtherPlayerStandUp_151_8, bytesOf(left)});
     seatBots();
+}
+
+void FishGame::coinsChanged(std::int64_t userId) {
+    const int index = chairOf(userId);
+    if (index < 0 || userId <= 0) return;
+    pb::ByNotifyScore score;
+    score.set_chairid(index);
+    score.set_fishscore(coinsOf(chairs_[index]));
+    tellAll(userId, ByMsgDefine::ByNotifyScore_150_206, bytesOf(score));
 }
 
 // ---- requests --------------------------------------------------------------------------------------
@@ -427,7 +450,7 @@ void FishGame::changeCannon(Chair& chair, int index, const std::string& body) {
     pb::ByChangeCannon change;
     if (!change.ParseFromString(body)) throw Refused("undecodable cannon change");
     if (!withinLimit(chair.cannonChanges, settings_.cannonChangesPerSecond)) return;
-    const auto& ladder = settings_.cannons;
+    const std::vector<std::int64_t> ladder = ladderOf(chair);
     auto at = std::find(ladder.begin(), ladder.end(), chair.cannon);
     std::size_t step = at == ladder.end() ? 0 : static_cast<std::size_t>(at - ladder.begin());
     if (change.cannon() && step + 1 < ladder.size()) ++step;

@@ -31,6 +31,8 @@ struct FishSettings {
     double fishSeconds = 40;  // a fish swims this long, then it has left the screen
     int bots = 1;             // chairs the bots keep while players leave them free
     double botShotSeconds = 1.2;
+    // The cannon ladder and the first cannon in a room of base bet 10; a room's own are these times its
+    // base bet over 10.
     std::vector<std::int64_t> cannons{10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000};
     std::int64_t startCannon = 100;
     double pauseSeconds = 5;         // a freeze
@@ -69,6 +71,7 @@ struct Profile {
     std::string nickName;
     int faceId = 1;
     int gender = 1;
+    std::int64_t baseBet = 10;  // the room's: the unit of the player's cannon ladder
 };
 
 // Thrown for a body the table refuses outright; the connection is closed.
@@ -90,6 +93,9 @@ public:
     void enter(std::int64_t userId, const Profile& profile);
     // Logout or a lost connection: the shots in flight are given back and the chair is freed.
     void leave(std::int64_t userId);
+    // The player's coins changed outside the table (relief money): every seat hears them (150/206), the
+    // player at once.
+    void coinsChanged(std::int64_t userId);
     // A main-150 frame of a player at the table. Throws Refused for a body it will not take.
     void request(std::int64_t userId, std::uint16_t sub, const std::string& body);
     // What the players other than the actor see goes out once a tick.
@@ -121,6 +127,7 @@ private:
         std::int64_t id = 0;  // the player; bots have negative ids, 0 is a free chair
         Profile profile;
         std::int64_t botCoins = 0;
+        std::int64_t base = 10;  // the room's base bet
         std::int64_t cannon = 0;
         bool energy = false;
         std::int64_t lastBullet = -1;
@@ -156,6 +163,9 @@ private:
     std::string gamesBody() const;
 
     std::int64_t coinsOf(const Chair& chair) const;
+    // The chair's cannon ladder: the settings' scaled to its room's base bet.
+    std::vector<std::int64_t> ladderOf(const Chair& chair) const;
+    std::int64_t startCannonOf(const Chair& chair) const;
     bool withinLimit(Limit& limit, int perSecond);
     bool catches(int kind);
     void sendTo(std::int64_t userId, MessagePair pair, const std::string& body) const;

@@ -33,6 +33,15 @@ void FishTable::message(const GamePlayer& player, std::uint16_t main, std::uint1
     }
 }
 
+void FishTable::enter(fish::FishGame& game, const GamePlayer& player, const Account& account) {
+    game.enter(player.userId, {account.nickName, account.faceId, account.gender,
+                               player.room ? player.room->baseBet : 10});
+}
+
+void FishTable::coinsChanged(const GamePlayer& player) {
+    if (fish::FishGame* game = gameOf(player)) game->coinsChanged(player.userId);
+}
+
 fish::FishSettings fish::FishSettings::fromEnvironment() {
     FishSettings settings;
     // HALL_FISH_CHAIR: the chair a newcomer takes when it is free (0-3).

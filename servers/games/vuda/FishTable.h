@@ -25,6 +25,7 @@ public:
 
     void message(const GamePlayer& player, std::uint16_t main, std::uint16_t sub,
                  const std::string& body) override;
+    void coinsChanged(const GamePlayer& player) override;
 
     // For tests, from any thread: the job runs on the table's strand before the next tick's steps.
     using Job = TableJob;
@@ -32,6 +33,8 @@ public:
 
 private:
     std::unique_ptr<fish::FishGame> makeGame(const Room* room) override;
+    // The cannon ladder is measured from the player's room's base bet.
+    void enter(fish::FishGame& game, const GamePlayer& player, const Account& account) override;
 
     fish::FishSettings settings_;
 };
