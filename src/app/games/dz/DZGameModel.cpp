@@ -15,7 +15,6 @@
 #include "app/manager/HCUIManager.h"
 #include "app/messages/CommonMsgDefine.h"
 #include "app/messages/GameMsgDefine.h"
-#include "app/modules/game/HCStandInTable.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
 #include "app/utils/HCUtilsAide.h"
 #include "app/utils/HCUtilsEffect.h"
@@ -143,8 +142,6 @@ void DZGameModel::serverReadly() {
 void DZGameModel::gameLoginSuccess(const NetMessage& message) {
     const auto reply = message.as<CommonMsgDefine::ReplyPlayerDetailInfo>();
     const int code = reply.ErrorCode(0);
-    // The table until its screen is built shows the answer itself.
-    if (auto* standIn = dynamic_cast<HCStandInTableView*>(getView().get())) standIn->showLoginResult(code);
     if (code <= 0) return;
     HC_LOG(Warn) << "dz: the game login was refused with " << code;
     const auto& preset = CommonMsgDefine::LoginByUserIDRequest_151_0.proto;
