@@ -5,6 +5,8 @@
 // leaving between hands.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/modules/public/LocalDataSystem.h"
 #include "app/modules/public/SmallPersonalView.h"
 #include "dz_view_fixture.h"
@@ -28,7 +30,15 @@ struct TurnCase {
     int chair;
 };
 
-class DZSeatTurn : public DZViewTest, public ::testing::WithParamInterface<TurnCase> {};
+void PrintTo(const TurnCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DZSeatTurn : public DZViewTest, public ::testing::WithParamInterface<TurnCase> {
+protected:
+    // The curve ends on the place up to float rounding.
+    static bool near(engine::Vec2 a, engine::Vec2 b) { return std::abs(a.x - b.x) < 0.01f && std::abs(a.y - b.y) < 0.01f; }
+};
 
 TEST_P(DZSeatTurn, BringsTheUsersSeatToTheBottomMiddleThenReportsReady) {
     const int c = GetParam().chair;
@@ -43,7 +53,7 @@ TEST_P(DZSeatTurn, BringsTheUsersSeatToTheBottomMiddleThenReportsReady) {
     host.advance(1500);
     EXPECT_EQ(readies(), 1u);
     for (int p = 0; p < 9; ++p)
-        EXPECT_EQ(seat((c + p) % 9)->position(), place(p)) << "chair " << (c + p) % 9 << " at place " << p;
+        EXPECT_TRUE(near(seat((c + p) % 9)->position(), place(p))) << "chair " << (c + p) % 9 << " at place " << p;
     EXPECT_TRUE(seat(c)->isVisible());
     EXPECT_EQ(textOf(seat(c)->txtName), std::to_string(kMe));
 
@@ -51,7 +61,7 @@ TEST_P(DZSeatTurn, BringsTheUsersSeatToTheBottomMiddleThenReportsReady) {
     players({seatRecord(-11, (c + 1) % 9), seatRecord(kMe, c)}, 6);
     host.advance(1500);
     EXPECT_EQ(readies(), 1u);
-    EXPECT_EQ(seat(c)->position(), place(0));
+    EXPECT_TRUE(near(seat(c)->position(), place(0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Chairs, DZSeatTurn,
@@ -79,6 +89,10 @@ struct TakeInCase {
     std::int64_t coinsAfter, maxTake, minTake;
     bool toast;
 };
+
+void PrintTo(const TakeInCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DZTakeIn : public DZViewTest, public ::testing::WithParamInterface<TakeInCase> {};
 
@@ -121,7 +135,7 @@ TEST_F(DZView, TapsOpenTheShopAPlayersCardAndNothingOnAnEmptySeat) {
     if (card) ui().HCCurrentScene()->removeWithNode(card->getName());
     runFrames(2);
     view->touchUp(view->field("DZ_shop"));
-    const engine::NodePtr shop = ui().HCCurrentNode();
+    auto shop = std::dynamic_pointer_cast<ViewBase>(ui().HCCurrentNode());
     ASSERT_TRUE(shop);
     EXPECT_EQ(shop->getName(), LocalDataSystem::gameSmallShop);
 }
@@ -176,7 +190,8 @@ TEST_F(DZView, TheBackKeyAsksOnlyWhileTheUserHoldsCards) {
     runFrames(2);
     ASSERT_EQ(questions(), 1u);
     EXPECT_EQ(alerts().back().info.title, "退出提示");
-    ui().HCCurrentScene()->removeWithNode(ui().HCCurrentNode()->getName());
+    if (auto question = std::dynamic_pointer_cast<ViewBase>(ui().HCCurrentNode()))
+        ui().HCCurrentScene()->removeWithNode(question->getName());
     runFrames(2);
 
     push(102, "GiveUpToClient", {{"GiveupUser", 0}, {"UserScore", 99000}});

@@ -1,7 +1,9 @@
 #include "servers/games/dz/HoldemGame.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
+#include <string>
 
 #include "cards/Pots.h"
 #include "engine/base/Log.h"
@@ -11,6 +13,18 @@
 #include "texas_message_pairs.h"
 
 namespace servers::holdem {
+
+HoldemSettings HoldemSettings::fromEnvironment() {
+    HoldemSettings settings;
+    if (const char* start = std::getenv("HALL_HOLDEM_START"); start && *start) {
+        const std::string text = start;
+        if (text.size() <= 3 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            const int seconds = std::stoi(text);
+            if (seconds >= 1 && seconds <= 600) settings.startSeconds = seconds;
+        }
+    }
+    return settings;
+}
 
 using namespace msgpairs;
 namespace pb = texas::message;

@@ -46,6 +46,9 @@ struct HoldemSettings {
     int takeInBaseBets = 200;   // the automatic take-in on entry
     int maxTakeBaseBets = 400;  // the most chips a chair holds
     int requestsPerSecond = 3;  // take-ins and tips of one player, which everyone sees
+
+    // The defaults, with HALL_HOLDEM_START (whole seconds, 1-600) in place of startSeconds when set.
+    static HoldemSettings fromEnvironment();
 };
 
 // The coins of the players, kept elsewhere. Chips on the table are stakes: a take-in stakes coins into

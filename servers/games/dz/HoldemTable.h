@@ -40,6 +40,6 @@ private:
 };
 
 // The factory ServerSuite registers for the hold'em rooms.
-GameFactory holdemTableFactory(holdem::HoldemSettings settings = {});
+GameFactory holdemTableFactory(holdem::HoldemSettings settings = holdem::HoldemSettings::fromEnvironment());
 
 }  // namespace servers
