@@ -187,6 +187,19 @@ TEST_F(HoldemGameTest, OneHandGoesFromTheDealToTheShowdownAndTheNextListInOrder)
     EXPECT_NEAR(readyAt - endAt, 5.0, 0.2);
 }
 
+TEST_F(HoldemGameTest, BetsNotCalledYetMakeNoSidePool) {
+    // Chair 0 deals; 1 and 2 post 50 and 100; 3 calls, and 0 and 1 have not matched it yet.
+    const std::vector<std::int64_t> ids{10, 11, 12, 13};
+    for (int chair = 0; chair < 4; ++chair) enter(ids[static_cast<std::size_t>(chair)], 8000, chair);
+    for (std::int64_t id : ids) ready(id);
+    ASSERT_EQ(untilPlaying(), 3);
+    bet(13, 3, 100);
+    const auto action = last<pb::BetScoreToClient>({150, 104}, 10);
+    EXPECT_EQ(action.bottompoolscore(), 250);
+    EXPECT_EQ(action.mainpoolscore(), 250);
+    EXPECT_EQ(action.sidepoolscore_size(), 0);
+}
+
 TEST_F(HoldemGameTest, AllInsOfOneThreeAndFiveThousandAndACallMakeAMainPoolAndTwoSidePools) {
     // Chair 0 deals; 1 and 2 post the blinds; 3 acts first.
     const std::vector<std::int64_t> ids{10, 11, 12, 13};

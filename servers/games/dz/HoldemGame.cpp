@@ -400,8 +400,21 @@ std::vector<std::int64_t> HoldemGame::sidePools() const {
         anyLive = anyLive || !folded[chair];
     }
     if (!anyLive) return {};
+    // A pool ends only at an all-in level: bets not called yet lie in the pool they were made into.
+    const std::vector<cards::Pot> pots = cards::buildPots(committed, folded);
     std::vector<std::int64_t> amounts;
-    for (const cards::Pot& pot : cards::buildPots(committed, folded)) amounts.push_back(pot.amount);
+    for (std::size_t k = 0; k < pots.size(); ++k) {
+        bool allInLevel = k == 0;
+        for (int seat : k == 0 ? std::vector<int>{} : pots[k - 1].seats) {
+            const auto& next = pots[k].seats;
+            if (std::find(next.begin(), next.end(), seat) == next.end() && hand_.seats[seat].allIn) allInLevel = true;
+        }
+        if (allInLevel) {
+            amounts.push_back(pots[k].amount);
+        } else {
+            amounts.back() += pots[k].amount;
+        }
+    }
     while (amounts.size() > 9) {
         amounts[amounts.size() - 2] += amounts.back();
         amounts.pop_back();

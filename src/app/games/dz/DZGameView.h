@@ -89,6 +89,14 @@ public:
     // A call title: "跟注:" and the amount text.
     static std::string callTitle(std::int64_t amount);
 
+    // What the controls read of the hand (the names their side asks by).
+    std::shared_ptr<DZGameModel> tableModel() const { return model(); }
+    // The hand record deals the user in and the user has neither folded nor gone all in.
+    bool userPlaysInHand() const { return myChairPlays(); }
+    bool userMayCheck() const { return canLookCard; }
+    bool onlyAllInLeft() const { return isMustAllIN; }
+    void onlyAllInFound() { isMustAllIN = true; }
+
     // ---- state ----
     std::int64_t maxTake = 3, minTake = 3;
     std::array<MPlayerPtr, 9> allPlayer{};
