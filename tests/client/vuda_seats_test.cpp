@@ -328,11 +328,20 @@ TEST_F(VUDASeatsTable, TheCannonFlashesOnFramesOneToFiveOverPointFourSecondsAndR
 }
 
 TEST_F(VUDASeatsTable, TheExitAsksFirstAndLeavingLogsOutWithThePlayTime) {
+    session().HCSMWork = true;  // the player came from the hall: buttons let one press through in 500 ms
     auto view = open();
     ASSERT_TRUE(view);
     seated();
+    const auto add = view->getNodeByName("VUDA_Button_Cannon_Add");
+    tapAt(centreOf(add));
+    host.advance(300);
+    tapAt(centreOf(add));
+    EXPECT_EQ(host.sentTo(150, 105).size(), 1u);
+    host.advance(300);
+    tapAt(centreOf(add));
+    EXPECT_EQ(host.sentTo(150, 105).size(), 2u);
+
     host.advance(5000);
-    const std::size_t before = host.sent().size();
     const std::int64_t played = services().settings().getInt("byTime", 0);
     tapAt(centreOf(view->getNodeByName("VUDA_Button_Exit")));
     runFrames(30);
@@ -365,7 +374,6 @@ TEST_F(VUDASeatsTable, TheExitAsksFirstAndLeavingLogsOutWithThePlayTime) {
     EXPECT_EQ(scene(), halltest::kRoomListView);
     EXPECT_FALSE(services().HCUtilsCoroutine().isWaiting(VUDAAction::kFireKey));
     EXPECT_FALSE(services().HCUtilsCoroutine().isWaiting(VUDAView::kLoopKey));
-    (void)before;
 }
 
 TEST_F(VUDASeatsTable, ReliefIsOfferedWhileClaimsAreLeftThenTheRechargeOneOfferAtATime) {

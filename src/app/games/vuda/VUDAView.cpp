@@ -112,7 +112,7 @@ void VUDAView::loadGameModules() {
         }
     }
     std::weak_ptr<VUDAView> self = std::static_pointer_cast<VUDAView>(shared_from_this());
-    gameAction = std::make_shared<VUDAAction>(
+    gameAction = VUDAAction::create(
         getNodeByName("VUDA_Layer_Action"), getNodeByName("VUDA_Buttons_Cannon"),
         getNodeByName("VUDA_Button_Cannon_Add"), getNodeByName("VUDA_Button_Cannon_Sub"),
         getNodeByName("VUDA_Button_Exit"),

@@ -9,6 +9,7 @@
 #include "app/modules/prompt/HCPromptCtrl.h"
 #include "app/modules/roomlist/HCRoomListView.h"
 #include "app/utils/HCUtilsCoroutine.h"
+#include "app/utils/HCUtilsMouse.h"
 #include "engine/ui/Widget.h"
 
 namespace {
@@ -17,21 +18,23 @@ constexpr const char* kTablePrefix = "VUDA_";
 
 }  // namespace
 
-VUDAAction::VUDAAction(const engine::NodePtr& actionLayer, const engine::NodePtr& cannonButtons,
-                       const engine::NodePtr& addButton, const engine::NodePtr& subButton,
-                       const engine::NodePtr& exitButton, Calls calls)
-    : layer_(actionLayer),
-      buttons_(cannonButtons),
-      add_(addButton),
-      sub_(subButton),
-      calls_(std::move(calls)) {
-    if (auto exit = std::dynamic_pointer_cast<engine::ui::Widget>(exitButton)) {
-        auto onExit = calls_.exit;
-        exit->addClickEventListener([onExit](const engine::ui::WidgetPtr&) {
-            if (onExit) onExit();
+std::shared_ptr<VUDAAction> VUDAAction::create(const engine::NodePtr& actionLayer,
+                                               const engine::NodePtr& cannonButtons,
+                                               const engine::NodePtr& addButton, const engine::NodePtr& subButton,
+                                               const engine::NodePtr& exitButton, Calls calls) {
+    auto action = std::make_shared<VUDAAction>(actionLayer, cannonButtons, addButton, subButton, std::move(calls));
+    if (exitButton) {
+        services().HCUtilsMouse().addClick(exitButton, action, [](HCClickContext& context, const engine::NodePtr&) {
+            auto& self = dynamic_cast<VUDAAction&>(context);
+            if (self.calls_.exit) self.calls_.exit();
         });
     }
+    return action;
 }
+
+VUDAAction::VUDAAction(const engine::NodePtr& actionLayer, const engine::NodePtr& cannonButtons,
+                       const engine::NodePtr& addButton, const engine::NodePtr& subButton, Calls calls)
+    : layer_(actionLayer), buttons_(cannonButtons), add_(addButton), sub_(subButton), calls_(std::move(calls)) {}
 
 void VUDAAction::init(VUDASeat userSeat, VUDAPoint userPivot) {
     if (bound_) return;
@@ -41,13 +44,13 @@ void VUDAAction::init(VUDASeat userSeat, VUDAPoint userPivot) {
         const VUDAPoint at = VUDARules::cannonActionPos(userSeat, userPivot);
         buttons->setPosition(static_cast<float>(at.x), static_cast<float>(at.y));
     }
-    auto level = calls_.cannonLevel;
     for (auto [button, up] : {std::pair{add_.lock(), true}, std::pair{sub_.lock(), false}}) {
-        if (auto widget = std::dynamic_pointer_cast<engine::ui::Widget>(button)) {
-            widget->addClickEventListener([level, up = up](const engine::ui::WidgetPtr&) {
-                if (level) level(up);
-            });
-        }
+        if (!button) continue;
+        services().HCUtilsMouse().addClick(button, shared_from_this(),
+                                           [up = up](HCClickContext& context, const engine::NodePtr&) {
+                                               auto& self = dynamic_cast<VUDAAction&>(context);
+                                               if (self.calls_.cannonLevel) self.calls_.cannonLevel(up);
+                                           });
     }
     if (auto layer = std::dynamic_pointer_cast<engine::ui::Widget>(layer_.lock())) {
         layer->setTouchEnabled(true);

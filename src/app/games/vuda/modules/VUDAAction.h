@@ -8,10 +8,12 @@
 #include <memory>
 #include <vector>
 
+#include "app/core/HCClickContext.h"
 #include "app/games/vuda/VUDARules.h"
 #include "engine/core/Node.h"
 
-class VUDAAction : public std::enable_shared_from_this<VUDAAction> {
+// The buttons are the client's click bindings, each let through at most once in 500 ms.
+class VUDAAction : public std::enable_shared_from_this<VUDAAction>, public HCClickContext {
 public:
     static constexpr const char* kFireKey = "VUDA_Action_Fire";
     static constexpr const char* kExitContent = "是否确定退出游戏？";
@@ -24,9 +26,13 @@ public:
         std::function<void(double, VUDAPoint)> fire;       // a shot at the angle towards the point
         std::function<void()> leave;                       // the table's handlers go, before the room list
     };
+    // The controls at their start values, the exit button bound.
+    static std::shared_ptr<VUDAAction> create(const engine::NodePtr& actionLayer,
+                                              const engine::NodePtr& cannonButtons,
+                                              const engine::NodePtr& addButton, const engine::NodePtr& subButton,
+                                              const engine::NodePtr& exitButton, Calls calls);
     VUDAAction(const engine::NodePtr& actionLayer, const engine::NodePtr& cannonButtons,
-               const engine::NodePtr& addButton, const engine::NodePtr& subButton,
-               const engine::NodePtr& exitButton, Calls calls);
+               const engine::NodePtr& addButton, const engine::NodePtr& subButton, Calls calls);
 
     // Binds the touch area (the action is held by a shared pointer) and the cannon buttons, which move to
     // the user's cannon (VUDARules::cannonActionPos). Once per table.
