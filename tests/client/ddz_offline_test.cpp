@@ -117,6 +117,19 @@ TEST_F(DDZOffline, ADealGivesEverySeatSeventeenAndTheBottomThreeOfTheWholeDeck) 
     EXPECT_EQ(all, deck);
 }
 
+TEST_F(DDZOffline, TheBottomCardsComeFromTheWholeDeck) {
+    // 100 seeded deals: a fair deal puts about 39 of every 54 bottom cards below the spades.
+    int belowTheSpades = 0;
+    for (std::uint32_t seed = 1; seed <= 100; ++seed) {
+        HCRandom::seed(seed);
+        server->sendGameMsg(DDZMsgDefine::PLAYER_READY, Json(DDZMsgBody::empty()));
+        ASSERT_EQ(server->pokersLandlord.size(), 3u);
+        belowTheSpades += static_cast<int>(std::count_if(
+            server->pokersLandlord.begin(), server->pokersLandlord.end(), [](int n) { return n < 39; }));
+    }
+    EXPECT_GT(belowTheSpades, 150) << "of 300 bottom cards";
+}
+
 TEST_F(DDZOffline, WithTheRightRobotFirstFourRepliesArriveTogetherAndEndAtTheUsersCall) {
     readyWithFirstCaller(2);
     host.advance(150);

@@ -173,18 +173,24 @@ void DDZOfflineModel::newDeal() {
     waitPlayerID = randomPlayerID();
     for (const char* seat : kSeats)
         offlinePokers[seat].clear();
+    // Each card goes to one of the places still open, the three hands and the bottom, with a chance in
+    // proportion to the room left there: every split of the deck is as likely as any other. (Drawing a
+    // seat and giving the bottom only what a full hand refuses would fill the bottom from the last cards,
+    // nearly always spades and jokers.)
     for (int card = 0; card < 54; ++card) {
-        while (true) {
-            std::vector<int>& hand = offlinePokers[randomPlayerID()];
-            if (hand.size() < 17) {
+        int slot = HCRandom::between(0, 53 - card);
+        bool placed = false;
+        for (const char* seat : kSeats) {
+            std::vector<int>& hand = offlinePokers[seat];
+            const int room = 17 - static_cast<int>(hand.size());
+            if (slot < room) {
                 hand.push_back(card);
+                placed = true;
                 break;
             }
-            if (pokersLandlord.size() < 3) {
-                pokersLandlord.push_back(card);
-                break;
-            }
+            slot -= room;
         }
+        if (!placed) pokersLandlord.push_back(card);
     }
     offlineReceive(DDZMsgDefine::DEAL, {{"carddata", listOf(offlinePokers["User"])}});
     offlineReceive(DDZMsgDefine::START_CALL, {{"uid", waitPlayerID}});
