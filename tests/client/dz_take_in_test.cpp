@@ -14,7 +14,7 @@ using namespace dzcontrols;
 
 constexpr const char* kDialog = "dz.DZAddScoreView";
 
-class DZTakeIn : public DZControls {
+class DZTakeInDialog : public DZControls {
 protected:
     std::shared_ptr<DZAddScoreView> open(std::int64_t maxTake, std::int64_t minTake, std::int64_t assets = 0) {
         table->limits = {maxTake, minTake, assets};
@@ -53,10 +53,10 @@ void PrintTo(const SlideCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class DZTakeInSlider : public DZTakeIn, public ::testing::WithParamInterface<SlideCase> {};
+class DZTakeInDialogSlider : public DZTakeInDialog, public ::testing::WithParamInterface<SlideCase> {};
 
 // The amount is the maximum's share less the minimum, never below 0 (at least 1 before the minimum goes).
-TEST_P(DZTakeInSlider, TakesInTheShareOfTheMaximumLessTheMinimum) {
+TEST_P(DZTakeInDialogSlider, TakesInTheShareOfTheMaximumLessTheMinimum) {
     const SlideCase& c = GetParam();
     auto dialog = open(c.maxTake, c.minTake);
     EXPECT_EQ(dialog->buyValue, 0);
@@ -69,7 +69,7 @@ TEST_P(DZTakeInSlider, TakesInTheShareOfTheMaximumLessTheMinimum) {
     EXPECT_EQ(takeIns(), std::vector<std::int64_t>{c.buy});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DZTakeInSlider,
+INSTANTIATE_TEST_SUITE_P(Cases, DZTakeInDialogSlider,
                          ::testing::Values(SlideCase{"AtTheLeftEnd", 950, 100, 0, 0, "0"},
                                            SlideCase{"AShareBelowTheMinimum", 950, 100, 10, 0, "0"},
                                            SlideCase{"HalfWay", 950, 100, 50, 375, "375"},
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DZTakeInSlider,
                                            SlideCase{"EqualLimitsTakeNothing", 3, 3, 60, 0, "0"}),
                          casenames::ByPrint());
 
-TEST_F(DZTakeIn, ShowsTheLimitsAndTheWholeWealthAndOpensUnticked) {
+TEST_F(DZTakeInDialog, ShowsTheLimitsAndTheWholeWealthAndOpensUnticked) {
     auto dialog = open(950, 100, 38000);
     EXPECT_EQ(text(dialog, "ADDSCORE_txtMax"), "950");
     EXPECT_EQ(text(dialog, "ADDSCORE_txtMin"), "100");
@@ -92,7 +92,7 @@ TEST_F(DZTakeIn, ShowsTheLimitsAndTheWholeWealthAndOpensUnticked) {
     EXPECT_EQ(takeIns(), std::vector<std::int64_t>{0}) << "an untouched slider sends 0; the server judges";
 }
 
-TEST_F(DZTakeIn, TheBubbleRidesOverTheThumbAsTheFingerMovesIt) {
+TEST_F(DZTakeInDialog, TheBubbleRidesOverTheThumbAsTheFingerMovesIt) {
     auto dialog = open(950, 100);
     const engine::Size size = dialog->slider->contentSize();
     tapPoint(dialog->slider->convertToWorldSpace({size.width * 0.75f, size.height / 2}));
@@ -104,7 +104,7 @@ TEST_F(DZTakeIn, TheBubbleRidesOverTheThumbAsTheFingerMovesIt) {
     EXPECT_EQ(dialog->buyValue, 950 * p / 100 - 100);
 }
 
-TEST_F(DZTakeIn, TheBoxSendsTheAutomaticTakeInAndItsAnswerIsToasted) {
+TEST_F(DZTakeInDialog, TheBoxSendsTheAutomaticTakeInAndItsAnswerIsToasted) {
     auto dialog = open(950, 100);
     tap(dialog->field("ADDSCORE_checkBoxBuy"));
     tap(dialog->field("ADDSCORE_checkBoxBuy"));
@@ -125,9 +125,9 @@ void PrintTo(const AnswerCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class DZTakeInAnswer : public DZTakeIn, public ::testing::WithParamInterface<AnswerCase> {};
+class DZTakeInDialogAnswer : public DZTakeInDialog, public ::testing::WithParamInterface<AnswerCase> {};
 
-TEST_P(DZTakeInAnswer, ToastsTheAnswerAndHandsAGoodOneToTheTable) {
+TEST_P(DZTakeInDialogAnswer, ToastsTheAnswerAndHandsAGoodOneToTheTable) {
     const AnswerCase& c = GetParam();
     open(950, 100);
     host.inject(150, 5, "texas.message.BuyChipsToClient", c.answer);
@@ -140,14 +140,14 @@ TEST_P(DZTakeInAnswer, ToastsTheAnswerAndHandsAGoodOneToTheTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DZTakeInAnswer,
+    Cases, DZTakeInDialogAnswer,
     ::testing::Values(AnswerCase{"NoCodeIsASuccess", {{"ChairID", kMyChair}, {"TakeScore", 900}}, "兑换成功", true},
                       AnswerCase{"CodeZeroIsASuccess", {{"Code", 0}, {"ChairID", kMyChair}, {"TakeScore", 900}},
                                  "兑换成功", true},
                       AnswerCase{"CodeOneIsARefusal", {{"Code", 1}}, "兑换失败", false}),
     casenames::ByPrint());
 
-TEST_F(DZTakeIn, AnAnswerAfterTheDialogClosedChangesNothing) {
+TEST_F(DZTakeInDialog, AnAnswerAfterTheDialogClosedChangesNothing) {
     auto dialog = open(950, 100);
     tap(dialog->getResourceNode()->getChildByName("btnClose"));
     host.advance(600);
