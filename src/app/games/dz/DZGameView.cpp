@@ -6,6 +6,7 @@
 #include "app/HCSession.h"
 #include "app/conf/Language.h"
 #include "app/core/HCFields.h"
+#include "app/games/dz/DZGameControls.h"
 #include "app/games/dz/DZRules.h"
 #include "app/games/dz/dzutils/DZEffect.h"
 #include "app/games/dz/proto/TexasMsgDefine.h"
@@ -171,6 +172,7 @@ void DZGameView::onCreate() {
     panelTrunMe = node("panelTrunMe");
     panelNoTrunMe = node("panelNoTrunMe");
     if (panelTrunMe) panelTrunMePos = panelTrunMe->position();
+    controls = std::make_unique<DZGameControls>(std::static_pointer_cast<DZGameView>(shared_from_this()));
     controlPanelStatus(0);
 
     setText("DZ_txtBlind", services().Language().text("blind") + ":" + amountText(baseBet()) + "/" +
@@ -408,6 +410,16 @@ void DZGameView::takeScoreBack(const Json& takeIn) {
         services().HCPromptCtrl().showTipToast(info);
     }
     setUserScoreText(score);
+}
+
+DZTakeInLimits DZGameView::takeInLimits() const {
+    DZTakeInLimits limits{maxTake, minTake, 0};
+    const int c = myChair();
+    if (c < 0) return limits;
+    const Json& record = inRoomData[static_cast<std::size_t>(c)];
+    if (record.is_object())
+        limits.assets = HCFields::integer<std::int64_t>(record, "Score") + HCFields::integer<std::int64_t>(record, "takeScore");
+    return limits;
 }
 
 void DZGameView::showToast(const std::string& text) {

@@ -15,11 +15,12 @@
 #include "app/games/dz/DZGameModel.h"
 #include "app/games/dz/DZTableControls.h"
 #include "app/games/dz/DZTablePage.h"
+#include "app/games/dz/DZTakeInTable.h"
 #include "app/games/dz/dzutils/DZCardType.h"
 #include "app/modules/game/HCGame.h"
 #include "app/widgets/MPlayer.h"
 
-class DZGameView : public HCGame, public DZTablePage {
+class DZGameView : public HCGame, public DZTablePage, public DZTakeInTable {
 public:
     using Json = nlohmann::ordered_json;
     static const ViewClass& viewClass();
@@ -55,6 +56,8 @@ public:
     void refreshGameDataState(const DZTableState::HandRecord& snapshot) override;
     void checkBringScore(const Json& list);
     void takeScoreBack(const Json& takeIn) override;
+    // What the take-in dialog shows: the limits, and the user's coins and table chips.
+    DZTakeInLimits takeInLimits() const override;
     void showToast(const std::string& text) override;
 
     // ---- leaving ----
