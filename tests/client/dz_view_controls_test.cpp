@@ -89,7 +89,7 @@ TEST_F(DZViewControls, TheTakeInDialogShowsTheTablesLimitsAndGivesItTheChips) {
     };
     EXPECT_EQ(text("ADDSCORE_txtMax"), "2万");
     EXPECT_EQ(text("ADDSCORE_txtMin"), "0");
-    EXPECT_EQ(text("ADDSCORE_txtAll"), "10万") << "the coins left and the chips on the table";
+    EXPECT_EQ(text("ADDSCORE_txtAll"), "10万") << "the coins off the table and the chips on it";
 
     host.inject(150, 5, "texas.message.BuyChipsToClient", {{"Code", 0}, {"ChairID", kChair}, {"TakeScore", 30000}});
     host.advanceFrames(1);

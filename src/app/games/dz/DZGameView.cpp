@@ -413,13 +413,10 @@ void DZGameView::takeScoreBack(const Json& takeIn) {
 }
 
 DZTakeInLimits DZGameView::takeInLimits() const {
-    DZTakeInLimits limits{maxTake, minTake, 0};
-    const int c = myChair();
-    if (c < 0) return limits;
-    const Json& record = inRoomData[static_cast<std::size_t>(c)];
-    if (record.is_object())
-        limits.assets = HCFields::integer<std::int64_t>(record, "Score") + HCFields::integer<std::int64_t>(record, "takeScore");
-    return limits;
+    // The user's coins as the hall counts them hold the chips on the table too (set again at every
+    // hand's end); the seat record's Score is the coins off the table only between a take-in and the
+    // next hand.
+    return {maxTake, minTake, HCFields::integer<std::int64_t>(session().HCUserInfo, "Score", 0)};
 }
 
 void DZGameView::showToast(const std::string& text) {
