@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                                CoinCheck::None, false, "Modules.RoomList.RoomListItemNiuNiu"},
                       GameCase{"holdem", "texas", "dz.DZGameView", "help.HCDzHelpView", "Hall_DZPK", false, 5, CoinCheck::Minimum,
                                false, "Modules.RoomList.RoomListItemDZ"},
-                      GameCase{"slot", "shz", "shz.mainGame.SHZMainGameLayerView", "", "Hall_SHZ", false, 3,
+                      GameCase{"slot", "shz", "shz.mainGame.SHZMainGameLayerView", "help.HCShzHelpView", "Hall_SHZ", false, 3,
                                CoinCheck::Minimum, true, "Modules.RoomList.RoomListItemSHZ"},
                       GameCase{"fishing", "by", "vuda.types.VUDAClassicView", "", "Hall_VUDA", false, 6,
                                CoinCheck::MinimumAndMaximum, true, "Modules.RoomList.RoomListItemBY"}),
@@ -75,6 +75,22 @@ TEST(GameRegistry, HoldsTheFourGamesOnceEachAndNothingForOtherNames) {
     EXPECT_EQ(HCGameEntry::gameOfButton("Hall_FreeGold"), nullptr);
     EXPECT_EQ(HCGameEntry::gameOfTaskAct(0), nullptr);
     EXPECT_EQ(HCGameEntry::gameOfTaskAct(1), nullptr);
+}
+
+TEST(GameRegistry, NoHallButtonRoomOrTaskLeadsToTheFruitMachine) {
+    // The fruit machine's pair is registered by name, but no game entry opens it.
+    ASSERT_NE(MvcRegistry::findView("app.games.sgj.SgjGameView"), nullptr);
+    ASSERT_NE(MvcRegistry::findModel("app.games.sgj.SgjGameModel"), nullptr);
+    for (const HCGameEntry::Game& game : HCGameEntry::games()) {
+        EXPECT_EQ(game.scene.find("sgj"), std::string::npos) << game.gameKey;
+        EXPECT_EQ(game.helpView.find("sgj"), std::string::npos) << game.gameKey;
+    }
+    EXPECT_EQ(HCGameEntry::gameOf("sgj"), nullptr);
+    for (int act = 0; act <= 10; ++act) {
+        if (const HCGameEntry::Game* game = HCGameEntry::gameOfTaskAct(act)) {
+            EXPECT_NE(game->gameKey, "sgj") << act;
+        }
+    }
 }
 
 TEST(GameRegistry, RefusesASecondGameUnderATakenKey) {

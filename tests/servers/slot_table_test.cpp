@@ -170,6 +170,111 @@ TEST_F(SlotTableTest, ThreeMiddleWildsAwardAMaryGameKeptForTheNextVisit) {
     EXPECT_EQ(scene.betscore(), 180);
 }
 
+// A throw of the pending win: the call, the dice, the amount held after it.
+struct ThrowCase {
+    const char* name;
+    int call;
+    int left, right;
+    std::int64_t held;  // of a pending 60
+};
+void PrintTo(const ThrowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SlotDoubleUp : public SlotTableTest, public ::testing::WithParamInterface<ThrowCase> {
+protected:
+    pb::ServerMsgScene2Result doubleUp(int call) {
+        pb::ClientMsgScene2Start request;
+        request.set_type(call);
+        game_->send(150, 2, request);
+        return game_->expect<pb::ServerMsgScene2Result>(150, 2);
+    }
+    // A spin winning 60 (the top row all 将), pending.
+    void winSixty() {
+        knobs_->queueBoard({10, 10, 10, 10, 10, 1, 2, 3, 4, 5, 6, 7, 8, 1, 2});
+        ASSERT_EQ(spin(90).scenewinscore(), 60);
+    }
+    std::int64_t leave() {
+        game_->sendEmpty(151, 1);
+        EXPECT_TRUE(game_->expectFrame(151, 1));
+        return coins();
+    }
+};
+
+TEST_P(SlotDoubleUp, ReplacesThePendingWinByTheThrow) {
+    const ThrowCase& c = GetParam();
+    const std::int64_t start = coins();
+    winSixty();
+    knobs_->queueDice(c.left, c.right);
+    const auto reply = doubleUp(c.call);
+    EXPECT_EQ(reply.dicepoint1(), c.left);
+    EXPECT_EQ(reply.dicepoint2(), c.right);
+    EXPECT_EQ(reply.scenewinscore(), c.held);
+    EXPECT_EQ(coins(), start - 90) << "the new amount is pending";
+    EXPECT_EQ(leave(), start - 90 + c.held);
+}
+
+INSTANTIATE_TEST_SUITE_P(Throws, SlotDoubleUp,
+                         ::testing::Values(ThrowCase{"smallOnSmall", 0, 2, 2, 120},
+                                           ThrowCase{"bigOnBig", 2, 6, 6, 120},
+                                           ThrowCase{"drawOnSeven", 1, 3, 4, 360},
+                                           ThrowCase{"smallOnSeven", 0, 3, 4, 0},
+                                           ThrowCase{"bigOnSmall", 2, 1, 3, 0},
+                                           ThrowCase{"drawOnBig", 1, 5, 6, 0}),
+                         casenames::ByName{});
+
+TEST_F(SlotDoubleUp, RefusesACallWithoutAPendingWinOrOutsideTheThree) {
+    const std::int64_t start = coins();
+    knobs_->queueDice(2, 2);
+    const auto none = doubleUp(0);
+    EXPECT_EQ(none.dicepoint1(), 0);
+    EXPECT_EQ(none.scenewinscore(), 0);
+    winSixty();
+    for (int call : {3, -1}) {
+        const auto refused = doubleUp(call);
+        EXPECT_EQ(refused.dicepoint1(), 0) << call;
+    }
+    // The queued dice are still the next throw's, and the win still 60.
+    EXPECT_EQ(doubleUp(0).scenewinscore(), 120);
+    EXPECT_EQ(leave(), start - 90 + 120);
+}
+
+TEST_F(SlotDoubleUp, AThrowAfterALossIsRefusedAndAStopPaysTheHeldAmount) {
+    const std::int64_t start = coins();
+    winSixty();
+    knobs_->queueDice(3, 4);
+    ASSERT_EQ(doubleUp(1).scenewinscore(), 360);
+    knobs_->queueDice(1, 1);
+    ASSERT_EQ(doubleUp(0).scenewinscore(), 720);
+    stopServers();
+    startServers();
+    auto logon = connectLogon();
+    EXPECT_EQ(guestLogin(*logon, kDevice).score(), start - 90 + 720);
+}
+
+TEST_F(SlotDoubleUp, CoinsAreConservedOverManyRandomThrows) {
+    const std::int64_t start = coins();
+    std::int64_t bets = 0, kept = 0;
+    for (int round = 0; round < 30; ++round) {
+        knobs_->queueBoard({10, 10, 10, 10, 10, 1, 2, 3, 4, 5, 6, 7, 8, 1, 2});
+        bets += 90;
+        ASSERT_EQ(spin(90).scenewinscore(), 60);
+        std::int64_t held = 60;
+        for (int t = 0; t < 3 && held > 0; ++t) {
+            const int call = (round + t) % 3;
+            const auto reply = doubleUp(call);
+            const int sum = reply.dicepoint1() + reply.dicepoint2();
+            ASSERT_GE(reply.dicepoint1(), 1);
+            ASSERT_LE(reply.dicepoint2(), 6);
+            const int outcome = sum < 7 ? 0 : sum == 7 ? 1 : 2;
+            held = outcome != call ? 0 : call == 1 ? held * 6 : held * 2;
+            EXPECT_EQ(reply.scenewinscore(), held);
+        }
+        kept += held;
+    }
+    EXPECT_EQ(leave(), start - bets + kept);
+}
+
 TEST_F(SlotTableTest, SpinsCountForTheSlotTask) {
     spin(90);
     spin(90);

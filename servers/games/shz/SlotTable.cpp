@@ -50,30 +50,64 @@ std::optional<slot::Board> SlotKnobs::nextBoard() {
     return board;
 }
 
+void SlotKnobs::queueDice(int left, int right) {
+    std::lock_guard lock(mutex_);
+    dice_.emplace_back(left, right);
+}
+
+std::optional<std::pair<int, int>> SlotKnobs::nextDice() {
+    std::lock_guard lock(mutex_);
+    if (dice_.empty()) return std::nullopt;
+    const auto dice = dice_.front();
+    dice_.pop_front();
+    return dice;
+}
+
+namespace {
+
+// Numbers split by ',' each within [low, high], exactly `count` of them; none otherwise.
+std::optional<std::vector<int>> numbersOf(const std::string& text, std::size_t count, int low, int high) {
+    std::vector<int> numbers;
+    std::stringstream items(text);
+    std::string item;
+    while (std::getline(items, item, ',')) {
+        int value = 0;
+        const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), value);
+        if (error != std::errc() || end != item.data() + item.size() || value < low || value > high) return std::nullopt;
+        numbers.push_back(value);
+    }
+    if (numbers.size() != count) return std::nullopt;
+    return numbers;
+}
+
+}  // namespace
+
 SlotSettings SlotSettings::fromEnvironment() {
     SlotSettings settings;
     const char* set = std::getenv("HALL_SLOT_BOARDS");
-    if (!set || !*set) return settings;
+    const char* dice = std::getenv("HALL_SLOT_DICE");
+    if ((!set || !*set) && (!dice || !*dice)) return settings;
     settings.knobs = std::make_shared<SlotKnobs>();
-    std::stringstream boards(set);
+    std::stringstream throws(dice ? dice : "");
+    std::string pair;
+    while (std::getline(throws, pair, '/')) {
+        const auto numbers = numbersOf(pair, 2, 1, 6);
+        if (!numbers) {
+            HC_LOG(Warn) << "slot table: the throw \"" << pair << "\" of HALL_SLOT_DICE is skipped";
+            continue;
+        }
+        settings.knobs->queueDice((*numbers)[0], (*numbers)[1]);
+    }
+    std::stringstream boards(set ? set : "");
     std::string text;
     while (std::getline(boards, text, '/')) {
-        slot::Board board{};
-        std::stringstream symbols(text);
-        std::string symbol;
-        std::size_t count = 0;
-        bool good = true;
-        while (good && std::getline(symbols, symbol, ',')) {
-            int id = 0;
-            const auto [end, error] = std::from_chars(symbol.data(), symbol.data() + symbol.size(), id);
-            good = error == std::errc() && end == symbol.data() + symbol.size() && id >= 1 && id <= 10 &&
-                   count < board.size();
-            if (good) board[count++] = id;
-        }
-        if (!good || count != board.size()) {
+        const auto numbers = numbersOf(text, slot::Board{}.size(), 1, 10);
+        if (!numbers) {
             HC_LOG(Warn) << "slot table: the board \"" << text << "\" of HALL_SLOT_BOARDS is skipped";
             continue;
         }
+        slot::Board board{};
+        std::copy(numbers->begin(), numbers->end(), board.begin());
         settings.knobs->queueBoard(board);
     }
     return settings;
@@ -121,6 +155,10 @@ void SlotTable::message(const GamePlayer& player, std::uint16_t main, std::uint1
     if (seat == seats_.end()) throw BadRequest("shz: no seat for this player");
     if (Pair{main, sub} == ShzMsgDefine::ClientMsgScene1Start_150_1) {
         spin(seat->second, body);
+        return;
+    }
+    if (Pair{main, sub} == ShzMsgDefine::ClientMsgScene2Start_150_2) {
+        doubleUp(seat->second, body);
         return;
     }
     throw BadRequest("shz: the slot takes no (" + std::to_string(main) + ", " + std::to_string(sub) + ")");
@@ -206,6 +244,51 @@ void SlotTable::spin(Seat& seat, const std::string& body) {
 
 GameFactory slotTableFactory(SlotSettings settings) {
     return [settings](GameServices& services) { return std::make_shared<SlotTable>(services, settings); };
+}
+
+std::pair<int, int> SlotTable::throwDice() {
+    if (settings_.knobs) {
+        if (auto dice = settings_.knobs->nextDice()) return *dice;
+    }
+    std::uniform_int_distribution<int> die(1, 6);
+    const int left = die(random_);
+    return {left, die(random_)};
+}
+
+void SlotTable::doubleUp(Seat& seat, const std::string& body) {
+    const auto request = parseBody<pb::ClientMsgScene2Start>(body);
+    const std::int64_t userId = seat.player.userId;
+    const int call = request.type();
+    if (call < 0 || call > 2 || seat.pendingRound == 0 || seat.pendingWin <= 0) {
+        HC_LOG(Info) << "shz: a double-up call " << call << " by user " << userId << " refused";
+        sendTo(seat.player, ShzMsgDefine::ServerMsgScene2Result_150_2, pb::ServerMsgScene2Result{});
+        return;
+    }
+    const auto [left, right] = throwDice();
+    const int sum = left + right;
+    const int outcome = sum < 7 ? 0 : sum == 7 ? 1 : 2;
+    const std::int64_t stake = seat.pendingWin;
+    const std::int64_t won = call != outcome ? 0 : call == 1 ? stake * 6 : stake * 2;
+    // The pending win is settled with its new amount, which is then held back as the pending win.
+    if (!journal_.settle(seat.pendingRound, {{userId, won, nullptr}})) {
+        HC_LOG(Error) << "shz: the double-up of user " << userId << " could not be settled";
+        sendTo(seat.player, ShzMsgDefine::ServerMsgScene2Result_150_2, pb::ServerMsgScene2Result{});
+        return;
+    }
+    seat.pendingRound = 0;
+    seat.pendingWin = 0;
+    if (won > 0) {
+        const std::int64_t pending = journal_.newRound();
+        if (journal_.stake(pending, userId, kPendingArea, won)) {
+            seat.pendingRound = pending;
+            seat.pendingWin = won;
+        }
+    }
+    pb::ServerMsgScene2Result result;
+    result.set_dicepoint1(left);
+    result.set_dicepoint2(right);
+    result.set_scenewinscore(seat.pendingWin);
+    sendTo(seat.player, ShzMsgDefine::ServerMsgScene2Result_150_2, result);
 }
 
 }  // namespace servers

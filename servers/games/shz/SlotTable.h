@@ -4,7 +4,8 @@
 // coins; the table draws the fifteen symbols from its seeded generator (or the next board a test queued)
 // and pays by the line rule of SlotRules. Coins go through the stake journal: the bet is staked and the
 // spin settled at once, and a win is then staked back as the player's pending win until the next spin or
-// the player's leaving credits it, so a stop of the servers pays it. Mary games won are kept for the
+// the player's leaving credits it, so a stop of the servers pays it. A double-up throw settles the pending
+// win with its new amount and stakes that back as the pending win. Mary games won are kept for the
 // player's next visit.
 #include <cstdint>
 #include <deque>
@@ -25,10 +26,14 @@ public:
     // The next spins draw these boards (client ids 1-10), oldest first.
     void queueBoard(const slot::Board& board);
     std::optional<slot::Board> nextBoard();
+    // The next double-up throws show these two dice (1-6 each), oldest first.
+    void queueDice(int left, int right);
+    std::optional<std::pair<int, int>> nextDice();
 
 private:
     std::mutex mutex_;
     std::deque<slot::Board> boards_;
+    std::deque<std::pair<int, int>> dice_;
 };
 
 struct SlotSettings {
@@ -37,6 +42,7 @@ struct SlotSettings {
 
     // HALL_SLOT_BOARDS: boards the first spins draw, for scenarios: boards split by '/', each fifteen
     // symbol ids 1-10 split by ',' in window order. A board that does not read so is skipped (logged).
+    // HALL_SLOT_DICE likewise: throws split by '/', each two dice 1-6 split by ','.
     static SlotSettings fromEnvironment();
 };
 
@@ -61,6 +67,10 @@ private:
     };
 
     void spin(Seat& seat, const std::string& body);
+    // A double-up throw of the pending win: a right call on small or big doubles it, on the draw it is
+    // six times; a wrong one loses it. Refused (empty dice) without a pending win or with another call.
+    void doubleUp(Seat& seat, const std::string& body);
+    std::pair<int, int> throwDice();
     // Pays the pending win into the account (closing its stake).
     void creditPending(Seat& seat);
     slot::Board draw();

@@ -4,10 +4,12 @@
 #include "app/HCServices.h"
 #include "app/manager/HCUIManager.h"
 #include "app/modules/game/HCGameEntry.h"
+#include "app/modules/help/HCShzHelpView.h"
 #include "app/utils/HCUtilsAide.h"
 
 HC_GAME(SHZ, {.gameKey = "shz",
               .scene = SHZMainGameLayerView::viewClass().viewName(),
+              .helpView = HCShzHelpView::viewClass().viewName(),
               .hallButton = "Hall_SHZ",
               .taskAct = 3,
               .look = {.roomListItemRes = "Modules.RoomList.RoomListItemSHZ",
