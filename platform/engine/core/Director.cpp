@@ -180,6 +180,10 @@ void Director::step(double seconds) {
     MainThreadQueue::instance().drain();
     actions_->update(dt);
     scheduler_->update(dt);
+    if (running_) {
+        const ScenePtr stepped = running_;
+        if (PhysicsWorld* world = stepped->physicsWorld()) world->step(dt);
+    }
     advanceFade(dt);
     applyPendingScene();
     if (drawsEachStep_) drawScene();

@@ -7,6 +7,9 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -44,6 +47,10 @@ NodePtr Node::create() {
 Node::Node() = default;
 
 Node::~Node() {
+    if (physicsBody_) {
+        if (physicsBody_->world_) physicsBody_->world_->remove(*physicsBody_);
+        physicsBody_->node_.reset();
+    }
     // Children that live on lose their parent's part of the world transform.
     for (const NodePtr& child : children_) {
         if (child) child->invalidateWorld();
@@ -461,6 +468,7 @@ void Node::enterTree(bool transitionFinished) {
     running_ = true;
     cleanedUp_ = false;
     haltChanged();
+    if (physicsBody_) joinPhysicsWorld();
     auto snapshot = children_;
     forEachStillChild(this, snapshot, [](Node& c) {
         if (!c.running_) c.enterTree(false);
@@ -499,6 +507,37 @@ void Node::exitTree() {
     running_ = false;
     transitionFinished_ = false;
     haltChanged();
+    if (physicsBody_) leavePhysicsWorld();
+}
+
+// --- contact body
+
+void Node::setPhysicsBody(const std::shared_ptr<PhysicsBody>& body) {
+    if (body == physicsBody_) return;
+    if (body && !body->node_.expired()) {
+        HC_LOG(Warn) << "setPhysicsBody: the body already belongs to a node; refused for '" << name_ << "'";
+        return;
+    }
+    if (physicsBody_) {
+        leavePhysicsWorld();
+        physicsBody_->node_.reset();
+    }
+    physicsBody_ = body;
+    if (!body) return;
+    body->node_ = weak_from_this();
+    if (running_) joinPhysicsWorld();
+}
+
+void Node::joinPhysicsWorld() {
+    const Node* root = this;
+    while (const Node* up = root->parent_.lock().get())
+        root = up;
+    const auto* scene = dynamic_cast<const Scene*>(root);
+    if (PhysicsWorld* world = scene ? scene->physicsWorld() : nullptr) world->add(*physicsBody_);
+}
+
+void Node::leavePhysicsWorld() {
+    if (physicsBody_->world_) physicsBody_->world_->remove(*physicsBody_);
 }
 
 void Node::cleanupTree() {

@@ -24,6 +24,7 @@ namespace engine {
 
 class Renderer;
 class Node;
+class PhysicsBody;
 class TouchListener;
 class KeyListener;
 using NodePtr = std::shared_ptr<Node>;
@@ -215,6 +216,11 @@ public:
     ActionPtr getActionByTag(int tag) const;
     std::size_t getNumberOfRunningActions() const;
 
+    // --- contact body: on the world of the scene the node is on, from its enter to its exit; a body
+    // that already belongs to another node is refused (and logged). Null takes the body off.
+    void setPhysicsBody(const std::shared_ptr<PhysicsBody>& body);
+    const std::shared_ptr<PhysicsBody>& physicsBody() const { return physicsBody_; }
+
     // --- input
     void addTouchListener(const TouchListenerPtr& listener);
     void addKeyListener(const KeyListenerPtr& listener);
@@ -254,6 +260,8 @@ private:
     void cleanupTree();
     void haltChanged();
     void sortDrawOrder() const;
+    void joinPhysicsWorld();
+    void leavePhysicsWorld();
 
     friend class Director;
     friend class ActionManager;
@@ -311,6 +319,7 @@ private:
     std::function<void()> onExitStartCallback_;
     std::function<void()> onExitCallback_;
     std::function<void()> onCleanupCallback_;
+    std::shared_ptr<PhysicsBody> physicsBody_;
 };
 
 }  // namespace engine

@@ -9,13 +9,18 @@ Scene::Scene() {
     setName("Scene");
 }
 
+// The world goes first: the bodies of the scene's nodes leave it before the nodes go.
+Scene::~Scene() {
+    physicsWorld_.reset();
+}
+
 ScenePtr Scene::create() {
     return std::make_shared<Scene>();
 }
 
 ScenePtr Scene::createWithPhysics() {
     auto scene = std::make_shared<Scene>();
-    scene->physicsWorld_ = true;
+    scene->physicsWorld_ = std::make_unique<PhysicsWorld>();
     return scene;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Node.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -12,14 +13,16 @@ using ScenePtr = std::shared_ptr<Scene>;
 class Scene : public Node {
 public:
     static ScenePtr create();
-    // A scene whose physics world the physics layer attaches to.
+    // A scene with a contact world, which the director steps every frame while the scene runs.
     static ScenePtr createWithPhysics();
     Scene();
+    ~Scene() override;
 
-    bool physicsWorld() const { return physicsWorld_; }
+    // Null for a scene made without one.
+    PhysicsWorld* physicsWorld() const { return physicsWorld_.get(); }
 
 private:
-    bool physicsWorld_ = false;
+    std::unique_ptr<PhysicsWorld> physicsWorld_;
 };
 
 }  // namespace engine
