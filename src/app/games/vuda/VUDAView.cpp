@@ -6,6 +6,8 @@
 #include "app/HCSession.h"
 #include "app/games/vuda/define/VUDAMsgDefine.h"
 #include "app/games/vuda/modules/component/VUDASound.h"
+#include "app/games/vuda/modules/base/VUDANet.h"
+#include "app/games/vuda/modules/entity/VUDANetEntity.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
 #include "app/modules/roomlist/HCRoomListView.h"
 #include "app/utils/HCUtilsCoroutine.h"
@@ -14,6 +16,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
+#include "engine/core/Scene.h"
 #include "layout/Loader.h"
 #include "layout/Timeline.h"
 #include "packages/mvc/MvcRegistry.h"
@@ -60,6 +63,14 @@ engine::NodePtr VUDAView::layer(const char* name) const {
     return getNodeByName(name);
 }
 
+engine::PhysicsWorld* VUDAView::physicsWorld() const {
+    const engine::Node* root = this;
+    while (const auto up = root->parent())
+        root = up.get();
+    const auto* scene = dynamic_cast<const engine::Scene*>(root);
+    return scene ? scene->physicsWorld() : nullptr;
+}
+
 VUDAPlayer* VUDAView::player(VUDASeat seat) const {
     return players_[indexOf(seat)].get();
 }
@@ -89,6 +100,9 @@ void VUDAView::onClose() {
         session().HCUserInfo["Score"] = state.chairs[static_cast<std::size_t>(state.userChairID)].coins;
     VUDASound::stopMusic();
     services().HCUtilsCoroutine().stopByKeyPrefix(kKeyPrefix);
+    // Nets still open go with the scene; their pool never hands them out again.
+    VUDANetEntity::sceneClosed();
+    gameCollision.reset();
     if (auto tip = getNodeByName("VUDA_Node_Tip_Seat")) tip->stopAllActions();
     HCGame::onClose();
 }
@@ -143,6 +157,10 @@ void VUDAView::loadGameModules() {
             [self] {
                 if (auto view = self.lock(); view && view->gameAction) view->gameAction->_gameExit();
             }});
+    gameCollision = std::make_unique<VUDACollision>(
+        physicsWorld(), shared_from_this(), [self](std::int64_t bulletID, std::int64_t fishID) {
+            if (auto view = self.lock()) view->receiveCollision(bulletID, fishID);
+        });
     gameFishs.clear();
     gameBullets.clear();
     gameEndFishIDs.clear();
@@ -268,8 +286,10 @@ void VUDAView::placeTroop(const std::vector<VUDATroopGroup>& groups, bool purge)
     }
 }
 
-void VUDAView::receiveFire(const VUDABulletRecord& bullet) {
-    gameBullets[bullet.id] = std::make_shared<VUDABullet>(bullet);
+void VUDAView::receiveFire(const VUDABulletRecord& record) {
+    auto bullet = std::make_shared<VUDABullet>(record);
+    bullet->addToView(layer("VUDA_Layer_Bullet"));
+    gameBullets[record.id] = std::move(bullet);
 }
 
 void VUDAView::receiveCollision(std::int64_t bulletID, std::int64_t fishID) {
@@ -291,7 +311,9 @@ void VUDAView::receiveCollision(std::int64_t bulletID, std::int64_t fishID) {
 
 void VUDAView::receiveNet(VUDABullet& bullet) {
     shown.nets.push_back({bullet.id(), bullet.position(), bullet.level()});
-    bullet.free();
+    auto net = std::make_shared<VUDANet>(bullet.getBulletPos(), bullet.getLevel());
+    net->addToView(layer("VUDA_Layer_Net"));
+    bullet.beFreed();
     gameEndBulletIDs.push_back(bullet.id());
 }
 

@@ -19,6 +19,7 @@
 #include "app/games/vuda/modules/VUDAPlayer.h"
 #include "app/games/vuda/modules/component/VUDASurf.h"
 #include "app/games/vuda/modules/rely/VUDACharity.h"
+#include "app/games/vuda/modules/base/VUDACollision.h"
 #include "app/modules/game/HCGame.h"
 
 struct MessageEntry;
@@ -101,11 +102,14 @@ public:
     std::shared_ptr<VUDAAction> gameAction;
     std::shared_ptr<VUDASurf> gameSurf;
     std::shared_ptr<VUDACharity> charity;
+    std::unique_ptr<VUDACollision> gameCollision;
     // What the catch effects, coins, nets and sounds were asked to show.
     VUDAShown shown;
 
 private:
     engine::NodePtr layer(const char* name) const;
+    // The contact world of the scene the view is on.
+    engine::PhysicsWorld* physicsWorld() const;
     // The fish on screen that is still swimming, or null.
     VUDAFish2D* activeFish(std::int64_t fishID) const;
     VUDABullet* activeBullet(std::int64_t bulletID) const;

@@ -1,13 +1,14 @@
 #pragma once
-// The table's moving parts as the scene keeps them: fish, bullets, and the effects a catch, a coin or a
-// net shows. For now each part records what it was asked to do and draws nothing; the fish kinds and
-// paths, the contact world, the bullets' flight, the catch effects, coins and nets replace these with
-// drawn parts behind the same calls.
+// The table's moving parts as the scene keeps them: fish, bullets (modules/base/VUDABullet), and the
+// effects a catch, a coin or a net shows. The fish record what they were asked to do and draw nothing
+// yet; the fish kinds and paths, the catch effects and coins replace them with drawn parts behind the
+// same calls. The nets the scene opened are listed here too, beside the nets drawn (VUDANet).
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/games/vuda/VUDARules.h"
+#include "app/games/vuda/modules/base/VUDABullet.h"
 
 // One fish on screen.
 class VUDAFish2D {
@@ -48,28 +49,6 @@ private:
     bool caught_ = false;
     bool escaped_ = false;
     bool purged_ = false;
-};
-
-// One bullet in flight.
-class VUDABullet {
-public:
-    explicit VUDABullet(VUDABulletRecord record) : record_(record), position_(record.position) {}
-    virtual ~VUDABullet() = default;
-
-    std::int64_t id() const { return record_.id; }
-    int chair() const { return record_.chairid; }
-    int level() const { return record_.level; }
-    const VUDABulletRecord& record() const { return record_; }
-    bool isActive() const { return active_; }
-    VUDAPoint position() const { return position_; }
-    // One loop step: the screen's edges reflect it.
-    virtual void update() {}
-    virtual void free() { active_ = false; }
-
-private:
-    VUDABulletRecord record_;
-    VUDAPoint position_;
-    bool active_ = true;
 };
 
 // What a catch shows in the effect layer.
