@@ -444,5 +444,156 @@ TEST_F(FishGameTest, CoinsStayWholeOverManyShotsOfPlayersWhoComeAndGo) {
     EXPECT_EQ(wallet_.inPlay(), 0) << "the shots in flight went back with their shooters";
 }
 
+
+// Hits the table refuses outright: nothing is answered, no coin moves, the fish swim on and the shot stays
+// as it was (open, or already settled).
+enum class Refusal {
+    AnotherPlayersBullet,
+    ABulletSettledBefore,
+    ABulletNeverAccepted,
+    TwoFishForOneBullet,
+    ASecondStepWithoutItsGrant,
+    ASecondStepForAnotherBomb,
+    AFirstStepTwice,
+    APlainHitOnAGrantedBullet,
+};
+
+const char* nameOf(Refusal refusal) {
+    constexpr const char* names[] = {"AnotherPlayersBullet",       "ABulletSettledBefore",
+                                     "ABulletNeverAccepted",       "TwoFishForOneBullet",
+                                     "ASecondStepWithoutItsGrant", "ASecondStepForAnotherBomb",
+                                     "AFirstStepTwice",            "APlainHitOnAGrantedBullet"};
+    return names[static_cast<int>(refusal)];
+}
+
+void PrintTo(Refusal refusal, std::ostream* os) {
+    *os << nameOf(refusal);
+}
+
+class FishRefusal : public FishGameTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(FishRefusal, LeavesEveryCoinShotAndFishAsItWas) {
+    game_->setForcedCatch(true);
+    enter(kMe, 10000);
+    enter(kOther, 10000);
+    const std::int64_t plain = game_->addFish(5), bombFish = game_->addFish(31), three = game_->addFish(3);
+    fire(kMe, 1);
+    fire(kOther, 100000001);
+    std::int64_t bullet = 1;
+    switch (GetParam()) {
+        case Refusal::ABulletSettledBefore:
+            hit(kMe, 1, three);
+            break;
+        case Refusal::ABulletNeverAccepted:
+            fire(kMe, 2, 170);  // aimed down: refused
+            bullet = 2;
+            break;
+        case Refusal::ASecondStepForAnotherBomb:
+        case Refusal::AFirstStepTwice:
+        case Refusal::APlainHitOnAGrantedBullet:
+            preBomb(kMe, 1, bombFish);
+            break;
+        default:
+            break;
+    }
+    const std::size_t sentBefore = sent_.size();
+    const std::int64_t coins = wallet_.coins(kMe), otherCoins = wallet_.coins(kOther);
+    const std::size_t mine = game_->shotsInFlight(kMe), theirs = game_->shotsInFlight(kOther);
+    const std::vector<std::int64_t> fish = game_->liveFish();
+    switch (GetParam()) {
+        case Refusal::AnotherPlayersBullet:
+            hit(kMe, 100000001, plain);
+            break;
+        case Refusal::ABulletSettledBefore:
+        case Refusal::ABulletNeverAccepted:
+            hit(kMe, bullet, plain);
+            break;
+        case Refusal::TwoFishForOneBullet: {
+            pb::ByCrash crash;
+            crash.add_fishid(plain);
+            crash.add_fishid(three);
+            crash.set_bulletid(1);
+            game_->request(kMe, 102, crash.SerializeAsString());
+            break;
+        }
+        case Refusal::ASecondStepWithoutItsGrant:
+            bomb(kMe, 1, bombFish, {three});
+            break;
+        case Refusal::ASecondStepForAnotherBomb:
+            bomb(kMe, 1, plain, {three});
+            break;
+        case Refusal::AFirstStepTwice:
+            preBomb(kMe, 1, bombFish);
+            break;
+        case Refusal::APlainHitOnAGrantedBullet:
+            hit(kMe, 1, plain);
+            break;
+    }
+    EXPECT_EQ(sent_.size(), sentBefore);
+    EXPECT_EQ(wallet_.coins(kMe), coins);
+    EXPECT_EQ(wallet_.coins(kOther), otherCoins);
+    EXPECT_EQ(game_->shotsInFlight(kMe), mine);
+    EXPECT_EQ(game_->shotsInFlight(kOther), theirs);
+    EXPECT_EQ(game_->liveFish(), fish);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hits, FishRefusal,
+                         ::testing::Values(Refusal::AnotherPlayersBullet, Refusal::ABulletSettledBefore,
+                                           Refusal::ABulletNeverAccepted, Refusal::TwoFishForOneBullet,
+                                           Refusal::ASecondStepWithoutItsGrant, Refusal::ASecondStepForAnotherBomb,
+                                           Refusal::AFirstStepTwice, Refusal::APlainHitOnAGrantedBullet),
+                         [](const auto& c) { return std::string(nameOf(c.param)); });
+
+TEST_F(FishGameTest, TheNextHitKnobDecidesOneHitBeforeTheOdds) {
+    game_->setForcedCatch(false);
+    enter(kMe, 10000);
+    const std::int64_t first = game_->addFish(2), second = game_->addFish(2);
+    game_->nextHit(true);
+    fire(kMe, 1);
+    hit(kMe, 1, first);
+    EXPECT_FALSE(game_->fishAlive(first));
+    EXPECT_EQ(last<pb::ByNotifyCrash>(150, 102).fishs(0).fishscore(), 100 * multipleOf(2)) << "the cannon x the kind's multiple";
+    fire(kMe, 2);
+    hit(kMe, 2, second);
+    EXPECT_TRUE(game_->fishAlive(second)) << "the knob was spent: the forced miss again";
+}
+
+TEST_F(FishGameTest, ABotsShotLandsAfterItsFlightAndEveryClientHearsItsHit) {
+    FishSettings settings = quiet();
+    settings.bots = 1;
+    settings.botShotSeconds = 1.2;
+    settings.botFlightSeconds = 0.8;
+    make(settings);
+    game_->setForcedCatch(false);
+    enter(kMe, 10000);
+    game_->addFish(4);
+    std::map<std::int64_t, int> fired, landed;  // bullet -> the step it was heard at
+    for (int step = 0; step < 200; ++step) {  // 10 s
+        const std::size_t from = sent_.size();
+        run(50ms);
+        for (std::size_t i = from; i < sent_.size(); ++i) {
+            const Sent& s = sent_[i];
+            if (s.to != kMe) continue;
+            if (s.pair == MessagePair{150, 101}) {
+                pb::ByNotifyFire shot;
+                ASSERT_TRUE(shot.ParseFromString(s.body));
+                if (shot.chairid() != game_->chairOf(kMe)) fired[shot.bulletid()] = step;
+            } else if (s.pair == MessagePair{150, 102}) {
+                pb::ByNotifyCrash crash;
+                ASSERT_TRUE(crash.ParseFromString(s.body));
+                landed[crash.bulletid()] = step;
+            }
+        }
+    }
+    ASSERT_GE(fired.size(), 8u);
+    for (const auto& [bullet, step] : fired) {
+        const auto hit = landed.find(bullet);
+        if (step >= 200 - 16) continue;  // still flying when the run ends
+        ASSERT_NE(hit, landed.end()) << "bullet " << bullet << " never landed";
+        EXPECT_EQ(hit->second - step, 16) << "0.8 s of flight, in 50 ms steps";
+    }
+    EXPECT_LE(landed.size(), fired.size());
+}
+
 }  // namespace
 }  // namespace servers::fish

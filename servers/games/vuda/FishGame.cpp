@@ -333,6 +333,11 @@ void FishGame::fire(Chair& chair, int index, const std::string& body) {
 }
 
 bool FishGame::catches(int kind) {
+    if (!nextHits_.empty()) {
+        const bool next = nextHits_.front();
+        nextHits_.pop_front();
+        return next;
+    }
     if (settings_.forcedCatch) return *settings_.forcedCatch;
     const int multiple = multipleOf(kind);
     if (multiple <= 0) return false;
@@ -504,7 +509,22 @@ void FishGame::spawn() {
 void FishGame::botsPlay() {
     for (int index = 0; index < 4; ++index) {
         Chair& chair = chairs_[index];
-        if (chair.id >= 0 || now_ < chair.nextBotShot) continue;
+        if (chair.id >= 0) continue;
+        // Shots that have flown their time land: on a plain fish the bot may catch, or nothing.
+        while (!chair.shots.empty() && chair.shots.begin()->second.lands <= now_) {
+            const std::int64_t landed = chair.shots.begin()->first;
+            std::vector<std::int64_t> plain;
+            for (const auto& [fishId, fish] : fish_) {
+                if (!isBomb(fish.kind)) plain.push_back(fishId);
+            }
+            std::vector<std::int64_t> caught;
+            if (!plain.empty()) {
+                const std::int64_t target = plain[random_() % plain.size()];
+                if (catches(fish_[target].kind)) caught.push_back(target);
+            }
+            settleShot(chair, index, landed, caught, false);
+        }
+        if (now_ < chair.nextBotShot) continue;
         chair.nextBotShot =
             now_ + std::chrono::duration_cast<TimePoint::duration>(Seconds(settings_.botShotSeconds));
         if (chair.botCoins < chair.cannon) chair.botCoins += 100000;  // a bot tops itself up
@@ -521,21 +541,9 @@ void FishGame::botsPlay() {
         shot.set_bullety(250.0f + static_cast<float>(random_() % 300));
         shot.set_bulletangle(static_cast<float>(static_cast<int>(random_() % 121) - 60));
         pushes_.push_back({0, ByMsgDefine::ByNotifyFire_150_101, bytesOf(shot)});
-        chair.shots[id] = Shot{0, chair.cannon, 0};
-        // Its previous shot lands now: a plain fish it may catch.
-        if (chair.shots.size() > 1) {
-            const std::int64_t previous = chair.shots.begin()->first;
-            std::vector<std::int64_t> caught;
-            std::vector<std::int64_t> plain;
-            for (const auto& [fishId, fish] : fish_) {
-                if (!isBomb(fish.kind)) plain.push_back(fishId);
-            }
-            if (!plain.empty()) {
-                const std::int64_t target = plain[random_() % plain.size()];
-                if (catches(fish_[target].kind)) caught.push_back(target);
-            }
-            settleShot(chair, index, previous, caught, false);
-        }
+        chair.shots[id] = Shot{
+            0, chair.cannon, 0,
+            now_ + std::chrono::duration_cast<TimePoint::duration>(Seconds(settings_.botFlightSeconds))};
     }
 }
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -31,6 +32,7 @@ struct FishSettings {
     double fishSeconds = 40;  // a fish swims this long, then it has left the screen
     int bots = 1;             // chairs the bots keep while players leave them free
     double botShotSeconds = 1.2;
+    double botFlightSeconds = 0.8;  // a bot's shot lands (and its hit is settled) this long after it
     // The cannon ladder and the first cannon in a room of base bet 10; a room's own are these times its
     // base bet over 10.
     std::vector<std::int64_t> cannons{10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000};
@@ -112,6 +114,8 @@ public:
     std::int64_t paidOut() const { return paidOut_; }
     std::int64_t keptIn() const { return keptIn_; }
     void setForcedCatch(std::optional<bool> catches) { settings_.forcedCatch = catches; }
+    // The next hit that is decided catches (true) or misses, before the forced catch and the odds.
+    void nextHit(bool catches) { nextHits_.push_back(catches); }
 
 private:
     struct Limit {
@@ -122,6 +126,7 @@ private:
         std::int64_t round = 0;
         std::int64_t cannon = 0;
         std::int64_t bomb = 0;  // the bomb granted to it, waiting for the second step
+        TimePoint lands{};      // a bot's shot: when its hit is settled
     };
     struct Chair {
         std::int64_t id = 0;  // the player; bots have negative ids, 0 is a free chair
@@ -187,6 +192,7 @@ private:
     std::vector<Push> pushes_;
     std::int64_t paidOut_ = 0;
     std::int64_t keptIn_ = 0;
+    std::deque<bool> nextHits_;
 };
 
 }  // namespace servers::fish
