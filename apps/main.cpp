@@ -205,7 +205,8 @@ int main(int argc, char** argv) {
     };
     auto virtualFrame = [&](double dt) {
         frame(dt);
-        if (!pollWhile(desktop, owed, std::chrono::milliseconds(500))) unansweredAt = desktop.framesSent();
+        // Two seconds: a busy machine (a commit behind a loaded disk) can answer a login that late.
+        if (!pollWhile(desktop, owed, std::chrono::seconds(2))) unansweredAt = desktop.framesSent();
     };
     // After a stop or a drop the client has seen its connections go before the next step.
     auto waitForLoss = [&] {
