@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/modules/help/HCHelpWebView.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WebView.h"
@@ -39,22 +40,7 @@ void HCShzHelpView::changeText(engine::ui::Text& label, bool notSelected) {
 void HCShzHelpView::onShow() {
     ViewBase::onShow();
     if (auto first = std::dynamic_pointer_cast<engine::ui::Button>(field(kTabs[0]))) first->setEnabled(false);
-    if (auto old = WebView.lock(); old && old->parent() == getResourceNode()) old->removeFromParent();
-    auto web = engine::ui::WebView::create();
-    web->setAnchorPoint({0.5f, 0.5f});
-    web->setContentSize(kPageSize);
-    web->setPosition(kParked);
-    web->loadFile(pagePath(1));
-    web->setScalesPageToFit(true);
-    if (auto root = getResourceNode()) root->addChild(web, 1);
-    WebView = web;
-    // The popup's own timer: it stops with the popup.
-    std::weak_ptr<engine::ui::WebView> weak = web;
-    scheduleOnce(
-        [weak](double) {
-            if (auto shown = weak.lock()) shown->setPosition(kShown);
-        },
-        kMoveDelay, kMoveKey);
+    openHelpWebView(*this, {kPageSize, kParked, kShown, kMoveDelay}, pagePath(1), kMoveKey, WebView);
 }
 
 void HCShzHelpView::touchUp(const engine::NodePtr& button) {
