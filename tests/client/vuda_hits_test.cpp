@@ -180,8 +180,9 @@ TEST_F(VUDABullets, TheWorldsContactsReachTheTableAsTheUsersHitsAndNets) {
     EXPECT_EQ(host.decodeSent(host.sent()[sent + 1], "by.message.ByCrash"),
               (Json{{"FishID", {6}}, {"BulletID", 2}}))
         << "one report for the bullet, the first fish it met";
-    EXPECT_EQ(view->gameFishs.at(5)->calls, (std::vector<std::string>{"beHit"}));
-    EXPECT_TRUE(view->gameFishs.at(7)->calls.empty());
+    EXPECT_TRUE(view->gameFishs.at(5)->nodeFish->getActionByTag(VUDAFish2D::ACTION_HIT_TAG))
+        << "the hit fish flashes";
+    EXPECT_FALSE(view->gameFishs.at(7)->nodeFish->getActionByTag(VUDAFish2D::ACTION_HIT_TAG));
     EXPECT_FALSE(stillFlying(*view, 1));
     EXPECT_EQ(netsOnScreen(*view), 2u);
     ASSERT_EQ(view->shown.nets.size(), 2u);
@@ -194,7 +195,7 @@ TEST_F(VUDABullets, TheWorldsContactsReachTheTableAsTheUsersHitsAndNets) {
     fishBody(*view, 8, {200, 420});
     auto caught = fishBody(*view, 9, {900, 420});
     fishes(Json::array({fish(9, 2)}));
-    view->gameFishs.at(8)->beCaptured();
+    view->gameFishs.at(8)->beCaptured(view->getNodeByName("VUDA_Layer_Fish"));
     caught->physicsBody()->setEnabled(false);
     const std::size_t before = host.sent().size();
     view->receiveFire({.id = 100000004, .chairid = 1, .level = 3, .degrees = 0, .position = {400, 300}});

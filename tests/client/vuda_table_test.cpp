@@ -230,7 +230,7 @@ TEST_F(VUDATable, ContactsReportOnlyTheUsersHitsOnFishStillSwimming) {
     view->receiveCollision(2, 6);
     view->receiveCollision(100000001, 7);  // another player's bullet reports nothing
     view->receiveCollision(1, 7);          // a bullet already netted does nothing
-    view->gameFishs.at(7)->beCaptured();
+    view->gameFishs.at(7)->beCaptured(view->getNodeByName("VUDA_Layer_Fish"));
     view->receiveCollision(3, 7);  // a fish no longer swimming: the net only
     ASSERT_EQ(pairsSentAfter(sent), (std::vector<std::pair<int, int>>{{150, 102}, {150, 106}}));
     EXPECT_EQ(host.decodeSent(host.sent()[sent], "by.message.ByCrash"),
@@ -238,7 +238,9 @@ TEST_F(VUDATable, ContactsReportOnlyTheUsersHitsOnFishStillSwimming) {
     EXPECT_EQ(host.decodeSent(host.sent()[sent + 1], "by.message.ByPreCrashSpecial"),
               (Json{{"SpecialFishID", 6}, {"BulletID", 2}}));
     EXPECT_EQ(view->shown.nets.size(), 4u);
-    EXPECT_EQ(view->gameFishs.at(5)->calls, (std::vector<std::string>{"beHit"}));
+    EXPECT_TRUE(view->gameFishs.at(5)->nodeFish->getActionByTag(VUDAFish2D::ACTION_HIT_TAG))
+        << "the hit flash";
+    EXPECT_TRUE(view->gameFishs.at(5)->isActive());
 
     // The server grants the bomb: the second step names the kind-3 fish on screen; a refusal sends nothing.
     by(106, "ByNotifyPreCrashSpecial", {{"BulletID", 2}, {"SpecialFishID", 0}});
@@ -267,7 +269,8 @@ TEST_F(VUDATable, ASceneTroopSweepsForASecondThenReplacesTheFishWithoutDying) {
     host.advance(1100);
     EXPECT_FALSE(view->getNodeByName("VUDA_Node_Tip_Troop_Come")->isVisible());
     EXPECT_TRUE(view->gameAction->fireSwitch());
-    EXPECT_EQ(fishOnScreen->calls, (std::vector<std::string>{"purge"}));
+    EXPECT_TRUE(fishOnScreen->isPurged());
+    EXPECT_FALSE(fishOnScreen->node->parent()) << "gone at once, without dying";
     host.advance(200);
     ASSERT_EQ(view->gameFishs.size(), 1u);
     EXPECT_EQ(view->gameFishs.begin()->first, 70);

@@ -3,6 +3,8 @@
 // kinds, the cannon ladder, the spawner, and coins kept whole over many shots of players who come and go.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <numeric>
 #include <random>
@@ -382,6 +384,57 @@ TEST_F(FishGameTest, FishSwimInEveryFewSecondsAndLeaveAfterTheirTime) {
     EXPECT_EQ(all<pb::ByNotifyAppearFish>(150, 202).size(), 2u);
     run(4000ms);
     EXPECT_FALSE(game_->fishAlive(first[0].fishs(0).fishid())) << "it has swum its time";
+}
+
+// Every path 600 pixels long: a fish is gone once it has waited its turn, swum 600 / speed and the margin.
+TEST_F(FishGameTest, EachFishLivesItsPathTimeAndAMarginAndComesWithTheChildrenItsKindShows) {
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "fish-paths";
+    std::filesystem::create_directories(folder);
+    for (int n = 0; n < kPathCount; ++n)
+        std::ofstream(folder / (std::to_string(n) + ".json")) << R"([{"X": 0, "Y": 0}, {"X": 600, "Y": 0}])";
+    FishSettings settings = quiet();
+    settings.spawnSeconds = 2;
+    settings.fishSeconds = 1000;
+    settings.fishMarginSeconds = 1;
+    settings.maxFish = 1000;
+    settings.pathFolder = folder.string();
+    make(settings);
+    enter(kMe, 1000);
+    const auto start = now_;
+    std::map<std::int64_t, double> leaves;  // seconds from the start
+    std::set<int> counts;
+    for (int step = 0; step < 600; ++step) {
+        run(50ms);
+        const double t = std::chrono::duration<double>(now_ - start).count();
+        const auto appeared = all<pb::ByNotifyAppearFish>(150, 202);
+        for (const auto& message : appeared) {
+            counts.insert(message.fishs_size());
+            for (int i = 0; i < message.fishs_size(); ++i) {
+                const auto& fish = message.fishs(i);
+                if (leaves.contains(fish.fishid())) continue;
+                EXPECT_GE(fish.fishpath(), 0);
+                EXPECT_LT(fish.fishpath(), kPathCount);
+                EXPECT_GE(fish.fishspeed(), 60);
+                EXPECT_LE(fish.fishspeed(), 150);
+                const int kind = fish.fishtype();
+                const bool carries = kind == 22 || kind == 23 || kind == 39 || kind == 40;
+                EXPECT_EQ(fish.fishchild_size() > 0, carries) << kind;
+                const double wait = message.type() == 1 ? i : 0;
+                leaves[fish.fishid()] = t + wait + 600 / fish.fishspeed() + 1;
+            }
+        }
+        for (const auto& [id, leave] : leaves) {
+            if (t < leave - 0.1) {
+                EXPECT_TRUE(game_->fishAlive(id)) << id << " at " << t;
+            } else if (t > leave + 0.1) {
+                EXPECT_FALSE(game_->fishAlive(id)) << id << " at " << t;
+            }
+        }
+    }
+    EXPECT_GT(leaves.size(), 20u);
+    EXPECT_GE(*counts.begin(), 1);
+    EXPECT_LE(*counts.rbegin(), 5);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(FishGameTest, CoinsStayWholeOverManyShotsOfPlayersWhoComeAndGo) {

@@ -6,6 +6,7 @@
 
 #include "art/Cards.h"
 #include "art/Figure.h"
+#include "art/Fish.h"
 #include "art/Layers.h"
 #include "art/Shapes.h"
 #include "art/Symbols.h"
@@ -987,6 +988,7 @@ const std::map<std::string, RoleFn>& roles() {
         {"lamps", lamps},
         {"layers", layers},
         {"mask", mask},
+        {"fishKind", [](Ctx& x) { drawFish(x.s, x.c, x.t); }},
         {"panel", panel},
         {"rays", rays},
         {"roomCard", roomCard},

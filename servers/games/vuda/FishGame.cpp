@@ -21,9 +21,12 @@ constexpr std::array<const char*, 6> kBotNames{"深海渔夫", "金枪手", "浪
 // A shot's id: the shooter's chair digit, then an eight-digit counter.
 constexpr std::int64_t kChairDigit = 100000000;
 constexpr float kScreenWidth = 1136, kScreenHeight = 640;
-// Kinds that swim in, weighted towards the small ones; the bombs and specials are rare.
-constexpr std::array<int, 30> kSpawnKinds{1,  1,  2,  2,  3,  3,  4,  4,  5,  5,  6,  7,  8,  9,  10,
-                                          11, 12, 13, 14, 15, 16, 18, 20, 22, 23, 27, 28, 31, 39, 41};
+// Kinds that swim in, weighted towards the small ones; the big, the special and the bombs are rare.
+int spawnWeight(int kind) {
+    if (kind <= 10) return 12;
+    if (kind <= 21) return 4;
+    return 1;
+}
 
 template <class Message>
 std::string bytesOf(const Message& message) {
@@ -64,7 +67,8 @@ FishGame::FishGame(FishSettings settings, Wallet& wallet, Send send)
     : settings_(std::move(settings)),
       wallet_(wallet),
       send_(std::move(send)),
-      random_(settings_.seed != 0 ? settings_.seed : std::random_device{}()) {
+      random_(settings_.seed != 0 ? settings_.seed : std::random_device{}()),
+      paths_(settings_.pathFolder) {
     if (settings_.cannons.empty()) settings_.cannons = {settings_.startCannon};
 }
 
@@ -470,12 +474,15 @@ void FishGame::changeCannon(Chair& chair, int index, const std::string& body) {
 
 // ---- the sea ---------------------------------------------------------------------------------------
 
-std::int64_t FishGame::addFish(int kind) {
+std::int64_t FishGame::addFish(int kind, double seconds) {
     const std::int64_t id = nextFishId_++;
-    Fish fish{
-        kind, {}, now_ + std::chrono::duration_cast<TimePoint::duration>(Seconds(settings_.fishSeconds))};
+    Fish fish{kind,
+              {},
+              now_ + std::chrono::duration_cast<TimePoint::duration>(
+                         Seconds(seconds > 0 ? seconds : settings_.fishSeconds))};
     if (kind == 22 || kind == 23)
         fish.children = {1 + static_cast<int>(random_() % 10), 1 + static_cast<int>(random_() % 10)};
+    if (kind == 39 || kind == 40) fish.children = {1 + static_cast<int>(random_() % 10)};
     fish_[id] = fish;
     return id;
 }
@@ -490,15 +497,28 @@ std::vector<std::int64_t> FishGame::liveFish() const {
 void FishGame::spawn() {
     if (fish_.size() >= settings_.maxFish) return;
     pb::ByNotifyAppearFish appear;
-    const int count = 1 + static_cast<int>(random_() % 3);
-    appear.set_type(count > 1 && random_() % 2 == 0 ? 1 : 0);
-    for (int i = 0; i < count; ++i) {
-        const int kind = kSpawnKinds[random_() % kSpawnKinds.size()];
-        const std::int64_t id = addFish(kind);
+    const int count = 1 + static_cast<int>(random_() % 5);
+    const bool apart = count > 1 && random_() % 2 == 0;
+    appear.set_type(apart ? 1 : 0);
+    int weights = 0;
+    for (int kind = 1; kind <= 45; ++kind)
+        weights += spawnWeight(kind);
+    for (int i = 0; i < count && fish_.size() < settings_.maxFish; ++i) {
+        int pick = static_cast<int>(random_() % static_cast<std::uint64_t>(weights));
+        int kind = 1;
+        while (pick >= spawnWeight(kind))
+            pick -= spawnWeight(kind++);
+        const int path = static_cast<int>(random_() % kPathCount);
+        const float speed = 60.0f + static_cast<float>(random_() % 91);
+        // The client starts the fish of a Type 1 message one second apart.
+        const double wait = apart ? i : 0;
+        const auto distance = paths_.distance(path);
+        const std::int64_t id =
+            addFish(kind, distance ? wait + *distance / speed + settings_.fishMarginSeconds : 0);
         auto* info = appear.add_fishs();
         info->set_fishid(id);
-        info->set_fishpath(static_cast<int>(random_() % 197));
-        info->set_fishspeed(60.0f + static_cast<float>(random_() % 90));
+        info->set_fishpath(path);
+        info->set_fishspeed(speed);
         info->set_fishtype(kind);
         for (const int child : fish_[id].children)
             info->add_fishchild(child);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "servers/Frame.h"
+#include "servers/games/vuda/FishPaths.h"
 
 namespace servers::fish {
 
@@ -29,8 +30,12 @@ struct FishSettings {
     std::uint64_t seed = 0;  // 0: a seed of its own
     double spawnSeconds = 2;
     std::size_t maxFish = 40;
-    double fishSeconds = 40;  // a fish swims this long, then it has left the screen
-    int bots = 1;             // chairs the bots keep while players leave them free
+    // A fish has left the screen once it has swum its path's time (read from the path files in
+    // pathFolder) and a margin; a path that cannot be read gives fishSeconds.
+    std::string pathFolder;
+    double fishMarginSeconds = 5;
+    double fishSeconds = 40;
+    int bots = 1;  // chairs the bots keep while players leave them free
     double botShotSeconds = 1.2;
     double botFlightSeconds = 0.8;  // a bot's shot lands (and its hit is settled) this long after it
     // The cannon ladder and the first cannon in a room of base bet 10; a room's own are these times its
@@ -104,7 +109,7 @@ public:
     void flushPushes();
 
     // Test knobs and views.
-    std::int64_t addFish(int kind);
+    std::int64_t addFish(int kind, double seconds = 0);
     bool fishAlive(std::int64_t fishId) const { return fish_.contains(fishId); }
     std::vector<std::int64_t> liveFish() const;
     int chairOf(std::int64_t userId) const;
@@ -185,6 +190,7 @@ private:
     TimePoint nextSpawn_{};
     bool running_ = false;
 
+    FishPaths paths_;
     std::array<Chair, 4> chairs_;
     std::map<std::int64_t, Fish> fish_;
     std::int64_t nextFishId_ = 1;

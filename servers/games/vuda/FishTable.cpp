@@ -44,6 +44,7 @@ void FishTable::coinsChanged(const GamePlayer& player) {
 
 fish::FishSettings fish::FishSettings::fromEnvironment() {
     FishSettings settings;
+    settings.pathFolder = defaultPathFolder();
     // HALL_FISH_CHAIR: the chair a newcomer takes when it is free (0-3).
     if (const char* chair = std::getenv("HALL_FISH_CHAIR"); chair && *chair) {
         const std::string text = chair;

@@ -4,6 +4,7 @@
 
 #include "app/HCServices.h"
 #include "app/HCSession.h"
+#include "app/games/vuda/define/VUDAFishConfigDefine.h"
 #include "app/games/vuda/define/VUDAMsgDefine.h"
 #include "app/games/vuda/modules/component/VUDASound.h"
 #include "app/games/vuda/modules/base/VUDANet.h"
@@ -38,16 +39,19 @@ int coinCount(int, bool bomb) {
 
 }  // namespace
 
-HC_VIEW_CLASS(VUDAView, HCGame,
-              .RESOURCE_SPRITE_FRAME =
-                  [] {
-                      return SpriteFrameLists{{"Games/VUDA/Source/Image/Background"},
-                                              {"Games/VUDA/Source/Image/Barrel.plist",
-                                               "Games/VUDA/Source/Image/Bullet.plist"}};
-                  },
-              .BACK_VIEW = HCRoomListView::viewClass().viewName(),
-              .keyHandler = viewMethod(&VUDAView::gameExit),
-              .onSceneDone = viewMethod(&VUDAView::onSceneDone));
+HC_VIEW_CLASS(
+    VUDAView, HCGame,
+    .RESOURCE_SPRITE_FRAME =
+        [] {
+            SpriteFrameLists lists{
+                {"Games/VUDA/Source/Image/Background"},
+                {"Games/VUDA/Source/Image/Barrel.plist", "Games/VUDA/Source/Image/Bullet.plist"}};
+            for (std::string& sheet : VUDAFishConfigDefine::frameSheets())
+                lists.spriteSheets.push_back(std::move(sheet));
+            return lists;
+        },
+    .BACK_VIEW = HCRoomListView::viewClass().viewName(), .keyHandler = viewMethod(&VUDAView::gameExit),
+    .onSceneDone = viewMethod(&VUDAView::onSceneDone));
 
 std::shared_ptr<VUDAModel> VUDAView::model() const {
     return std::dynamic_pointer_cast<VUDAModel>(getMod());
@@ -247,7 +251,12 @@ void VUDAView::receiveTipSeat() {
 }
 
 void VUDAView::receiveFish(const VUDAFishRecord& record) {
-    gameFishs[record.id] = std::make_shared<VUDAFish2D>(record);
+    // A fish whose path or kind cannot be read is left out (logged); the others of the message come.
+    auto fish = VUDAFish2D::createByPathID(record);
+    if (!fish) return;
+    if (auto old = gameFishs.find(record.id); old != gameFishs.end()) old->second->bePurge();
+    fish->addToView(layer("VUDA_Layer_Fish"));
+    gameFishs[record.id] = std::move(fish);
 }
 
 void VUDAView::receiveFishTroop(const std::vector<VUDATroopGroup>& groups, bool sceneChange) {
@@ -272,15 +281,17 @@ void VUDAView::receiveFishTroop(const std::vector<VUDATroopGroup>& groups, bool 
 void VUDAView::placeTroop(const std::vector<VUDATroopGroup>& groups, bool purge) {
     if (purge) {
         for (auto& [id, fish] : gameFishs) {
-            fish->purge();
+            fish->bePurge();
             gameEndFishIDs.push_back(id);
         }
     }
     for (const VUDATroopGroup& group : groups) {
         for (const VUDATroopFish& one : group.fishs) {
-            auto fish = std::make_shared<VUDAFish2D>(
-                VUDAFishRecord{.id = one.id, .speed = group.speed, .type = one.type, .degrees = one.degrees});
-            fish->setPosition(one.pos);
+            auto fish = VUDAFish2D::createByPath(
+                VUDAFishRecord{.id = one.id, .speed = group.speed, .type = one.type, .degrees = one.degrees},
+                {one.pos});
+            if (!fish) continue;
+            fish->addToView(layer("VUDA_Layer_Fish"));
             gameFishs[one.id] = std::move(fish);
         }
     }
@@ -330,7 +341,7 @@ void VUDAView::receiveHitEffect(const VUDAHitEffect& info) {
     const auto seat = gameInfo ? gameInfo->playerInfoByChairID(info.chairID) : std::nullopt;
     if (!fish || !seat) return;
     VUDAEffectInfo effect{
-        .position = fish->position(),
+        .position = fish->getFishPos(),
         .pos = player(*seat) ? player(*seat)->getCannonWorldPos() : VUDARules::cannonPivot(*seat),
         .fishtype = fish->kind(),
         .score = info.score,
@@ -338,7 +349,7 @@ void VUDAView::receiveHitEffect(const VUDAHitEffect& info) {
         .user = gameInfo->isUserPlayer(seat)};
     for (const std::int64_t id : info.deadFishs) {
         if (const auto found = gameFishs.find(id); found != gameFishs.end())
-            effect.deadFishPos.push_back(found->second->position());
+            effect.deadFishPos.push_back(found->second->getFishPos());
     }
     shown.effects.push_back(std::move(effect));
     if (fish->kind() == VUDARules::kFreezeKind) {
@@ -356,12 +367,12 @@ void VUDAView::receiveHitFish(const VUDAHitFish& info) {
     if (fish.isActive() && seat) {
         shown.coins.push_back(
             {.fishType = fish.kind(),
-             .position = fish.position(),
+             .position = fish.getFishPos(),
              .score = info.score,
              .endPos = player(*seat) ? player(*seat)->getCannonWorldPos() : VUDARules::cannonPivot(*seat),
              .count = coinCount(fish.kind(), info.bomb)});
     }
-    fish.beCaptured();
+    fish.beCaptured(layer("VUDA_Layer_Fish"));
     gameEndFishIDs.push_back(info.fishID);
 }
 
@@ -391,7 +402,13 @@ std::vector<std::int64_t> VUDAView::getBombFishIDs(std::int64_t fishID) {
 std::optional<VUDAPoint> VUDAView::getFishPos(std::int64_t fishID) {
     const auto found = gameFishs.find(fishID);
     if (found == gameFishs.end()) return std::nullopt;
-    return found->second->position();
+    // In the fish layer, where a troop is laid out.
+    const VUDAPoint screen = found->second->getFishPos();
+    auto fishLayer = layer("VUDA_Layer_Fish");
+    if (!fishLayer) return screen;
+    const engine::Vec2 at =
+        fishLayer->convertToNodeSpace({static_cast<float>(screen.x), static_cast<float>(screen.y)});
+    return VUDAPoint{at.x, at.y};
 }
 
 void VUDAView::bindFiring() {
