@@ -3,6 +3,7 @@
 #include <google/protobuf/message_lite.h>
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -92,6 +93,8 @@ namespace {
 struct Gathered {
     int depth = 0;
     std::vector<std::shared_ptr<Connection>> connections;
+    std::unordered_set<const Connection*> members;
+    SendGathering::Hold hold;
 };
 thread_local Gathered gathered;
 
@@ -104,16 +107,36 @@ SendGathering::~SendGathering() {
     if (!outermost_) return;
     auto connections = std::move(gathered.connections);
     gathered.connections.clear();
+    gathered.members.clear();
+    auto hold = std::move(gathered.hold);
+    gathered.hold = nullptr;
+    if (hold && !connections.empty()) {
+        for (auto& connection : connections)
+            connection->hold();
+        hold([connections = std::move(connections)] {
+            for (auto& connection : connections)
+                connection->release();
+        });
+        return;
+    }
     for (auto& connection : connections)
-        asio::post(connection->strand(), [connection] { connection->flush(); });
+        connection->ungather();
 }
 
 bool SendGathering::active() {
     return gathered.depth > 0;
 }
 
+bool SendGathering::join(const Connection* connection) {
+    return gathered.members.insert(connection).second;
+}
+
 void SendGathering::add(std::shared_ptr<Connection> connection) {
     gathered.connections.push_back(std::move(connection));
+}
+
+void SendGathering::holdUntil(Hold hold) {
+    if (active()) gathered.hold = std::move(hold);
 }
 
 Connection::Connection(asio::ip::tcp::socket socket, Strand strand, ConnectionLimits limits, std::uint64_t id,
@@ -264,6 +287,8 @@ void Connection::send(std::uint16_t main, std::uint16_t sub, std::string_view bo
     if (!open_ || closing_) return;
     bool tooMuch = false;
     bool post = false;
+    const bool gathering = SendGathering::active();
+    bool joined = false;
     {
         std::lock_guard lock(sendMutex_);
         if (!open_ || closing_) return;
@@ -273,14 +298,16 @@ void Connection::send(std::uint16_t main, std::uint16_t sub, std::string_view bo
             outgoing_ += encodeFrame(main, sub, body);
             gate_.holdUnsent(*this, outgoing_.size() + writingBytes_);
             // The write waits for the strand's turn (or for the write under way, or for the sender's
-            // gathering), so that the frames sent meanwhile go with it.
-            post = !flushPosted_ && writingBytes_ == 0;
+            // gathering and what it holds), so that the frames sent meanwhile go with it.
+            joined = gathering && SendGathering::join(this);
+            if (joined) ++gatherings_;
+            post = !gathering && !flushPosted_ && writingBytes_ == 0 && gatherings_ == 0 && holds_ == 0;
             if (post) flushPosted_ = true;
         }
     }
     if (tooMuch) return closeLater("peer does not read its replies");
+    if (joined) return SendGathering::add(shared_from_this());
     if (!post) return;
-    if (SendGathering::active()) return SendGathering::add(shared_from_this());
     asio::post(strand_, [self = shared_from_this()] { self->flush(); });
 }
 
@@ -288,11 +315,35 @@ void Connection::send(std::uint16_t main, std::uint16_t sub, const google::proto
     send(main, sub, message.SerializeAsString());
 }
 
+void Connection::hold() {
+    std::lock_guard lock(sendMutex_);
+    ++holds_;
+    --gatherings_;
+}
+
+void Connection::ungather() {
+    std::lock_guard lock(sendMutex_);
+    --gatherings_;
+    flushWhenFree();
+}
+
+void Connection::release() {
+    std::lock_guard lock(sendMutex_);
+    --holds_;
+    flushWhenFree();
+}
+
+void Connection::flushWhenFree() {
+    if (gatherings_ > 0 || holds_ > 0 || flushPosted_ || writingBytes_ != 0) return;
+    flushPosted_ = true;
+    asio::post(strand_, [self = shared_from_this()] { self->flush(); });
+}
+
 void Connection::flush() {
     {
         std::lock_guard lock(sendMutex_);
         flushPosted_ = false;
-        if (!open_ || closing_ || writingBytes_ != 0 || outgoing_.empty()) return;
+        if (!open_ || closing_ || writingBytes_ != 0 || outgoing_.empty() || gatherings_ > 0 || holds_ > 0) return;
         writing_.clear();
         writing_.swap(outgoing_);
         writingBytes_ = writing_.size();

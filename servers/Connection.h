@@ -54,7 +54,14 @@ public:
     SendGathering(const SendGathering&) = delete;
     SendGathering& operator=(const SendGathering&) = delete;
     static bool active();
+    // Whether the connection is new to the gathering on this thread (then add() it).
+    static bool join(const Connection* connection);
     static void add(std::shared_ptr<Connection> connection);
+    // Runs `release` once what the frames depend on is done (a write kept by the store).
+    using Hold = std::function<void(std::function<void()> release)>;
+    // While one lives on this thread: its frames (and what those connections send after them) go out
+    // only once `hold` released them; a later hold covers the ones before. Nothing otherwise.
+    static void holdUntil(Hold hold);
 
 private:
     bool outermost_;
@@ -153,6 +160,12 @@ private:
     void armLoginDeadline();
     // Everything sent since the last write goes out in one.
     void flush();
+    // A SendGathering that had this connection's frames ended: they go out (ungather), or wait for
+    // what they depend on (hold, then release; see holdUntil).
+    void ungather();
+    void hold();
+    void release();
+    void flushWhenFree();  // under sendMutex_
 
     Strand strand_;
     asio::ip::tcp::socket socket_;
@@ -168,6 +181,8 @@ private:
     std::string outgoing_;  // frames waiting for the next write
     std::size_t writingBytes_ = 0;
     bool flushPosted_ = false;  // or waiting for a SendGathering's end
+    int gatherings_ = 0;        // the SendGatherings whose frames are in outgoing_
+    int holds_ = 0;             // frames wait for what they depend on
     std::string writing_;   // the write in flight (on the strand)
     std::atomic<bool> closing_{false};
     std::size_t partialBytes_ = 0;  // this connection's share in the gate

@@ -90,16 +90,46 @@ void LogonService::guestLogin(const ConnectionPtr& connection, const std::string
         draft.gender = request.gender() == 1 ? 1 : 2;
         draft.faceId = std::clamp(request.faceid(), 1, 5);
         draft.score = context_.config.guestStartScore;
-        account = context_.store.create(std::move(draft), [](Account& a) {
-            a.nickName = "游客" + std::to_string(a.userId);
-        });
-        HC_LOG(Info) << "logon: new guest " << account->userId;
-    } else if (account->machineId != request.machineid()) {
-        account = context_.store.update(account->userId, [&request](Account& a) {
-            a.machineId = request.machineid();
-            return true;
-        });
-        if (!account) return refuseLogin(connection, answer, LoginCode::Other, "account gone");
+        // The answer waits for the registration's commit; the services go on meanwhile.
+        const auto device = draft.guestAccount;
+        context_.workers.await<AccountPtr>(
+            connection,
+            [this, &draft, device](Workers::Finished<AccountPtr> finished) {
+                context_.store.create(
+                    std::move(draft), [](Account& a) { a.nickName = "游客" + std::to_string(a.userId); },
+                    [this, device, finished](AccountPtr created, const std::string& failure) {
+                        if (created) return finished(created, "");
+                        // Another connection of the same device registered it first.
+                        if (auto registered = context_.store.findByGuestAccount(device)) return finished(registered, "");
+                        finished(std::nullopt, failure);
+                    });
+            },
+            [this, connection, answer, machineId = request.machineid()](AccountPtr created) {
+                HC_LOG(Info) << "logon: new guest " << created->userId;
+                loggedIn(connection, answer, *created, machineId);
+            });
+        return;
+    }
+    if (account->machineId != request.machineid()) {
+        context_.workers.await<AccountPtr>(
+            connection,
+            [this, userId = account->userId, machineId = request.machineid()](Workers::Finished<AccountPtr> finished) {
+                context_.store.update(
+                    userId,
+                    [machineId](Account& a) {
+                        a.machineId = machineId;
+                        return true;
+                    },
+                    [finished](AccountPtr moved, const std::string& failure) {
+                        if (failure.empty()) return finished(moved, "");
+                        finished(std::nullopt, failure);
+                    });
+            },
+            [this, connection, answer, machineId = request.machineid()](AccountPtr moved) {
+                if (!moved) return refuseLogin(connection, answer, LoginCode::Other, "account gone");
+                loggedIn(connection, answer, *moved, machineId);
+            });
+        return;
     }
     loggedIn(connection, answer, *account, request.machineid());
 }

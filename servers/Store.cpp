@@ -10,11 +10,14 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <tuple>
 
 #include "engine/base/Log.h"
+#include "servers/Connection.h"
 
 namespace servers {
 namespace {
@@ -299,6 +302,7 @@ void Store::open() {
         createSchema();
         createStakeTable();
         loadAll();
+        startWriter();
         // Stakes left open were in a round that never settled: the server stopped without its clean stop.
         for (const auto& [userId, coins] : refundStakes())
             HC_LOG(Warn) << "store: " << coins << " coins of open stakes given back to user " << userId;
@@ -344,6 +348,7 @@ void Store::stopCheckpoints() {
 }
 
 void Store::close() {
+    stopWriter();
     stopCheckpoints();
     if (db_) {
         sqlite3_close_v2(db_);
@@ -357,6 +362,8 @@ void Store::close() {
     byGuest_.clear();
     byPhone_.clear();
     byNick_.clear();
+    stakes_.clear();
+    confirming_.clear();
     nextUserId_ = kFirstUserId;
 }
 
@@ -442,6 +449,11 @@ void Store::loadAll() {
         show(readAccount(rows));
         nextUserId_ = std::max(nextUserId_, accounts_.rbegin()->first + 1);
     }
+    Statement stakes(db_, "SELECT game, round, user_id, area, amount FROM open_stakes ORDER BY rowid");
+    while (stakes.step()) {
+        stakes_.push_back({stakes.text(0), stakes.integer(1), stakes.integer(2), static_cast<int>(stakes.integer(3)),
+                           stakes.integer(4)});
+    }
 }
 
 const Account* Store::current(std::int64_t userId) const {
@@ -469,11 +481,6 @@ void Store::show(const Account& account) {
     byNick_.emplace(account.nickName, account.userId);
 }
 
-void Store::showAll(const std::vector<Account>& accounts) {
-    for (const auto& account : accounts)
-        show(account);
-}
-
 void Store::writeAccount(const Account& account, bool isNew) {
     Statement write(db_, isNew ? insertSql() : updateSql());
     bindAccount(write, account);
@@ -481,82 +488,396 @@ void Store::writeAccount(const Account& account, bool isNew) {
     if (!isNew && sqlite3_changes(db_) != 1) throw StoreError("no stored account " + std::to_string(account.userId));
 }
 
-AccountPtr Store::create(Account draft, const std::function<void(Account&)>& named) {
-    std::lock_guard writing(writeMutex_);
-    if (!db_) throw StoreError("the store is not open");
-    draft.userId = nextUserId_;
-    if (named) named(draft);
+// The hall's wait for its write.
+struct Store::Outcome {
+    bool done = false;
+    bool kept = false;  // false: not to be kept (an order already recorded), or failed
+    std::string error;  // why it failed
+    std::function<void(const Outcome&)> then;  // for a caller that does not wait
+};
+
+// One change waiting for the database.
+struct Store::Write {
+    std::uint64_t seq = 0;
+    bool confirmed = false;  // the hall's: it waits, and fails alone
+    bool payment = false;    // its commit waits for the disk
+    bool isNew = false;      // a registration: its row is inserted
+    std::vector<std::int64_t> users;  // the accounts whose rows it changes
+    // More statements of the change, in its transaction (the journal, the order); false: a hall's change
+    // not to be kept after all.
+    std::function<bool(sqlite3*)> sql;
+    std::shared_ptr<Outcome> outcome;
+    enum class Status { Waiting, Kept, NotKept, Failed } status = Status::Waiting;
+    std::string error;
+};
+
+// The writes taken for one transaction, with the accounts as they were when it was taken.
+struct Store::Batch {
+    std::vector<Write> writes;
+    std::map<std::int64_t, Account> shown;       // as the tables left them
+    std::map<std::int64_t, Account> confirming;  // with the hall's change waiting for this commit
+    std::string error;                           // the transaction failed
+};
+
+void Store::startWriter() {
+    stopWriter_ = false;
+    writer_ = std::thread([this] { writerLoop(); });
+}
+
+void Store::stopWriter() {
+    if (!writer_.joinable()) return;
     {
+        std::lock_guard lock(writeMutex_);
+        stopWriter_ = true;
+    }
+    queued_.notify_all();
+    writer_.join();
+    std::multimap<std::uint64_t, std::function<void()>> left;
+    {
+        std::lock_guard lock(writeMutex_);
+        left.swap(waiters_);
+        committed_.notify_all();
+    }
+    for (auto& [seq, done] : left)
+        done();
+}
+
+void Store::writerLoop() {
+    std::unique_lock lock(writeMutex_);
+    int failures = 0;
+    std::vector<std::function<void()>> ready;  // run without the lock
+    auto finish = [&ready](Outcome& outcome, bool kept, const std::string& error) {
+        outcome.done = true;
+        outcome.kept = kept;
+        outcome.error = error;
+        if (auto then = std::move(outcome.then)) {
+            ready.push_back([then = std::move(then), result = outcome] { then(result); });
+        }
+    };
+    for (;;) {
+        queued_.wait(lock, [this] { return stopWriter_ || !queue_.empty(); });
+        if (queue_.empty()) break;
+        Batch batch;
+        batch.writes.assign(std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
+        queue_.clear();
+        for (const auto& write : batch.writes) {
+            for (const auto userId : write.users) {
+                if (const Account* account = current(userId)) batch.shown.emplace(userId, *account);
+                if (auto it = confirming_.find(userId); it != confirming_.end()) batch.confirming.emplace(userId, it->second);
+            }
+        }
+        writing_ = true;
+        lock.unlock();
+        commitBatch(batch);
+        lock.lock();
+        writing_ = false;
+        const std::uint64_t last = batch.writes.back().seq;
+        if (!batch.error.empty()) {
+            // The hall's changes fail with it; the tables' are in memory already and are tried again.
+            std::vector<Write> again;
+            for (auto& write : batch.writes) {
+                if (!write.confirmed) {
+                    again.push_back(std::move(write));
+                    continue;
+                }
+                for (const auto userId : write.users) confirming_.erase(userId);
+                finish(*write.outcome, false, batch.error);
+            }
+            ++failures;
+            HC_LOG(Error) << "store: a commit failed (" << batch.error << "); " << again.size()
+                          << " changes of the tables are tried again";
+            if (stopWriter_ && failures >= 3) {
+                HC_LOG(Error) << "store: stopping with " << again.size() << " changes of the tables not kept";
+                again.clear();
+            }
+            // Every write before the first tried again is done with.
+            doneSeq_ = again.empty() ? last : std::max(doneSeq_, again.front().seq - 1);
+            queue_.insert(queue_.begin(), std::make_move_iterator(again.begin()), std::make_move_iterator(again.end()));
+            committed_.notify_all();
+            if (!queue_.empty() && !stopWriter_) {
+                lock.unlock();
+                std::this_thread::sleep_for(std::chrono::milliseconds(std::min(1000, 50 * failures)));
+                lock.lock();
+            }
+        } else {
+            failures = 0;
+            for (auto& write : batch.writes) {
+                if (!write.confirmed) continue;
+                for (const auto userId : write.users) {
+                    auto it = confirming_.find(userId);
+                    if (it == confirming_.end()) continue;
+                    // The account as it is now: the tables' changes since are in it too.
+                    if (write.status == Write::Status::Kept) show(it->second);
+                    confirming_.erase(it);
+                }
+                finish(*write.outcome, write.status == Write::Status::Kept, write.error);
+            }
+            doneSeq_ = last;
+            committed_.notify_all();
+        }
+        for (auto it = waiters_.begin(); it != waiters_.end() && it->first <= doneSeq_;) {
+            ready.push_back(std::move(it->second));
+            it = waiters_.erase(it);
+        }
+        if (!ready.empty()) {
+            lock.unlock();
+            for (auto& done : ready)
+                done();
+            ready.clear();
+            lock.lock();
+        }
+    }
+}
+
+void Store::commitBatch(Batch& batch) {
+    std::lock_guard db(dbMutex_);
+    const bool payment = std::any_of(batch.writes.begin(), batch.writes.end(), [](const Write& w) { return w.payment; });
+    try {
+        // Real money: this commit waits until the disk has it.
+        if (payment) exec("PRAGMA synchronous=FULL");
+        struct Back {
+            const Store& store;
+            bool payment;
+            ~Back() {
+                if (payment) sqlite3_exec(store.db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+            }
+        } back{*this, payment};
         Transaction tx(*this);
-        writeAccount(draft, true);
-        Statement(db_, "UPDATE meta SET value = ? WHERE key = 'next_user_id'").bind(1, draft.userId + 1).step();
+        std::set<std::int64_t> tableRows;
+        std::set<std::int64_t> written;  // by a hall's change, with the tables' changes in them
+        std::int64_t nextUserId = 0;
+        for (auto& write : batch.writes) {
+            if (!write.confirmed) {
+                if (write.sql) write.sql(db_);
+                tableRows.insert(write.users.begin(), write.users.end());
+                continue;
+            }
+            // Each of the hall's changes on its own: one that fails leaves the others.
+            exec("SAVEPOINT hall");
+            try {
+                const bool keep = !write.sql || write.sql(db_);
+                if (keep) {
+                    for (const auto userId : write.users) writeAccount(batch.confirming.at(userId), write.isNew);
+                }
+                exec("RELEASE hall");
+                write.status = keep ? Write::Status::Kept : Write::Status::NotKept;
+                if (keep) written.insert(write.users.begin(), write.users.end());
+                if (keep && write.isNew) nextUserId = std::max(nextUserId, write.users.back() + 1);
+            } catch (const StoreError& e) {
+                sqlite3_exec(db_, "ROLLBACK TO hall", nullptr, nullptr, nullptr);
+                sqlite3_exec(db_, "RELEASE hall", nullptr, nullptr, nullptr);
+                write.status = Write::Status::Failed;
+                write.error = e.what();
+            }
+        }
+        Statement update(db_, updateSql());  // prepared once for the lot
+        for (const auto userId : tableRows) {
+            auto it = batch.shown.find(userId);
+            if (written.count(userId) || it == batch.shown.end()) continue;
+            bindAccount(update, it->second);
+            update.step();
+            if (sqlite3_changes(db_) != 1) throw StoreError("no stored account " + std::to_string(userId));
+            update.reset();
+        }
+        if (nextUserId != 0)
+            Statement(db_, "UPDATE meta SET value = max(value, ?) WHERE key = 'next_user_id'").bind(1, nextUserId).step();
         tx.commit();
+    } catch (const StoreError& e) {
+        batch.error = e.what();
     }
+}
+
+bool Store::writeAndWait(std::unique_lock<std::mutex>& lock, Write write) {
+    if (!writer_.joinable() || stopWriter_) {
+        for (const auto userId : write.users) confirming_.erase(userId);
+        throw StoreError("the store is not open");
+    }
+    write.confirmed = true;
+    write.outcome = std::make_shared<Outcome>();
+    auto outcome = write.outcome;
+    write.seq = ++lastSeq_;
+    queue_.push_back(std::move(write));
+    queued_.notify_one();
+    committed_.wait(lock, [&outcome] { return outcome->done; });
+    if (!outcome->error.empty()) throw StoreError(outcome->error);
+    return outcome->kept;
+}
+
+void Store::writeThen(Write write, std::function<void(const Outcome&)> then) {
+    if (!writer_.joinable() || stopWriter_) {
+        for (const auto userId : write.users) confirming_.erase(userId);
+        throw StoreError("the store is not open");
+    }
+    write.confirmed = true;
+    write.outcome = std::make_shared<Outcome>();
+    write.outcome->then = std::move(then);
+    write.seq = ++lastSeq_;
+    queue_.push_back(std::move(write));
+    queued_.notify_one();
+}
+
+void Store::waitToConfirm(std::unique_lock<std::mutex>& lock, std::int64_t userId) {
+    committed_.wait(lock, [this, userId] { return !confirming_.count(userId) || !writer_.joinable(); });
+}
+
+void Store::writeBehind(Write write, const std::vector<Account>& changed) {
+    for (const auto& account : changed)
+        show(account);
+    const auto seq = write.seq = ++lastSeq_;
+    queue_.push_back(std::move(write));
+    queued_.notify_one();
+    // What the caller sends with this change goes out once it is kept.
+    SendGathering::holdUntil([this, seq](std::function<void()> release) {
+        std::unique_lock lock(writeMutex_);
+        if (doneSeq_ >= seq || !writer_.joinable()) {
+            lock.unlock();
+            return release();
+        }
+        waiters_.emplace(seq, std::move(release));
+    });
+}
+
+void Store::whenCommitted(std::function<void()> done) {
+    std::unique_lock lock(writeMutex_);
+    if (doneSeq_ >= lastSeq_ || !writer_.joinable()) {
+        lock.unlock();
+        return done();
+    }
+    waiters_.emplace(lastSeq_, std::move(done));
+}
+
+void Store::flush() {
+    std::unique_lock lock(writeMutex_);
+    const auto target = lastSeq_;
+    committed_.wait(lock, [this, target] { return doneSeq_ >= target || !writer_.joinable(); });
+}
+
+AccountPtr Store::create(Account draft, const std::function<void(Account&)>& named) {
+    std::unique_lock lock(writeMutex_);
+    if (!db_) throw StoreError("the store is not open");
     {
-        std::unique_lock lock(mutex_);
-        nextUserId_ = draft.userId + 1;
+        std::unique_lock memory(mutex_);
+        draft.userId = nextUserId_++;
     }
-    show(draft);
-    return accounts_.at(draft.userId);
+    if (named) named(draft);
+    const auto userId = draft.userId;
+    confirming_[userId] = std::move(draft);
+    Write write;
+    write.isNew = true;
+    write.users = {userId};
+    writeAndWait(lock, std::move(write));
+    return accounts_.at(userId);
+}
+
+void Store::create(Account draft, const std::function<void(Account&)>& named, Done done) {
+    std::unique_lock lock(writeMutex_);
+    if (!db_) throw StoreError("the store is not open");
+    {
+        std::unique_lock memory(mutex_);
+        draft.userId = nextUserId_++;
+    }
+    if (named) named(draft);
+    const auto userId = draft.userId;
+    confirming_[userId] = std::move(draft);
+    Write write;
+    write.isNew = true;
+    write.users = {userId};
+    writeThen(std::move(write), [this, userId, done = std::move(done)](const Outcome& outcome) {
+        done(outcome.kept ? find(userId) : nullptr, outcome.error);
+    });
+}
+
+void Store::update(std::int64_t userId, const std::function<bool(Account&)>& change, Done done) {
+    std::unique_lock lock(writeMutex_);
+    // One change of an account waits at a time; a later one is made on the account it leaves.
+    if (confirming_.count(userId)) {
+        lock.unlock();
+        return whenCommitted([this, userId, change, done = std::move(done)] { update(userId, change, done); });
+    }
+    const Account* account = current(userId);
+    if (!account) {
+        lock.unlock();
+        return done(nullptr, "");
+    }
+    Account changed = *account;
+    if (!change(changed)) {
+        auto as = accounts_.at(userId);
+        lock.unlock();
+        return done(as, "");
+    }
+    if (!db_) throw StoreError("the store is not open");
+    confirming_[userId] = std::move(changed);
+    Write write;
+    write.users = {userId};
+    writeThen(std::move(write), [this, userId, done = std::move(done)](const Outcome& outcome) {
+        done(outcome.error.empty() ? find(userId) : nullptr, outcome.error);
+    });
 }
 
 AccountPtr Store::update(std::int64_t userId, const std::function<bool(Account&)>& change) {
-    std::lock_guard writing(writeMutex_);
+    std::unique_lock lock(writeMutex_);
+    waitToConfirm(lock, userId);
     const Account* account = current(userId);
     if (!account) return nullptr;
     Account changed = *account;
     if (!change(changed)) return accounts_.at(userId);
     if (!db_) throw StoreError("the store is not open");
-    {
-        Transaction tx(*this);
-        writeAccount(changed, false);
-        tx.commit();
-    }
-    show(changed);
+    confirming_[userId] = std::move(changed);
+    Write write;
+    write.users = {userId};
+    writeAndWait(lock, std::move(write));
+    return accounts_.at(userId);
+}
+
+AccountPtr Store::adjust(std::int64_t userId, const std::function<bool(Account&)>& change) {
+    std::unique_lock lock(writeMutex_);
+    const Account* account = current(userId);
+    if (!account) return nullptr;
+    Account changed = *account;
+    if (!change(changed)) return accounts_.at(userId);
+    if (!db_) throw StoreError("the store is not open");
+    if (auto it = confirming_.find(userId); it != confirming_.end()) change(it->second);
+    Write write;
+    write.users = {userId};
+    writeBehind(std::move(write), {changed});
     return accounts_.at(userId);
 }
 
 void Store::save(const Account& changed) {
-    std::lock_guard writing(writeMutex_);
+    std::unique_lock lock(writeMutex_);
     if (!db_) throw StoreError("the store is not open");
+    waitToConfirm(lock, changed.userId);
     if (!current(changed.userId)) throw StoreError("no account " + std::to_string(changed.userId));
-    {
-        Transaction tx(*this);
-        writeAccount(changed, false);
-        tx.commit();
-    }
-    show(changed);
+    confirming_[changed.userId] = changed;
+    Write write;
+    write.users = {changed.userId};
+    writeAndWait(lock, std::move(write));
 }
 
 bool Store::savePayment(const std::string& orderId, std::int64_t userId, std::int64_t coins,
                         const std::function<void(Account&)>& change) {
-    std::lock_guard writing(writeMutex_);
+    std::unique_lock lock(writeMutex_);
     if (!db_) throw StoreError("the store is not open");
+    waitToConfirm(lock, userId);
     const Account* account = current(userId);
     if (!account) throw StoreError("no account " + std::to_string(userId));
     Account changed = *account;
     change(changed);
-    // Real money: this commit waits until the disk has it.
-    exec("PRAGMA synchronous=FULL");
-    struct Back {
-        const Store& store;
-        ~Back() { sqlite3_exec(store.db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr); }
-    } back{*this};
-    {
-        Transaction tx(*this);
-        Statement order(db_, "INSERT INTO payments (order_id, user_id, coins) VALUES (?, ?, ?) "
-                             "ON CONFLICT (order_id) DO NOTHING");
+    confirming_[userId] = std::move(changed);
+    Write write;
+    write.payment = true;
+    write.users = {userId};
+    write.sql = [orderId, userId, coins](sqlite3* db) {
+        Statement order(db, "INSERT INTO payments (order_id, user_id, coins) VALUES (?, ?, ?) "
+                            "ON CONFLICT (order_id) DO NOTHING");
         order.bind(1, orderId).bind(2, userId).bind(3, coins).step();
-        if (sqlite3_changes(db_) == 0) return false;
-        writeAccount(changed, false);
-        tx.commit();
-    }
-    show(changed);
-    return true;
+        return sqlite3_changes(db) != 0;
+    };
+    return writeAndWait(lock, std::move(write));
 }
 
 std::optional<PaymentRecord> Store::payment(const std::string& orderId) const {
-    std::lock_guard writing(writeMutex_);
+    std::lock_guard db(dbMutex_);
     if (!db_) return std::nullopt;
     Statement query(db_, "SELECT user_id, coins FROM payments WHERE order_id = ?");
     query.bind(1, orderId);
@@ -565,45 +886,33 @@ std::optional<PaymentRecord> Store::payment(const std::string& orderId) const {
 }
 
 void Store::stake(const Stake& stake) {
-    std::lock_guard writing(writeMutex_);
+    std::unique_lock lock(writeMutex_);
     if (!db_) throw StoreError("the store is not open");
     const Account* account = current(stake.userId);
     if (!account) throw StoreError("no account " + std::to_string(stake.userId));
     if (stake.amount <= 0 || account->score < stake.amount) throw StoreError("a stake the coins do not cover");
     Account changed = *account;
     changed.score -= stake.amount;
-    {
-        Transaction tx(*this);
-        Statement(db_, "INSERT INTO open_stakes (game, round, user_id, area, amount) VALUES (?, ?, ?, ?, ?)")
+    if (auto it = confirming_.find(stake.userId); it != confirming_.end())
+        it->second.score = std::max<std::int64_t>(0, it->second.score - stake.amount);
+    stakes_.push_back(stake);
+    Write write;
+    write.users = {stake.userId};
+    write.sql = [stake](sqlite3* db) {
+        Statement(db, "INSERT INTO open_stakes (game, round, user_id, area, amount) VALUES (?, ?, ?, ?, ?)")
             .bind(1, stake.game)
             .bind(2, stake.round)
             .bind(3, stake.userId)
             .bind(4, std::int64_t{stake.area})
             .bind(5, stake.amount)
             .step();
-        // Only the coins differ from the stored row.
-        Statement(db_, "UPDATE accounts SET score = ? WHERE user_id = ?")
-            .bind(1, changed.score)
-            .bind(2, changed.userId)
-            .step();
-        if (sqlite3_changes(db_) != 1) throw StoreError("no stored account " + std::to_string(changed.userId));
-        tx.commit();
-    }
-    show(changed);
-}
-
-void Store::writeAccounts(const std::vector<Account>& accounts) {
-    Statement write(db_, updateSql());  // prepared once for the lot
-    for (const auto& account : accounts) {
-        bindAccount(write, account);
-        write.step();
-        if (sqlite3_changes(db_) != 1) throw StoreError("no stored account " + std::to_string(account.userId));
-        write.reset();
-    }
+        return true;
+    };
+    writeBehind(std::move(write), {changed});
 }
 
 void Store::settleRound(const std::string& game, std::int64_t round, const std::vector<Credit>& credits) {
-    std::lock_guard writing(writeMutex_);
+    std::unique_lock lock(writeMutex_);
     if (!db_) throw StoreError("the store is not open");
     // One changed copy per account, whatever the number of its credits.
     std::map<std::int64_t, Account> changed;
@@ -614,63 +923,65 @@ void Store::settleRound(const std::string& game, std::int64_t round, const std::
             if (!account) continue;
             it = changed.emplace(credit.userId, *account).first;
         }
-        Account& account = it->second;
-        account.score = std::max<std::int64_t>(0, account.score + credit.coins);
-        if (credit.also) credit.also(account);
+        auto apply = [&credit](Account& account) {
+            account.score = std::max<std::int64_t>(0, account.score + credit.coins);
+            if (credit.also) credit.also(account);
+        };
+        apply(it->second);
+        if (auto waiting = confirming_.find(credit.userId); waiting != confirming_.end()) apply(waiting->second);
     }
+    std::erase_if(stakes_, [&](const Stake& s) { return s.game == game && s.round == round; });
+    Write write;
     std::vector<Account> accounts;
     accounts.reserve(changed.size());
-    for (auto& [id, account] : changed)
+    for (auto& [id, account] : changed) {
+        write.users.push_back(id);
         accounts.push_back(std::move(account));
-    {
-        Transaction tx(*this);
-        writeAccounts(accounts);
-        Statement(db_, "DELETE FROM open_stakes WHERE game = ? AND round = ?").bind(1, game).bind(2, round).step();
-        tx.commit();
     }
-    showAll(accounts);
+    write.sql = [game, round](sqlite3* db) {
+        Statement(db, "DELETE FROM open_stakes WHERE game = ? AND round = ?").bind(1, game).bind(2, round).step();
+        return true;
+    };
+    writeBehind(std::move(write), accounts);
 }
 
 std::map<std::int64_t, std::int64_t> Store::refundStakes(const std::string& game, std::int64_t round) {
-    std::lock_guard writing(writeMutex_);
+    std::unique_lock lock(writeMutex_);
     std::map<std::int64_t, std::int64_t> refunds;
     if (!db_) return refunds;
-    const char* where = game.empty() ? "" : " WHERE game = ?1 AND round = ?2";
-    {
-        Statement query(db_, std::string("SELECT user_id, SUM(amount) FROM open_stakes") + where + " GROUP BY user_id");
-        if (!game.empty()) query.bind(1, game).bind(2, round);
-        while (query.step())
-            refunds[query.integer(0)] += query.integer(1);
+    auto inRound = [&](const Stake& s) { return game.empty() || (s.game == game && s.round == round); };
+    for (const auto& stake : stakes_) {
+        if (inRound(stake)) refunds[stake.userId] += stake.amount;
     }
+    std::erase_if(stakes_, inRound);
+    Write write;
     std::vector<Account> changed;
     for (const auto& [userId, coins] : refunds) {
         if (const Account* account = current(userId)) {
             changed.push_back(*account);
             changed.back().score += coins;
+            write.users.push_back(userId);
+            if (auto it = confirming_.find(userId); it != confirming_.end()) it->second.score += coins;
         }
     }
-    {
-        Transaction tx(*this);
-        writeAccounts(changed);
-        Statement remove(db_, std::string("DELETE FROM open_stakes") + where);
+    if (!game.empty() && refunds.empty()) return refunds;
+    write.sql = [game, round](sqlite3* db) {
+        Statement remove(db, std::string("DELETE FROM open_stakes") + (game.empty() ? "" : " WHERE game = ?1 AND round = ?2"));
         if (!game.empty()) remove.bind(1, game).bind(2, round);
         remove.step();
-        tx.commit();
+        return true;
+    };
+    writeBehind(std::move(write), changed);
+    if (game.empty()) {
+        const auto target = lastSeq_;
+        committed_.wait(lock, [this, target] { return doneSeq_ >= target || !writer_.joinable(); });
     }
-    showAll(changed);
     return refunds;
 }
 
 std::vector<Stake> Store::openStakes() const {
-    std::lock_guard writing(writeMutex_);
-    std::vector<Stake> stakes;
-    if (!db_) return stakes;
-    Statement query(db_, "SELECT game, round, user_id, area, amount FROM open_stakes ORDER BY rowid");
-    while (query.step()) {
-        stakes.push_back({query.text(0), query.integer(1), query.integer(2), static_cast<int>(query.integer(3)),
-                          query.integer(4)});
-    }
-    return stakes;
+    std::lock_guard lock(writeMutex_);
+    return stakes_;
 }
 
 AccountPtr Store::find(std::int64_t userId) const {

@@ -169,48 +169,45 @@ std::string WebService::pay(const std::string& userId, const std::string& item, 
     if (orderId.size() > kMaxOrderIdBytes) return R"({"status":"fail","reason":"order id too long"})";
 
     const auto success = nlohmann::json{{"status", "success"}, {"userid", *id}, {"score", chosen->coins}}.dump();
-    std::string answer;
+    // The store is safe from this thread, and its commit waits here rather than on the services' strand;
+    // only the push to the player's connection goes there.
+    if (!context_.store.find(*id)) {
+        status = 404;
+        return R"({"status":"fail","reason":"unknown user"})";
+    }
+    auto retried = [&](const PaymentRecord& done) {
+        // A retry of a credited order: the same answer, no second credit.
+        const bool same = done.userId == *id && done.coins == chosen->coins;
+        status = same ? 200 : 409;
+        return same ? success : std::string(R"({"status":"fail","reason":"order id used for another payment"})");
+    };
+    if (!orderId.empty()) {
+        if (const auto done = context_.store.payment(orderId)) return retried(*done);
+    }
+    const auto coins = chosen->coins;
+    auto credit = [coins](Account& a) {
+        a.score += coins;
+        a.hasRecharged = true;
+        addTaskProgress(a, TaskId::Recharge, 1);
+    };
+    try {
+        if (orderId.empty()) {
+            context_.store.update(*id, [&credit](Account& a) {
+                credit(a);
+                return true;
+            });
+        } else if (!context_.store.savePayment(orderId, *id, coins, credit)) {
+            // Recorded meanwhile by a request of the same order.
+            if (const auto done = context_.store.payment(orderId)) return retried(*done);
+        }
+    } catch (const StoreError& e) {
+        HC_LOG(Error) << "web: payment of user " << *id << " not credited: " << e.what();
+        status = 503;
+        return R"({"status":"fail","reason":"not credited, try again"})";
+    }
+    status = 200;
+    HC_LOG(Info) << "web: user " << *id << " paid " << chosen->price << " yuan for " << chosen->coins << " coins";
     runOnIo_([&] {
-        const auto account = context_.store.find(*id);
-        if (!account) {
-            status = 404;
-            answer = R"({"status":"fail","reason":"unknown user"})";
-            return;
-        }
-        if (!orderId.empty()) {
-            if (const auto done = context_.store.payment(orderId)) {
-                // A retry of a credited order: the same answer, no second credit.
-                const bool same = done->userId == *id && done->coins == chosen->coins;
-                status = same ? 200 : 409;
-                answer = same ? success : R"({"status":"fail","reason":"order id used for another payment"})";
-                return;
-            }
-        }
-        const auto coins = chosen->coins;
-        auto credit = [coins](Account& a) {
-            a.score += coins;
-            a.hasRecharged = true;
-            addTaskProgress(a, TaskId::Recharge, 1);
-        };
-        try {
-            if (orderId.empty()) {
-                context_.store.update(*id, [&credit](Account& a) {
-                    credit(a);
-                    return true;
-                });
-            } else {
-                context_.store.savePayment(orderId, *id, coins, credit);
-            }
-        } catch (const StoreError& e) {
-            HC_LOG(Error) << "web: payment of user " << *id << " not credited: " << e.what();
-            status = 503;
-            answer = R"({"status":"fail","reason":"not credited, try again"})";
-            return;
-        }
-        status = 200;
-        answer = success;
-        HC_LOG(Info) << "web: user " << *id << " paid " << chosen->price << " yuan for " << chosen->coins
-                     << " coins";
         try {
             push_(*id, chosen->coins);
         } catch (const std::exception& e) {
@@ -218,7 +215,7 @@ std::string WebService::pay(const std::string& userId, const std::string& item, 
             HC_LOG(Warn) << "web: recharge push to user " << *id << " failed: " << e.what();
         }
     });
-    return answer;
+    return success;
 }
 
 std::uint16_t WebService::start(const std::string& bindAddress, std::uint16_t port) {

@@ -8,7 +8,7 @@ namespace servers {
 
 bool BullWallet::add(std::int64_t userId, std::int64_t delta) {
     try {
-        return store_.update(userId, [delta](Account& a) {
+        return store_.adjust(userId, [delta](Account& a) {
             a.score = std::max<std::int64_t>(0, a.score + delta);
             return true;
         }) != nullptr;

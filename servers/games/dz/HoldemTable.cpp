@@ -10,7 +10,7 @@ bool HoldemWallet::spend(std::int64_t userId, std::int64_t amount) {
     bool spent = false;
     try {
         // Checked and taken on the coins as they are, with no other write in between.
-        store_.update(userId, [amount, &spent](Account& a) {
+        store_.adjust(userId, [amount, &spent](Account& a) {
             if (a.score < amount) return false;
             a.score -= amount;
             spent = true;
