@@ -105,6 +105,8 @@ ServerPorts ServerSuite::start() {
     if (d.running) return d.ports;
     if (d.started) throw std::logic_error("a ServerSuite starts once; make a new one to restart");
     d.started = true;
+    // On one thread, a request's writes commit in its own turn, as its answer goes.
+    if (d.context.config.ioThreads == 1) d.context.store.writeInTheCallersTurn();
     d.context.store.open();
     // The bull, slot, hold'em and fishing rooms have their stand-in tables unless a test brings its own.
     const int bull = RoomTable::gameTypeIdOf("brnn");

@@ -521,17 +521,23 @@ struct Store::Batch {
 
 void Store::startWriter() {
     stopWriter_ = false;
-    writer_ = std::thread([this] { writerLoop(); });
+    accepting_ = true;
+    if (!inline_) writer_ = std::thread([this] { writerLoop(); });
 }
 
 void Store::stopWriter() {
-    if (!writer_.joinable()) return;
     {
-        std::lock_guard lock(writeMutex_);
+        std::unique_lock lock(writeMutex_);
+        if (!accepting_) return;
         stopWriter_ = true;
+        accepting_ = false;
+        if (inline_) {
+            // What failed before is tried a last few times.
+            for (int failures = 0; !queue_.empty() && failures < 3;) runBatch(lock, failures);
+        }
     }
     queued_.notify_all();
-    writer_.join();
+    if (writer_.joinable()) writer_.join();
     std::multimap<std::uint64_t, std::function<void()>> left;
     {
         std::lock_guard lock(writeMutex_);
@@ -545,6 +551,27 @@ void Store::stopWriter() {
 void Store::writerLoop() {
     std::unique_lock lock(writeMutex_);
     int failures = 0;
+    for (;;) {
+        queued_.wait(lock, [this] { return stopWriter_ || !queue_.empty(); });
+        if (queue_.empty()) break;
+        if (!runBatch(lock, failures)) continue;
+        // Tried again after a pause, unless stopping.
+        if (!queue_.empty() && !stopWriter_) {
+            lock.unlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(1000, 50 * failures)));
+            lock.lock();
+        }
+    }
+}
+
+void Store::writeNow(std::unique_lock<std::mutex>& lock) {
+    if (!inline_ || queue_.empty()) return;
+    committed_.wait(lock, [this] { return !writing_; });
+    int failures = 0;
+    if (!queue_.empty()) runBatch(lock, failures);
+}
+
+bool Store::runBatch(std::unique_lock<std::mutex>& lock, int& failures) {
     std::vector<std::function<void()>> ready;  // run without the lock
     auto finish = [&ready](Outcome& outcome, bool kept, const std::string& error) {
         outcome.done = true;
@@ -554,79 +581,70 @@ void Store::writerLoop() {
             ready.push_back([then = std::move(then), result = outcome] { then(result); });
         }
     };
-    for (;;) {
-        queued_.wait(lock, [this] { return stopWriter_ || !queue_.empty(); });
-        if (queue_.empty()) break;
-        Batch batch;
-        batch.writes.assign(std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
-        queue_.clear();
-        for (const auto& write : batch.writes) {
-            for (const auto userId : write.users) {
-                if (const Account* account = current(userId)) batch.shown.emplace(userId, *account);
-                if (auto it = confirming_.find(userId); it != confirming_.end()) batch.confirming.emplace(userId, it->second);
-            }
-        }
-        writing_ = true;
-        lock.unlock();
-        commitBatch(batch);
-        lock.lock();
-        writing_ = false;
-        const std::uint64_t last = batch.writes.back().seq;
-        if (!batch.error.empty()) {
-            // The hall's changes fail with it; the tables' are in memory already and are tried again.
-            std::vector<Write> again;
-            for (auto& write : batch.writes) {
-                if (!write.confirmed) {
-                    again.push_back(std::move(write));
-                    continue;
-                }
-                for (const auto userId : write.users) confirming_.erase(userId);
-                finish(*write.outcome, false, batch.error);
-            }
-            ++failures;
-            HC_LOG(Error) << "store: a commit failed (" << batch.error << "); " << again.size()
-                          << " changes of the tables are tried again";
-            if (stopWriter_ && failures >= 3) {
-                HC_LOG(Error) << "store: stopping with " << again.size() << " changes of the tables not kept";
-                again.clear();
-            }
-            // Every write before the first tried again is done with.
-            doneSeq_ = again.empty() ? last : std::max(doneSeq_, again.front().seq - 1);
-            queue_.insert(queue_.begin(), std::make_move_iterator(again.begin()), std::make_move_iterator(again.end()));
-            committed_.notify_all();
-            if (!queue_.empty() && !stopWriter_) {
-                lock.unlock();
-                std::this_thread::sleep_for(std::chrono::milliseconds(std::min(1000, 50 * failures)));
-                lock.lock();
-            }
-        } else {
-            failures = 0;
-            for (auto& write : batch.writes) {
-                if (!write.confirmed) continue;
-                for (const auto userId : write.users) {
-                    auto it = confirming_.find(userId);
-                    if (it == confirming_.end()) continue;
-                    // The account as it is now: the tables' changes since are in it too.
-                    if (write.status == Write::Status::Kept) show(it->second);
-                    confirming_.erase(it);
-                }
-                finish(*write.outcome, write.status == Write::Status::Kept, write.error);
-            }
-            doneSeq_ = last;
-            committed_.notify_all();
-        }
-        for (auto it = waiters_.begin(); it != waiters_.end() && it->first <= doneSeq_;) {
-            ready.push_back(std::move(it->second));
-            it = waiters_.erase(it);
-        }
-        if (!ready.empty()) {
-            lock.unlock();
-            for (auto& done : ready)
-                done();
-            ready.clear();
-            lock.lock();
+    Batch batch;
+    batch.writes.assign(std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
+    queue_.clear();
+    for (const auto& write : batch.writes) {
+        for (const auto userId : write.users) {
+            if (const Account* account = current(userId)) batch.shown.emplace(userId, *account);
+            if (auto it = confirming_.find(userId); it != confirming_.end()) batch.confirming.emplace(userId, it->second);
         }
     }
+    writing_ = true;
+    lock.unlock();
+    commitBatch(batch);
+    lock.lock();
+    writing_ = false;
+    const std::uint64_t last = batch.writes.back().seq;
+    const bool failed = !batch.error.empty();
+    if (failed) {
+        // The hall's changes fail with it; the tables' are in memory already and are tried again.
+        std::vector<Write> again;
+        for (auto& write : batch.writes) {
+            if (!write.confirmed) {
+                again.push_back(std::move(write));
+                continue;
+            }
+            for (const auto userId : write.users) confirming_.erase(userId);
+            finish(*write.outcome, false, batch.error);
+        }
+        ++failures;
+        HC_LOG(Error) << "store: a commit failed (" << batch.error << "); " << again.size()
+                      << " changes of the tables are tried again";
+        if (stopWriter_ && failures >= 3) {
+            HC_LOG(Error) << "store: stopping with " << again.size() << " changes of the tables not kept";
+            again.clear();
+        }
+        // Every write before the first tried again is done with.
+        doneSeq_ = again.empty() ? last : std::max(doneSeq_, again.front().seq - 1);
+        queue_.insert(queue_.begin(), std::make_move_iterator(again.begin()), std::make_move_iterator(again.end()));
+    } else {
+        failures = 0;
+        for (auto& write : batch.writes) {
+            if (!write.confirmed) continue;
+            for (const auto userId : write.users) {
+                auto it = confirming_.find(userId);
+                if (it == confirming_.end()) continue;
+                // The account as it is now: the tables' changes since are in it too.
+                if (write.status == Write::Status::Kept) show(it->second);
+                confirming_.erase(it);
+            }
+            finish(*write.outcome, write.status == Write::Status::Kept, write.error);
+        }
+        doneSeq_ = last;
+    }
+    committed_.notify_all();
+    for (auto it = waiters_.begin(); it != waiters_.end() && it->first <= doneSeq_;) {
+        ready.push_back(std::move(it->second));
+        it = waiters_.erase(it);
+    }
+    if (!ready.empty()) {
+        lock.unlock();
+        for (auto& done : ready)
+            done();
+        lock.lock();
+    }
+    return failed;
 }
 
 void Store::commitBatch(Batch& batch) {
@@ -688,7 +706,7 @@ void Store::commitBatch(Batch& batch) {
 }
 
 bool Store::writeAndWait(std::unique_lock<std::mutex>& lock, Write write) {
-    if (!writer_.joinable() || stopWriter_) {
+    if (!accepting_) {
         for (const auto userId : write.users) confirming_.erase(userId);
         throw StoreError("the store is not open");
     }
@@ -698,13 +716,14 @@ bool Store::writeAndWait(std::unique_lock<std::mutex>& lock, Write write) {
     write.seq = ++lastSeq_;
     queue_.push_back(std::move(write));
     queued_.notify_one();
+    writeNow(lock);
     committed_.wait(lock, [&outcome] { return outcome->done; });
     if (!outcome->error.empty()) throw StoreError(outcome->error);
     return outcome->kept;
 }
 
-void Store::writeThen(Write write, std::function<void(const Outcome&)> then) {
-    if (!writer_.joinable() || stopWriter_) {
+void Store::writeThen(std::unique_lock<std::mutex>& lock, Write write, std::function<void(const Outcome&)> then) {
+    if (!accepting_) {
         for (const auto userId : write.users) confirming_.erase(userId);
         throw StoreError("the store is not open");
     }
@@ -714,23 +733,26 @@ void Store::writeThen(Write write, std::function<void(const Outcome&)> then) {
     write.seq = ++lastSeq_;
     queue_.push_back(std::move(write));
     queued_.notify_one();
+    writeNow(lock);
 }
 
 void Store::waitToConfirm(std::unique_lock<std::mutex>& lock, std::int64_t userId) {
     committed_.wait(lock, [this, userId] { return !confirming_.count(userId) || !writer_.joinable(); });
 }
 
-void Store::writeBehind(Write write, const std::vector<Account>& changed) {
+void Store::writeBehind(std::unique_lock<std::mutex>& lock, Write write, const std::vector<Account>& changed) {
     for (const auto& account : changed)
         show(account);
     const auto seq = write.seq = ++lastSeq_;
     queue_.push_back(std::move(write));
     queued_.notify_one();
+    writeNow(lock);
     // What the caller sends with this change goes out once it is kept.
+    if (inline_) return;  // committed already (or to be tried with the next write)
     SendGathering::holdUntil([this, seq](std::function<void()> release) {
-        std::unique_lock lock(writeMutex_);
+        std::unique_lock waiting(writeMutex_);
         if (doneSeq_ >= seq || !writer_.joinable()) {
-            lock.unlock();
+            waiting.unlock();
             return release();
         }
         waiters_.emplace(seq, std::move(release));
@@ -782,7 +804,7 @@ void Store::create(Account draft, const std::function<void(Account&)>& named, Do
     Write write;
     write.isNew = true;
     write.users = {userId};
-    writeThen(std::move(write), [this, userId, done = std::move(done)](const Outcome& outcome) {
+    writeThen(lock, std::move(write), [this, userId, done = std::move(done)](const Outcome& outcome) {
         done(outcome.kept ? find(userId) : nullptr, outcome.error);
     });
 }
@@ -809,7 +831,7 @@ void Store::update(std::int64_t userId, const std::function<bool(Account&)>& cha
     confirming_[userId] = std::move(changed);
     Write write;
     write.users = {userId};
-    writeThen(std::move(write), [this, userId, done = std::move(done)](const Outcome& outcome) {
+    writeThen(lock, std::move(write), [this, userId, done = std::move(done)](const Outcome& outcome) {
         done(outcome.error.empty() ? find(userId) : nullptr, outcome.error);
     });
 }
@@ -839,7 +861,7 @@ AccountPtr Store::adjust(std::int64_t userId, const std::function<bool(Account&)
     if (auto it = confirming_.find(userId); it != confirming_.end()) change(it->second);
     Write write;
     write.users = {userId};
-    writeBehind(std::move(write), {changed});
+    writeBehind(lock, std::move(write), {changed});
     return accounts_.at(userId);
 }
 
@@ -908,7 +930,7 @@ void Store::stake(const Stake& stake) {
             .step();
         return true;
     };
-    writeBehind(std::move(write), {changed});
+    writeBehind(lock, std::move(write), {changed});
 }
 
 void Store::settleRound(const std::string& game, std::int64_t round, const std::vector<Credit>& credits) {
@@ -942,7 +964,7 @@ void Store::settleRound(const std::string& game, std::int64_t round, const std::
         Statement(db, "DELETE FROM open_stakes WHERE game = ? AND round = ?").bind(1, game).bind(2, round).step();
         return true;
     };
-    writeBehind(std::move(write), accounts);
+    writeBehind(lock, std::move(write), accounts);
 }
 
 std::map<std::int64_t, std::int64_t> Store::refundStakes(const std::string& game, std::int64_t round) {
@@ -971,7 +993,7 @@ std::map<std::int64_t, std::int64_t> Store::refundStakes(const std::string& game
         remove.step();
         return true;
     };
-    writeBehind(std::move(write), changed);
+    writeBehind(lock, std::move(write), changed);
     if (game.empty()) {
         const auto target = lastSeq_;
         committed_.wait(lock, [this, target] { return doneSeq_ >= target || !writer_.joinable(); });

@@ -167,6 +167,10 @@ public:
     std::map<std::int64_t, std::int64_t> refundStakes(const std::string& game = {}, std::int64_t round = 0);
     std::vector<Stake> openStakes() const;
 
+    // Before open(): no writing thread; every write commits at once on the thread that asks for it, as
+    // one transaction (the client's in-process stand-ins, whose runs on a virtual clock count on a
+    // request's answer and its writes coming in the same turn).
+    void writeInTheCallersTurn() { inline_ = true; }
     // Waits until every write asked for so far has committed (or was given up: the store is closing and
     // the database refuses it).
     void flush();
@@ -196,16 +200,20 @@ private:
     void stopCheckpoints();
 
     // Under writeMutex_: a table's change, shown now and queued; the caller's SendGathering waits for it.
-    void writeBehind(Write write, const std::vector<Account>& changed);
+    void writeBehind(std::unique_lock<std::mutex>& lock, Write write, const std::vector<Account>& changed);
     // Under `lock` (of writeMutex_): queues a hall's change (the accounts in confirming_) and waits for
     // its commit; throws StoreError when it failed. False: an order already recorded.
     bool writeAndWait(std::unique_lock<std::mutex>& lock, Write write);
     // The same, with `then` run on the writing thread once it is done instead of waiting.
-    void writeThen(Write write, std::function<void(const Outcome&)> then);
+    void writeThen(std::unique_lock<std::mutex>& lock, Write write, std::function<void(const Outcome&)> then);
     void waitToConfirm(std::unique_lock<std::mutex>& lock, std::int64_t userId);
     void startWriter();
     void stopWriter();
     void writerLoop();
+    // Under `lock`: commits what is queued now, as one batch; true when the commit failed.
+    bool runBatch(std::unique_lock<std::mutex>& lock, int& failures);
+    // Writing in the caller's turn (writeInTheCallersTurn): the queue's batch, now.
+    void writeNow(std::unique_lock<std::mutex>& lock);
     // On the writing thread, without writeMutex_: the batch's one transaction.
     void commitBatch(Batch& batch);
 
@@ -239,6 +247,8 @@ private:
     std::uint64_t doneSeq_ = 0;  // every write up to this one has committed (or was given up)
     bool writing_ = false;       // a batch is with the database
     bool stopWriter_ = false;
+    bool accepting_ = false;  // open for writes
+    bool inline_ = false;     // no writing thread: each write commits in its caller's turn
     std::multimap<std::uint64_t, std::function<void()>> waiters_;
     std::thread writer_;
 };
