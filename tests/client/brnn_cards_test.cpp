@@ -300,7 +300,7 @@ TEST_F(BRNNDeal, FiveSecondsAfterASettlementTheTableIsEmpty) {
     EXPECT_EQ(text(*view, "brnn_Text_other_xuan"), "");
     EXPECT_FALSE(visible(*view, "brnn_Image_my_xuan_bg"));
     EXPECT_EQ(state().scoreArray, (std::array<std::int64_t, 4>{}));
-    EXPECT_FALSE(view->clearCardFuncId);
+    EXPECT_FALSE(view->screen.clearCardFuncId);
 }
 
 TEST_F(BRNNDeal, LeavingMidFlipLeavesTheCachedCardsWholeForTheNextVisit) {

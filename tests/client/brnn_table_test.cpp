@@ -216,7 +216,7 @@ TEST_F(BRNNTable, ClosingDuringADealEmptiesTheTableAndStopsEveryLaterStep) {
     EXPECT_EQ(cards->children().size(), 0u);
     EXPECT_FALSE(view->isOpen());
     EXPECT_FALSE(view->tipLine.timeCountDownID);
-    EXPECT_FALSE(view->clearCardFuncId);
+    EXPECT_FALSE(view->screen.clearCardFuncId);
     tipLine->setString("left");
     host.advance(12000);
     EXPECT_EQ(tipLine->string(), "left") << "no countdown of the closed table writes";

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/games/brnn/BRNNModel.h"
+#include "app/games/brnn/BRNNTablePage.h"
 #include "app/games/brnn/BRNNPopupHost.h"
 #include "engine/ui/TableView.h"
 #include "packages/mvc/ViewBase.h"

@@ -102,8 +102,17 @@ void BRNNModel::onCreate() {
     state_ = BRNNRules::viewOpened(keptTable());
 }
 
-BRNNTablePage* BRNNModel::page() const {
-    return dynamic_cast<BRNNTablePage*>(getView().get());
+void BRNNModel::pagesAttached(std::weak_ptr<BRNNTablePage> table, std::weak_ptr<BRNNBetPage> bets) {
+    page_ = std::move(table);
+    betPage_ = std::move(bets);
+}
+
+std::shared_ptr<BRNNTablePage> BRNNModel::page() const {
+    return page_.lock();
+}
+
+std::shared_ptr<BRNNBetPage> BRNNModel::betPage() const {
+    return betPage_.lock();
 }
 
 BRNNTableState& BRNNModel::keptTable() {
@@ -186,7 +195,7 @@ void BRNNModel::loginSuccess(const NetMessage& message) {
     }
     loggedIn = true;
     state() = BRNNRules::loginSucceeded(state(), reply);
-    if (auto* view = page()) view->initBottomButton();
+    if (auto view = page()) view->initBottomButton();
 }
 
 void BRNNModel::receiveNotication(const NetMessage&) {
@@ -221,7 +230,7 @@ void BRNNModel::handleGameStart(const NetMessage& message) {
         services().HCSocketManager().sendMessage(BRNNMsgDefine::ClientMessageRequestGiveupHonoredSite_150_3,
                                                  {{"HonoredSiteId", state().mySeatId}});
     }
-    BRNNTablePage* view = page();
+    auto view = page();
     if (!view) return;
     view->showGameStart(BRNNMsgDefine::ServerMessageGameStart(body).Score(), start.noCoins);
     if (start.stopIdle) view->stopSchedulerWhenBanker();
@@ -229,7 +238,7 @@ void BRNNModel::handleGameStart(const NetMessage& message) {
 
 void BRNNModel::handleStartAddBet() {
     const Language& texts = services().Language();
-    BRNNTablePage* view = page();
+    auto view = page();
     if (state().isMyBanker) {
         if (view) {
             view->updateTipWord(texts.text("currentBanker"));
@@ -250,7 +259,7 @@ void BRNNModel::handleStartAddBet() {
 void BRNNModel::handleGameEnd() {
     const BRNNRules::GameEnd end = BRNNRules::gameEnd(state(), services().Language());
     state() = end.state;
-    BRNNTablePage* view = page();
+    auto view = page();
     if (end.giveUpBank) {
         services().HCSocketManager().sendMessage(BRNNMsgDefine::CallServerMessageReplyGiveupBanker_150_6);
         if (view) view->showBankerCaption("我要上庄", true);
@@ -265,7 +274,7 @@ void BRNNModel::handleGivingBetInfo(const NetMessage& message) {
     state() = BRNNRules::betBroadcast(state(), body, opens, services().Language());
     const BRNNBets::Broadcast bets = BRNNBets::betBroadcast(state(), body);
     state() = bets.state;
-    BRNNTablePage* view = page();
+    auto view = page();
     if (!view) return;
     if (opens) {
         gameStartRun = true;
@@ -282,7 +291,7 @@ void BRNNModel::handleGivingBetInfo(const NetMessage& message) {
         view->enabledAllButton(false);
     }
     view->showBetTotals(bets.totals);
-    auto* flights = dynamic_cast<BRNNBetPage*>(getView().get());
+    auto flights = betPage();
     if (!flights) return;
     for (const BRNNBets::SeatBets& seat : bets.seats)
         flights->flySeatBet(seat);
@@ -294,7 +303,7 @@ void BRNNModel::handleGivingBetInfo(const NetMessage& message) {
 }
 
 void BRNNModel::handleSendCardInfo(const NetMessage& message) {
-    BRNNTablePage* view = page();
+    auto view = page();
     if (view) {
         view->showAreaNames(false);
         view->enabledAllArea(false);
@@ -308,7 +317,7 @@ void BRNNModel::handleSendCardInfo(const NetMessage& message) {
 void BRNNModel::handleSettlementResult(const NetMessage& message) {
     const Json& body = message.record();
     gameStartRun = false;
-    BRNNTablePage* view = page();
+    auto view = page();
     if (view) view->clearCardAndCowInfo();
     // Read against the table as the round left it (my seat, the bank), then the new scores go in.
     const BRNNSettlement::Round round = BRNNSettlement::round(state(), body);
@@ -331,13 +340,13 @@ void BRNNModel::handleSettlementResult(const NetMessage& message) {
 
 void BRNNModel::snapshotArrived(const Json& snapshot) {
     snapshotSeen = true;
-    if (auto* view = page()) view->initData(snapshot);
+    if (auto view = page()) view->initData(snapshot);
 }
 
 void BRNNModel::handleSceneFree(const NetMessage& message) {
     const Json& body = message.record();
     state() = BRNNRules::sceneFree(state(), body);
-    if (BRNNTablePage* view = page()) {
+    if (auto view = page()) {
         view->updateTipWord(services().Language().text("haveRest"));
         view->enabledAllArea(false);
         view->enabledAllButton(false);
@@ -350,7 +359,7 @@ void BRNNModel::handleSceneAddBet(const NetMessage& message) {
     gameStartRun = true;
     const BRNNRules::SceneAddBet betting = BRNNRules::sceneAddBet(state(), body, services().Language());
     state() = betting.state;
-    BRNNTablePage* view = page();
+    auto view = page();
     if (view) {
         view->enabledAllArea(true);
         view->enabledAllButton(true);
@@ -367,7 +376,7 @@ void BRNNModel::handleSceneAddBet(const NetMessage& message) {
 void BRNNModel::handleSceneSendCard(const NetMessage& message) {
     const Json& body = message.record();
     state() = BRNNRules::sceneCommon(state(), body);
-    BRNNTablePage* view = page();
+    auto view = page();
     if (view) view->showAreaNames(false);
     snapshotArrived(body);
     state() = BRNNRules::fillHands(state(), body, BRNNRules::HandOrder::BankerLast);
@@ -381,7 +390,7 @@ void BRNNModel::handleSceneSendCard(const NetMessage& message) {
 void BRNNModel::handleSceneSettlement(const NetMessage& message) {
     const Json& body = message.record();
     state() = BRNNRules::sceneCommon(state(), body);
-    BRNNTablePage* view = page();
+    auto view = page();
     if (view) {
         view->updateTipWord(services().Language().text("brnn_gameIsSettling"));
         view->showAreaNames(false);
@@ -401,9 +410,9 @@ void BRNNModel::handleSceneSettlement(const NetMessage& message) {
 void BRNNModel::handleRequestAddBet(const NetMessage& message) {
     const BRNNBets::BetReply bet = BRNNBets::betReply(state(), message.record());
     state() = bet.state;
-    BRNNTablePage* view = page();
+    auto view = page();
     if (view) view->reopenBetLock();
-    auto* bets = dynamic_cast<BRNNBetPage*>(getView().get());
+    auto bets = betPage();
     if (!bets) return;
     if (bet.toast) bets->showBetToast(*bet.toast);
     if (!bet.accepted) return;
@@ -415,7 +424,7 @@ void BRNNModel::handleRequestAddBet(const NetMessage& message) {
 void BRNNModel::handleRequestHonoredSite(const NetMessage& message) {
     const BRNNMsgDefine::ServerMessageReplyHonoredSite reply(message.record());
     const std::int64_t code = reply.ErrorCode(-1);
-    BRNNTablePage* view = page();
+    auto view = page();
     if (code != 0) {
         const std::string refusal = BRNNBank::seatRefusal(code);
         if (view && !refusal.empty()) view->showToast(refusal);
@@ -431,7 +440,7 @@ void BRNNModel::handleRequestHonoredSite(const NetMessage& message) {
 
 void BRNNModel::handleRequestGiveupHonoredSite(const NetMessage&) {
     // Whatever the reply holds, my seat is cleared.
-    if (BRNNTablePage* view = page(); view && state().mySeatId >= 0) view->userGaveUpSite(state().mySeatId);
+    if (auto view = page(); view && state().mySeatId >= 0) view->userGaveUpSite(state().mySeatId);
     state().mySeatId = -1;
 }
 
@@ -439,7 +448,7 @@ void BRNNModel::handleGivingHonoredSite(const NetMessage& message) {
     const Json& body = message.record();
     const std::int64_t seat = BRNNMsgDefine::ServerMessageOutGivingHonoredSite(body).HonoredSiteId(-1);
     if (seat < 0 || seat > 5 || seat == state().mySeatId) return;
-    if (BRNNTablePage* view = page())
+    if (auto view = page())
         view->userHonoredSite(false, static_cast<int>(seat), field(body, "PlayerInfo"));
 }
 
@@ -449,7 +458,7 @@ void BRNNModel::handleGroupGivingUpHonoredSite(const NetMessage& message) {
     if (seat < 0 || seat > 5) return;
     const BRNNBank::SeatFreed freed = BRNNBank::seatFreed(state(), static_cast<int>(seat));
     if (!freed.clear) return;
-    BRNNTablePage* view = page();
+    auto view = page();
     if (view) view->userGaveUpSite(static_cast<int>(seat));
     if (freed.mineForCoins) {
         if (view) view->showToast("您的金币不足，自动下座");
@@ -461,7 +470,7 @@ void BRNNModel::handleChangeBanker(const NetMessage& message) {
     const Json& body = message.record();
     printArgs(body);
     if (!BRNNMsgDefine::ServerMessageChangeBanker(body).IsSystemBanker(false)) return;
-    if (BRNNTablePage* view = page()) {
+    if (auto view = page()) {
         view->showSystemBanker();
         view->showBankerCaption("我要上庄", true);
     }
@@ -471,18 +480,18 @@ void BRNNModel::handlePlayerCountChange(const NetMessage& message) {
     const int count = std::clamp(
         BRNNMsgDefine::ServerMessagePlayerCountChange(message.record()).CurrentPlayerCount(), 0, 1000000);
     state().CurrentStandPlayerCount = count;
-    if (BRNNTablePage* view = page()) view->showStandCount(count);
+    if (auto view = page()) view->showStandCount(count);
 }
 
 void BRNNModel::handleRequestRecords(const NetMessage& message) {
     printArgs(message.record());
-    if (BRNNTablePage* view = page()) view->showRecords(field(message.record(), "Items"));
+    if (auto view = page()) view->showRecords(field(message.record(), "Items"));
 }
 
 void BRNNModel::handleRequestCallBanker(const NetMessage& message) {
     const Json& reply = message.record();
     const std::int64_t code = BRNNMsgDefine::ServerMessageReplyCallBanker(reply).ErrorCode(-1);
-    BRNNTablePage* view = page();
+    auto view = page();
     if (code != 0) {
         const std::string refusal = BRNNBank::callRefusal(code);
         if (view && !refusal.empty()) view->showToast(refusal);
@@ -497,7 +506,7 @@ void BRNNModel::handleRequestCallBanker(const NetMessage& message) {
 
 void BRNNModel::handleRequestGiveupBanker(const NetMessage& message) {
     const std::int64_t code = BRNNMsgDefine::ServerMessageReplyGiveupBanker(message.record()).ErrorCode(-1);
-    BRNNTablePage* view = page();
+    auto view = page();
     if (code != 0) {
         HC_LOG(Info) << "brnn: giving up the bank answered " << code;
         // Still the banker after a refused give-up: the button gives the bank up again.
@@ -522,7 +531,7 @@ void BRNNModel::handleRequestBankerList(const NetMessage& message) {
 
 void BRNNModel::updateBankerList(const Json& reply) {
     const std::vector<BRNNBankerRow> rows = BRNNBank::bankerRows(reply);
-    BRNNTablePage* view = page();
+    auto view = page();
     if (BRNNBankerListPage* popup = view ? view->bankerListPage() : nullptr)
         popup->dataSetChanged(rows, BRNNFields::flag(reply, "IsSystemBanker"));
 }
@@ -560,14 +569,14 @@ void BRNNModel::replyGetCharity(const NetMessage& message) {
     services().HCUtilsEffect().waitClose();
     const CommonMsgDefine::ReplyGetCharity reply(message.record());
     const std::int64_t code = reply.ErrorCode(-1);
-    auto* bets = dynamic_cast<BRNNBetPage*>(getView().get());
+    auto bets = betPage();
     if (code == 3) {
         if (bets) bets->showBetToast("救济金领取失败");
         return;
     }
     if (code != 0) return;
     state().owner_score += std::clamp<std::int64_t>(reply.CharityScore(), 0, 1000000000);
-    if (BRNNTablePage* view = page()) view->showMyScore();
+    if (auto view = page()) view->showMyScore();
     if (bets) bets->showBetToast("救济金领取成功");
 }
 

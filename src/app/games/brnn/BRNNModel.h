@@ -1,9 +1,11 @@
 #pragma once
 // The bull table's model: every message of the table arrives here. It holds the table's state
 // (BRNNTableState); each handler applies the table's rules (BRNNRules, BRNNBets, BRNNBank) to it and
-// tells the table view what to show through BRNNTablePage; it never touches a node. A visit's model
-// starts from the state the previous visit left (the fields nobody resets are carried across visits).
+// tells the table screen what to show through its pages (BRNNTablePage, BRNNBetPage); it never touches
+// a node and never calls the view. A visit's model starts from the state the previous visit left (the
+// fields nobody resets are carried across visits).
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,86 +14,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/games/brnn/BRNNBank.h"
+#include "app/games/brnn/BRNNBets.h"
 #include "app/games/brnn/BRNNRules.h"
 #include "app/games/brnn/BRNNSettlement.h"
+#include "app/games/brnn/BRNNTablePage.h"
 #include "app/games/brnn/BRNNTableState.h"
 #include "app/modules/game/HCGameModel.h"
-
-// What the model tells the banker-queue popup.
-class BRNNBankerListPage {
-public:
-    virtual ~BRNNBankerListPage() = default;
-    // New rows: the spinner closes and the table of rows reloads.
-    virtual void dataSetChanged(const std::vector<BRNNBankerRow>& rows, bool systemBanker) = 0;
-    // My row leaves the rows; the button reads "我要上庄".
-    virtual void popMe() = 0;
-    virtual void showCallCaption(const std::string& caption) = 0;
-};
-
-// What the model tells the table view.
-class BRNNTablePage {
-public:
-    virtual ~BRNNTablePage() = default;
-    // The game login succeeded: the chip buttons for the coins, switched on alone (the areas stay off).
-    virtual void initBottomButton() = 0;
-    // A snapshot came: the opening spinner closes, and the seats, the stand badge, the banker's block,
-    // my block and the pool show what the snapshot says.
-    virtual void initData(const nlohmann::ordered_json& snapshot) = 0;
-    // The four area names lit (betting open) or dimmed.
-    virtual void showAreaNames(bool lit) = 0;
-    virtual void enabledAllArea(bool on) = 0;
-    // The offered chip buttons, with the areas and the chip glow.
-    virtual void enabledAllButton(bool on) = 0;
-    virtual void updateTipWord(const std::string& text) = 0;
-    // Starts the tip line's countdown from downTime, replacing a running one; or stops it.
-    virtual void scheduleCountDown() = 0;
-    virtual void stopCountDown() = 0;
-    // The table's totals of a snapshot, with their chips on the areas.
-    virtual void sceneAddBet(const std::array<std::int64_t, 4>& totals) = 0;
-    // Every hand face up with its badge, at once.
-    virtual void showAllCard() = 0;
-    // The deal: 25 backs fly to the hands, then the hands turn one a second with their badges.
-    virtual void runActionSendCard() = 0;
-    // The table clears itself 5 s later.
-    virtual void clearCardAndCowInfo() = 0;
-    // A round started: my coins as the start gives them, the banker's block and button, the stand badge.
-    virtual void showGameStart(std::int64_t myScore, bool noCoins) = 0;
-    virtual void stopSchedulerWhenBanker() = 0;
-    virtual void showBankerCaption(const std::string& caption, bool enabled) = 0;
-    virtual void showStandCount(int count) = 0;
-    // My coins and the pool after a settlement or relief money.
-    virtual void showMyScore() = 0;
-    virtual void showPool() = 0;
-    // A player sits on a seat (0-5), me or another, or a seat is freed.
-    virtual void userHonoredSite(bool mine, int seat, const nlohmann::ordered_json& player) = 0;
-    virtual void userGaveUpSite(int seat) = 0;
-    // My seat request was granted: the sit-down smoke over the seat.
-    virtual void playSitDown(int seat) = 0;
-    // A toast on the table.
-    virtual void showToast(const std::string& text) = 0;
-    // The system holds the bank again: its name and coins on the banker's block.
-    virtual void showSystemBanker() = 0;
-    // The idle exit counts again from its full budget.
-    virtual void restartIdleExit() = 0;
-    // The banker-queue popup while it is open, else null.
-    virtual BRNNBankerListPage* bankerListPage() = 0;
-    // The table's per-area totals, and my own, after a bet or a broadcast.
-    virtual void showBetTotals(const std::array<std::int64_t, 4>& tableTotals) = 0;
-    // A bet's answer came, or betting opened: the next touch on an area may bet.
-    virtual void reopenBetLock() = 0;
-    // The settlement, told in its order: the banker collects an area (1-4) it won or pays into one it
-    // lost; the pool glows 1.5 s later; the banker's coins and a seat's (0-5) coins after the round; the
-    // chips go to the winners 3 s later, then the glows and the result panel.
-    virtual void bankerSettlement(int area, std::int64_t result) = 0;
-    // The chip buttons my coins offer after the round.
-    virtual void getEnabledButtonArray(std::int64_t coins) = 0;
-    virtual void schedulePoolGlow() = 0;
-    virtual void showBankerScore(std::int64_t coins) = 0;
-    virtual void showSeatScore(int seat, std::int64_t coins) = 0;
-    virtual void scheduleCoinToPlayer(const BRNNSettlement::Round& round) = 0;
-    // The trend record's items, oldest first, for the trend popup if it is open.
-    virtual void showRecords(const nlohmann::ordered_json& items) = 0;
-};
 
 class BRNNModel : public HCGameModel {
 public:
@@ -99,6 +27,9 @@ public:
     std::vector<NetCallbackEntry> NET_CALLBACK();
 
     void onCreate() override;
+    // The table screen's pages, handed by the table view when it opens. They live as long as the view;
+    // a model whose view has gone tells nobody.
+    void pagesAttached(std::weak_ptr<BRNNTablePage> table, std::weak_ptr<BRNNBetPage> bets);
 
     // The table's state. The handlers change it; a test's set-up may put the table in a given state.
     const BRNNTableState& state() const { return state_; }
@@ -173,11 +104,14 @@ public:
     bool snapshotSeen = false;
 
 private:
-    BRNNTablePage* page() const;
+    std::shared_ptr<BRNNTablePage> page() const;
+    std::shared_ptr<BRNNBetPage> betPage() const;
     // The state the last visit left.
     static BRNNTableState& keptTable();
 
     BRNNTableState state_;
+    std::weak_ptr<BRNNTablePage> page_;
+    std::weak_ptr<BRNNBetPage> betPage_;
     // The common end of the four snapshots.
     void snapshotArrived(const nlohmann::ordered_json& snapshot);
 };
