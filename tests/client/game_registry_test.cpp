@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                                false, "Modules.RoomList.RoomListItemDZ"},
                       GameCase{"slot", "shz", "shz.mainGame.SHZMainGameLayerView", "help.HCShzHelpView", "Hall_SHZ", false, 3,
                                CoinCheck::Minimum, true, "Modules.RoomList.RoomListItemSHZ"},
-                      GameCase{"fishing", "by", "vuda.types.VUDAClassicView", "", "Hall_VUDA", false, 6,
+                      GameCase{"fishing", "by", "vuda.types.VUDAClassicView", "help.HCVudaHelpView", "Hall_VUDA", false, 6,
                                CoinCheck::MinimumAndMaximum, true, "Modules.RoomList.RoomListItemBY"}),
     casenames::ByName{});
 

@@ -1,12 +1,14 @@
-// 捕鱼 (fishing, key "by") in the hall: its key, table, room cards and task code; its table opens
+// 捕鱼 (fishing, key "by") in the hall: its key, table, help popup, room cards and task code; its table opens
 // through its loader, and its rooms also refuse from their maximum on.
 #include "app/games/vuda/modules/component/VUDALoad.h"
 #include "app/games/vuda/types/VUDAClassicView.h"
 #include "app/modules/game/HCGameEntry.h"
+#include "app/modules/help/HCVudaHelpView.h"
 #include "app/utils/HCUtilsAide.h"
 
 HC_GAME(VUDA, {.gameKey = "by",
                .scene = VUDAClassicView::viewClass().viewName(),
+               .helpView = HCVudaHelpView::viewClass().viewName(),
                .hallButton = "Hall_VUDA",
                .taskAct = 6,
                .look = {.roomListItemRes = "Modules.RoomList.RoomListItemBY",
