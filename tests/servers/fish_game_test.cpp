@@ -14,6 +14,7 @@
 #include "by_message.pb.h"
 #include "game_server_message.pb.h"
 #include "servers/games/vuda/FishGame.h"
+#include "servers/games/vuda/FishTroops.h"
 
 namespace servers::fish {
 namespace {
@@ -647,6 +648,124 @@ TEST_F(FishGameTest, ABotsShotLandsAfterItsFlightAndEveryClientHearsItsHit) {
     }
     EXPECT_LE(landed.size(), fired.size());
 }
+
+// ---- troops ---------------------------------------------------------------------------------------
+
+TEST_F(FishGameTest, ASceneTroopReplacesTheFishAndANewcomerLearnsItIsPassing) {
+    FishSettings settings = quiet();
+    settings.spawnSeconds = 2;
+    settings.troopAfterEntry = 3;
+    make(settings);
+    enter(kMe, 1000);
+    run(100ms);
+    const std::int64_t old = game_->addFish(5);
+    run(3000ms);
+    const auto troops = all<pb::ByNotifyFishArray>(150, 203);
+    ASSERT_EQ(troops.size(), 1u) << "the knob's troop, 3 s after the entry";
+    const pb::ByNotifyFishArray& troop = troops[0];
+    EXPECT_EQ(troop.deadfishid(), 0);
+    EXPECT_FALSE(game_->fishAlive(old)) << "the fish on screen are gone";
+    std::multiset<int> types;
+    for (const auto& group : troop.fisharrays()) {
+        types.insert(group.type());
+        EXPECT_GT(group.speed(), 0);
+        ASSERT_GT(group.actions_size(), 0);
+        EXPECT_GT(group.actions(0).path_size(), 0);
+        for (const auto& fish : group.fishs()) {
+            EXPECT_TRUE(game_->fishAlive(fish.fishid()));
+            EXPECT_GE(fish.fishtype(), 1);
+            EXPECT_LE(fish.fishtype(), 45);
+        }
+    }
+    EXPECT_EQ(types, (std::multiset<int>{0, 0, 1, 3})) << "Normal rows, a Waltz ring, a Discrete cluster";
+    const double passes = 1 + troopSeconds(troop);
+    ASSERT_TRUE(game_->troopPassing());
+    EXPECT_NEAR(*game_->troopPassing(), passes, 0.15);
+
+    // Five seconds in, a newcomer is told the troop is passing and for how long.
+    const std::size_t spawned = all<pb::ByNotifyAppearFish>(150, 202).size();
+    run(5000ms);
+    enter(kOther, 1000);
+    const auto scene = last<pb::ByNotifyScene>(150, 201, kOther);
+    EXPECT_EQ(scene.curstatus(), 1);
+    EXPECT_NEAR(scene.surplustime(), passes - 5, 0.2);
+    // No single fish while it passes; they swim in again after it, and the troop's fish leave.
+    run(std::chrono::milliseconds(static_cast<int>((passes - 5) * 1000) - 200));
+    EXPECT_EQ(all<pb::ByNotifyAppearFish>(150, 202).size(), spawned);
+    run(3000ms);
+    EXPECT_GT(all<pb::ByNotifyAppearFish>(150, 202).size(), spawned);
+    for (const auto& group : troop.fisharrays())
+        EXPECT_FALSE(game_->fishAlive(group.fishs(0).fishid()));
+    EXPECT_FALSE(game_->troopPassing());
+    enter(100003, 1000);
+    EXPECT_EQ(last<pb::ByNotifyScene>(150, 201, 100003).curstatus(), 0);
+}
+
+TEST_F(FishGameTest, ACaughtPlateSetsATroopFreeAtItsPlaceAndASmallFishDoesNot) {
+    enter(kMe, 10000);
+    const std::int64_t plate = game_->addFish(39), small = game_->addFish(5);
+    game_->nextHit(true);
+    game_->nextHit(true);
+    fire(kMe, 1);
+    hit(kMe, 1, small);
+    run(100ms);
+    EXPECT_TRUE(all<pb::ByNotifyFishArray>(150, 203).empty());
+    fire(kMe, 2);
+    hit(kMe, 2, plate);
+    run(100ms);
+    const auto troops = all<pb::ByNotifyFishArray>(150, 203);
+    ASSERT_EQ(troops.size(), 1u);
+    EXPECT_EQ(troops[0].deadfishid(), plate);
+    ASSERT_EQ(troops[0].fisharrays_size(), 1);
+    const auto& group = troops[0].fisharrays(0);
+    EXPECT_EQ(group.type(), 3);
+    ASSERT_EQ(group.actions_size(), 1);
+    ASSERT_EQ(group.actions(0).path_size(), 1) << "it starts where the plate was: the client adds the place";
+    EXPECT_EQ(group.actions(0).path(0).x(), 0);
+    for (const auto& fish : group.fishs())
+        EXPECT_TRUE(game_->fishAlive(fish.fishid()));
+    EXPECT_FALSE(game_->troopPassing()) << "no change of scene";
+}
+
+struct TroopTimeCase {
+    const char* name;
+    int type;
+    float speed;
+    std::vector<std::vector<std::pair<float, float>>> legs;
+    std::vector<float> rests;
+    double seconds;
+};
+void PrintTo(const TroopTimeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class TroopTime : public ::testing::TestWithParam<TroopTimeCase> {};
+
+TEST_P(TroopTime, IsEachLegsDistanceOverTheSpeedWithItsRests) {
+    const TroopTimeCase& c = GetParam();
+    pb::ByTroopGroup group;
+    group.set_type(c.type);
+    group.set_speed(c.speed);
+    for (std::size_t i = 0; i < c.legs.size(); ++i) {
+        auto* leg = group.add_actions();
+        for (const auto& [x, y] : c.legs[i]) {
+            auto* point = leg->add_path();
+            point->set_x(x);
+            point->set_y(y);
+        }
+        leg->set_time(c.rests[i]);
+    }
+    EXPECT_NEAR(groupSeconds(group), c.seconds, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Troops, TroopTime,
+    ::testing::Values(
+        TroopTimeCase{"OnePointNormalEndsAtOnce", 0, 100, {{{5, 5}}}, {0}, 0},
+        // 8 s, a 2 s rest, then 5 s (the second leg measured from its own first point), and 10 s more.
+        TroopTimeCase{"WaltzOfTheWorkedExample", 1, 100, {{{0, 0}, {800, 0}}, {{0, 0}, {300, 400}}}, {2, 0}, 25},
+        TroopTimeCase{"DiscreteCurveSumsFromItsFirstPoint", 3, 100, {{{0, 0}, {300, 400}, {0, 100}}}, {0.5}, 16.5},
+        TroopTimeCase{"AnyOtherTypeIsNormal", 7, 50, {{{0, 0}, {100, 0}}}, {0}, 2}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace servers::fish

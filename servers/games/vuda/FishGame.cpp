@@ -8,6 +8,7 @@
 #include "by_message_pairs.h"
 #include "engine/base/Log.h"
 #include "game_server_message.pb.h"
+#include "servers/games/vuda/FishTroops.h"
 #include "shared_message_pairs.h"
 
 namespace servers::fish {
@@ -76,6 +77,7 @@ void FishGame::start(TimePoint now) {
     now_ = now;
     running_ = true;
     nextSpawn_ = now;
+    nextTroop_ = now + std::chrono::duration_cast<TimePoint::duration>(Seconds(settings_.troopSeconds));
     seatBots();
 }
 
@@ -85,7 +87,9 @@ void FishGame::advance(TimePoint now) {
     for (auto it = fish_.begin(); it != fish_.end();) {
         it = it->second.leaves <= now_ ? fish_.erase(it) : std::next(it);
     }
-    if (now_ >= nextSpawn_) {
+    if (now_ >= nextTroop_ && now_ >= troopPassesUntil_) sceneTroop();
+    // No single fish while a scene troop passes.
+    if (now_ >= nextSpawn_ && now_ >= troopPassesUntil_) {
         spawn();
         nextSpawn_ = now_ + std::chrono::duration_cast<TimePoint::duration>(Seconds(settings_.spawnSeconds));
     }
@@ -217,7 +221,16 @@ void FishGame::enter(std::int64_t userId, const Profile& profile) {
 
     pb::ByNotifyScene scene;
     scene.set_pausetime(static_cast<float>(settings_.pauseSeconds));
-    scene.set_curstatus(0);
+    const std::optional<double> passing = troopPassing();
+    scene.set_curstatus(passing ? 1 : 0);
+    scene.set_surplustime(static_cast<float>(passing.value_or(0)));
+    // The knob brings one troop, after the first entry.
+    if (settings_.troopAfterEntry) {
+        const TimePoint knob =
+            now_ + std::chrono::duration_cast<TimePoint::duration>(Seconds(*settings_.troopAfterEntry));
+        nextTroop_ = std::min(nextTroop_, knob);
+        settings_.troopAfterEntry.reset();
+    }
     const std::vector<std::int64_t> ladder = ladderOf(chair);
     scene.set_mincannon(ladder.front());
     scene.set_maxcannon(ladder.back());
@@ -357,11 +370,13 @@ void FishGame::settleShot(Chair& chair, int index, std::int64_t bulletId,
     chair.shots.erase(found);
     std::int64_t won = 0;
     std::vector<std::pair<std::int64_t, std::int64_t>> scores;
+    std::vector<std::pair<std::int64_t, int>> kinds;
     for (const std::int64_t fishId : caught) {
         const auto fish = fish_.find(fishId);
         if (fish == fish_.end()) continue;
         const std::int64_t score = shot.cannon * multipleOf(fish->second.kind);
         scores.emplace_back(fishId, score);
+        kinds.emplace_back(fishId, fish->second.kind);
         won += score;
         fish_.erase(fish);
     }
@@ -397,6 +412,11 @@ void FishGame::settleShot(Chair& chair, int index, std::int64_t bulletId,
         pb::ByNotifyCrash answer;
         fill(answer);
         tellAll(chair.id, ByMsgDefine::ByNotifyCrash_150_102, bytesOf(answer));
+    }
+    for (const auto& [fishId, kind] : kinds) {
+        if (std::find(settings_.troopAtDeadKinds.begin(), settings_.troopAtDeadKinds.end(), kind) !=
+            settings_.troopAtDeadKinds.end())
+            troopAtDeadFish(fishId);
     }
 }
 
@@ -586,6 +606,50 @@ void FishGame::flushPushes() {
             if (chair.id > 0 && chair.id != push.except) send_(chair.id, push.pair, push.body);
         }
     }
+}
+
+}  // namespace servers::fish
+
+namespace servers::fish {
+
+std::optional<double> FishGame::troopPassing() const {
+    if (now_ >= troopPassesUntil_) return std::nullopt;
+    return std::chrono::duration_cast<Seconds>(troopPassesUntil_ - now_).count();
+}
+
+void FishGame::sceneTroop() {
+    // The client sweeps the surf for a second before the troop comes; its fish leave a little after it.
+    constexpr double kSurfSeconds = 1, kMarginSeconds = 2;
+    fish_.clear();
+    std::vector<std::int64_t> ids;
+    const pb::ByNotifyFishArray troop = fish::sceneTroop(random_, [&](int kind) {
+        const std::int64_t id = addFish(kind);
+        ids.push_back(id);
+        return id;
+    });
+    const double seconds = kSurfSeconds + troopSeconds(troop);
+    troopPassesUntil_ = now_ + std::chrono::duration_cast<TimePoint::duration>(Seconds(seconds));
+    for (const std::int64_t id : ids)
+        fish_[id].leaves =
+            troopPassesUntil_ + std::chrono::duration_cast<TimePoint::duration>(Seconds(kMarginSeconds));
+    nextTroop_ = now_ + std::chrono::duration_cast<TimePoint::duration>(Seconds(settings_.troopSeconds));
+    nextSpawn_ = troopPassesUntil_;
+    pushes_.push_back({0, ByMsgDefine::ByNotifyFishArray_150_203, bytesOf(troop)});
+}
+
+void FishGame::troopAtDeadFish(std::int64_t fishId) {
+    constexpr double kMarginSeconds = 2;
+    std::vector<std::int64_t> ids;
+    const pb::ByNotifyFishArray troop = deadFishTroop(fishId, random_, [&](int kind) {
+        const std::int64_t id = addFish(kind);
+        ids.push_back(id);
+        return id;
+    });
+    const TimePoint leaves =
+        now_ + std::chrono::duration_cast<TimePoint::duration>(Seconds(troopSeconds(troop) + kMarginSeconds));
+    for (const std::int64_t id : ids)
+        fish_[id].leaves = leaves;
+    pushes_.push_back({0, ByMsgDefine::ByNotifyFishArray_150_203, bytesOf(troop)});
 }
 
 }  // namespace servers::fish

@@ -47,11 +47,18 @@ struct FishSettings {
     int shotsPerSecond = 8;          // the client fires every 0.2 s
     int cannonChangesPerSecond = 4;
     std::size_t attachedFish = 60;  // the most fish one bomb takes
-    // Test knobs: the chair a newcomer takes when it is free; every hit catches (true) or misses.
+    // A troop replaces the fish on screen this often; a catch of these kinds sets a troop free where the
+    // fish was.
+    double troopSeconds = 240;
+    std::vector<int> troopAtDeadKinds{22, 23, 39, 40};
+    // Test knobs: the chair a newcomer takes when it is free; every hit catches (true) or misses; a scene
+    // troop this many seconds after the first player sits.
     std::optional<int> forcedChair;
+    std::optional<double> troopAfterEntry;
     std::optional<bool> forcedCatch;
 
-    // The defaults with the knobs of the servers' environment (HALL_FISH_CHAIR, HALL_FISH_CATCH).
+    // The defaults with the knobs of the servers' environment (HALL_FISH_CHAIR, HALL_FISH_CATCH,
+    // HALL_FISH_TROOP).
     static FishSettings fromEnvironment();
 };
 
@@ -121,6 +128,10 @@ public:
     void setForcedCatch(std::optional<bool> catches) { settings_.forcedCatch = catches; }
     // The next hit that is decided catches (true) or misses, before the forced catch and the odds.
     void nextHit(bool catches) { nextHits_.push_back(catches); }
+    // A scene troop now.
+    void startTroop() { sceneTroop(); }
+    // Whether a scene troop is passing, and for how many seconds more.
+    std::optional<double> troopPassing() const;
 
 private:
     struct Limit {
@@ -166,6 +177,9 @@ private:
                     bool special);
 
     void spawn();
+    // Every fish leaves the screen for a troop; the troop's fish live its time.
+    void sceneTroop();
+    void troopAtDeadFish(std::int64_t fishId);
     void botsPlay();
     void seatBots();
     int seatBot(int index);
@@ -188,6 +202,8 @@ private:
     std::mt19937_64 random_;
     TimePoint now_{};
     TimePoint nextSpawn_{};
+    TimePoint nextTroop_{};
+    TimePoint troopPassesUntil_{};
     bool running_ = false;
 
     FishPaths paths_;

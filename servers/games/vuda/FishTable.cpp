@@ -56,6 +56,12 @@ fish::FishSettings fish::FishSettings::fromEnvironment() {
         if (text == "always") settings.forcedCatch = true;
         if (text == "never") settings.forcedCatch = false;
     }
+    // HALL_FISH_TROOP: a scene troop that many seconds after the first player sits.
+    if (const char* troop = std::getenv("HALL_FISH_TROOP"); troop && *troop) {
+        char* end = nullptr;
+        const double seconds = std::strtod(troop, &end);
+        if (end && *end == 0 && seconds >= 0 && seconds <= 3600) settings.troopAfterEntry = seconds;
+    }
     return settings;
 }
 
