@@ -21,6 +21,7 @@ namespace {
 
 namespace pb = shz::message;
 using slot::Board;
+using slot::kMaryExit;
 
 constexpr const char* kDevice = "slot-device";
 constexpr int kSlotKind = 4;
@@ -273,6 +274,117 @@ TEST_F(SlotDoubleUp, CoinsAreConservedOverManyRandomThrows) {
         kept += held;
     }
     EXPECT_EQ(leave(), start - bets + kept);
+}
+
+// Mary turns after a spin of 180 (per-line bet 20) that awards one Mary game and wins nothing else.
+class SlotMary : public SlotTableTest {
+protected:
+    void awardOneGame() {
+        knobs_->queueBoard({1, 2, 3, 4, 5, 6, 9, 9, 9, 7, 8, 1, 2, 3, 4});
+        const auto reply = spin(180);
+        ASSERT_EQ(reply.boundsgametimes(), 1);
+        spinWin_ = reply.scenewinscore();
+    }
+    pb::ServerMsgScene3Result turn(const slot::MaryTurn& next) {
+        knobs_->queueMaryTurn(next);
+        game_->sendEmpty(150, 3);
+        return game_->expect<pb::ServerMsgScene3Result>(150, 3);
+    }
+    std::int64_t leave() {
+        game_->sendEmpty(151, 1);
+        EXPECT_TRUE(game_->expectFrame(151, 1));
+        return coins();
+    }
+    std::int64_t spinWin_ = 0;
+};
+
+TEST_F(SlotMary, TurnsAddTheirWinsToThePendingTotalUntilTheExit) {
+    const std::int64_t start = coins();
+    awardOneGame();
+    struct Step {
+        slot::MaryTurn turn;
+        std::int64_t adds;
+    };
+    const std::vector<Step> steps{
+        {{{4, 2, 4, 6}, 4}, 2 * 20 * 20},       // two 鲁智深 under a 鲁智深 ring: 20 × 20 each
+        {{{5, 5, 5, 1}, 2}, 20 * 20},           // three 林冲 from the left
+        {{{1, 3, 3, 3}, 10}, 20 * 20},          // three 大刀 from the right, the ring 将 pays nothing
+        {{{7, 7, 7, 7}, 7}, (500 + 4 * 100) * 20},  // four 替天行道 once, and the ring on each of them
+        {{{1, 2, 1, 1}, 3}, 0},
+        {{{2, 2, 6, 6}, kMaryExit}, 0},         // the exit uses up the game
+    };
+    std::int64_t total = spinWin_;
+    for (const Step& step : steps) {
+        const auto reply = turn(step.turn);
+        total += step.adds;
+        ASSERT_EQ(reply.centericons_size(), 4);
+        EXPECT_EQ(reply.centericons(0), step.turn.centre[0] - 1);
+        EXPECT_EQ(reply.rollicon(), step.turn.ring - 1);
+        EXPECT_EQ(reply.scenewinscore(), total);
+    }
+    EXPECT_EQ(coins(), start - 180) << "the Mary total is pending";
+    // No game is left: a further turn is refused and changes nothing.
+    const auto refused = turn({{1, 1, 1, 1}, 1});
+    EXPECT_EQ(refused.centericons_size(), 0);
+    EXPECT_EQ(leave(), start - 180 + total);
+}
+
+TEST_F(SlotMary, GamesLeftAtTheLogoutAreKeptAndTheTotalIsPaid) {
+    const std::int64_t start = coins();
+    awardOneGame();
+    ASSERT_EQ(turn({{8, 8, 1, 2}, 8}).scenewinscore(), spinWin_ + 2 * 200 * 20);
+    EXPECT_EQ(leave(), start - 180 + spinWin_ + 2 * 200 * 20);
+    enterRoom(401);
+    EXPECT_EQ(seated_.sitdowntype(), 1);
+    EXPECT_EQ(game_->expect<pb::ServerMsgGameScene>(150, 100).boundsgametimes(), 1);
+}
+
+TEST_F(SlotMary, AMiddleRowOfFourWildsAwardsTwoGamesEachEndedByAnExit) {
+    const std::int64_t start = coins();
+    knobs_->queueBoard({1, 2, 3, 4, 5, 9, 9, 9, 9, 7, 8, 1, 2, 3, 4});
+    const auto awarded = spin(180);
+    ASSERT_EQ(awarded.boundsgametimes(), 2);
+    std::int64_t total = awarded.scenewinscore();
+    EXPECT_EQ(turn({{2, 2, 6, 6}, kMaryExit}).centericons_size(), 4) << "the first game's exit";
+    total += 2 * 70 * 20;
+    EXPECT_EQ(turn({{6, 1, 6, 2}, 6}).scenewinscore(), total) << "the second game is played";
+    EXPECT_EQ(turn({{2, 2, 6, 6}, kMaryExit}).scenewinscore(), total);
+    EXPECT_EQ(turn({{1, 1, 1, 1}, 1}).centericons_size(), 0) << "no game is left";
+    EXPECT_EQ(leave(), start - 180 + total);
+}
+
+TEST_F(SlotMary, ADoubleUpStakesTheMaryTotal) {
+    const std::int64_t start = coins();
+    awardOneGame();
+    const std::int64_t total = turn({{5, 5, 5, 5}, kMaryExit}).scenewinscore();
+    ASSERT_EQ(total, spinWin_ + 500 * 20);
+    knobs_->queueDice(1, 1);
+    pb::ClientMsgScene2Start call;
+    call.set_type(0);
+    game_->send(150, 2, call);
+    EXPECT_EQ(game_->expect<pb::ServerMsgScene2Result>(150, 2).scenewinscore(), 2 * total);
+    EXPECT_EQ(leave(), start - 180 + 2 * total);
+}
+
+TEST_F(SlotMary, CoinsAreConservedOverRandomTurns) {
+    const std::int64_t start = coins();
+    awardOneGame();
+    std::int64_t total = spinWin_;
+    int games = 1;
+    for (int i = 0; i < 200 && games > 0; ++i) {
+        game_->sendEmpty(150, 3);
+        const auto reply = game_->expect<pb::ServerMsgScene3Result>(150, 3);
+        ASSERT_EQ(reply.centericons_size(), 4);
+        slot::MaryTurn seen;
+        for (int w = 0; w < 4; ++w)
+            seen.centre[static_cast<std::size_t>(w)] = reply.centericons(w) + 1;
+        seen.ring = reply.rollicon() + 1;
+        total += slot::maryTurnWin(seen, 20);
+        EXPECT_EQ(reply.scenewinscore(), total);
+        if (seen.ring == kMaryExit) --games;
+    }
+    EXPECT_EQ(games, 0);
+    EXPECT_EQ(leave(), start - 180 + total);
 }
 
 TEST_F(SlotTableTest, SpinsCountForTheSlotTask) {

@@ -74,8 +74,28 @@ SpinOutcome payout(const Board& board, std::int64_t perLineBet) {
     int wilds = 0;
     for (std::size_t window = 5; window < 10; ++window)
         wilds += board[window] == kWild ? 1 : 0;
-    if (wilds >= 3) outcome.maryGames = 1;
+    if (wilds >= 3) outcome.maryGames = wilds - 2;
     return outcome;
+}
+
+std::int64_t maryTurnWin(const MaryTurn& turn, std::int64_t perLineBet) {
+    static constexpr std::array<std::int64_t, 8> odds{2, 5, 10, 20, 50, 70, 100, 200};
+    std::int64_t win = 0;
+    if (turn.ring >= 1 && turn.ring <= 8) {
+        for (int symbol : turn.centre)
+            if (symbol == turn.ring) win += odds[static_cast<std::size_t>(turn.ring - 1)] * perLineBet;
+    }
+    const auto& c = turn.centre;
+    int left = 1;
+    while (left < 4 && c[static_cast<std::size_t>(left)] == c[0]) ++left;
+    int right = 1;
+    while (right < 4 && c[static_cast<std::size_t>(3 - right)] == c[3]) ++right;
+    if (left == 4) {
+        win += 500 * perLineBet;
+    } else if (left == 3 || right == 3) {
+        win += 20 * perLineBet;
+    }
+    return win;
 }
 
 std::optional<std::int64_t> perLineBetOf(std::int64_t totalBet, int level) {

@@ -63,6 +63,19 @@ std::optional<std::pair<int, int>> SlotKnobs::nextDice() {
     return dice;
 }
 
+void SlotKnobs::queueMaryTurn(const slot::MaryTurn& turn) {
+    std::lock_guard lock(mutex_);
+    mary_.push_back(turn);
+}
+
+std::optional<slot::MaryTurn> SlotKnobs::nextMaryTurn() {
+    std::lock_guard lock(mutex_);
+    if (mary_.empty()) return std::nullopt;
+    const slot::MaryTurn turn = mary_.front();
+    mary_.pop_front();
+    return turn;
+}
+
 namespace {
 
 // Numbers split by ',' each within [low, high], exactly `count` of them; none otherwise.
@@ -86,7 +99,9 @@ SlotSettings SlotSettings::fromEnvironment() {
     SlotSettings settings;
     const char* set = std::getenv("HALL_SLOT_BOARDS");
     const char* dice = std::getenv("HALL_SLOT_DICE");
-    if ((!set || !*set) && (!dice || !*dice)) return settings;
+    const char* mary = std::getenv("HALL_SLOT_MARY");
+    const auto unset = [](const char* value) { return !value || !*value; };
+    if (unset(set) && unset(dice) && unset(mary)) return settings;
     settings.knobs = std::make_shared<SlotKnobs>();
     std::stringstream throws(dice ? dice : "");
     std::string pair;
@@ -97,6 +112,16 @@ SlotSettings SlotSettings::fromEnvironment() {
             continue;
         }
         settings.knobs->queueDice((*numbers)[0], (*numbers)[1]);
+    }
+    std::stringstream turns(mary ? mary : "");
+    std::string turn;
+    while (std::getline(turns, turn, '/')) {
+        const auto numbers = numbersOf(turn, 5, 1, 10);
+        if (!numbers) {
+            HC_LOG(Warn) << "slot table: the Mary turn \"" << turn << "\" of HALL_SLOT_MARY is skipped";
+            continue;
+        }
+        settings.knobs->queueMaryTurn({{(*numbers)[0], (*numbers)[1], (*numbers)[2], (*numbers)[3]}, (*numbers)[4]});
     }
     std::stringstream boards(set ? set : "");
     std::string text;
@@ -159,6 +184,10 @@ void SlotTable::message(const GamePlayer& player, std::uint16_t main, std::uint1
     }
     if (Pair{main, sub} == ShzMsgDefine::ClientMsgScene2Start_150_2) {
         doubleUp(seat->second, body);
+        return;
+    }
+    if (Pair{main, sub} == ShzMsgDefine::CallServerMsgScene3Result_150_3) {
+        maryTurn(seat->second);
         return;
     }
     throw BadRequest("shz: the slot takes no (" + std::to_string(main) + ", " + std::to_string(sub) + ")");
@@ -289,6 +318,54 @@ void SlotTable::doubleUp(Seat& seat, const std::string& body) {
     result.set_dicepoint2(right);
     result.set_scenewinscore(seat.pendingWin);
     sendTo(seat.player, ShzMsgDefine::ServerMsgScene2Result_150_2, result);
+}
+
+slot::MaryTurn SlotTable::drawMaryTurn() {
+    if (settings_.knobs) {
+        if (auto turn = settings_.knobs->nextMaryTurn()) return *turn;
+    }
+    std::uniform_int_distribution<int> symbol(1, 10);
+    slot::MaryTurn turn;
+    for (int& window : turn.centre)
+        window = symbol(random_);
+    turn.ring = symbol(random_);
+    return turn;
+}
+
+void SlotTable::maryTurn(Seat& seat) {
+    const std::int64_t userId = seat.player.userId;
+    const auto mary = mary_.find(userId);
+    if (mary == mary_.end() || mary->second.games <= 0) {
+        HC_LOG(Info) << "shz: a Mary turn by user " << userId << " without Mary games refused";
+        sendTo(seat.player, ShzMsgDefine::ServerMsgScene3Result_150_3, pb::ServerMsgScene3Result{});
+        return;
+    }
+    const slot::MaryTurn turn = drawMaryTurn();
+    const std::int64_t won = slot::maryTurnWin(turn, mary->second.bet / slot::kLines);
+    if (won > 0) {
+        const std::int64_t total = seat.pendingWin + won;
+        // The total is paid in with its new part and held back again as the pending win.
+        const std::int64_t round = seat.pendingRound != 0 ? seat.pendingRound : journal_.newRound();
+        if (!journal_.settle(round, {{userId, total, nullptr}})) {
+            HC_LOG(Error) << "shz: the Mary turn of user " << userId << " could not be settled";
+            sendTo(seat.player, ShzMsgDefine::ServerMsgScene3Result_150_3, pb::ServerMsgScene3Result{});
+            return;
+        }
+        seat.pendingRound = 0;
+        seat.pendingWin = 0;
+        const std::int64_t pending = journal_.newRound();
+        if (journal_.stake(pending, userId, kPendingArea, total)) {
+            seat.pendingRound = pending;
+            seat.pendingWin = total;
+        }
+    }
+    if (turn.ring == slot::kMaryExit && --mary->second.games <= 0) mary_.erase(mary);
+    pb::ServerMsgScene3Result result;
+    for (int symbol : turn.centre)
+        result.add_centericons(symbol - 1);
+    result.set_rollicon(turn.ring - 1);
+    result.set_scenewinscore(seat.pendingWin);
+    sendTo(seat.player, ShzMsgDefine::ServerMsgScene3Result_150_3, result);
 }
 
 }  // namespace servers

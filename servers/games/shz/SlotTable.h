@@ -6,7 +6,7 @@
 // spin settled at once, and a win is then staked back as the player's pending win until the next spin or
 // the player's leaving credits it, so a stop of the servers pays it. A double-up throw settles the pending
 // win with its new amount and stakes that back as the pending win. Mary games won are kept for the
-// player's next visit.
+// player's next visit; a Mary turn's win joins the pending win the same way.
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -29,11 +29,15 @@ public:
     // The next double-up throws show these two dice (1-6 each), oldest first.
     void queueDice(int left, int right);
     std::optional<std::pair<int, int>> nextDice();
+    // The next Mary turns show these symbols, oldest first.
+    void queueMaryTurn(const slot::MaryTurn& turn);
+    std::optional<slot::MaryTurn> nextMaryTurn();
 
 private:
     std::mutex mutex_;
     std::deque<slot::Board> boards_;
     std::deque<std::pair<int, int>> dice_;
+    std::deque<slot::MaryTurn> mary_;
 };
 
 struct SlotSettings {
@@ -42,7 +46,8 @@ struct SlotSettings {
 
     // HALL_SLOT_BOARDS: boards the first spins draw, for scenarios: boards split by '/', each fifteen
     // symbol ids 1-10 split by ',' in window order. A board that does not read so is skipped (logged).
-    // HALL_SLOT_DICE likewise: throws split by '/', each two dice 1-6 split by ','.
+    // HALL_SLOT_DICE likewise: throws split by '/', each two dice 1-6 split by ','. HALL_SLOT_MARY: Mary
+    // turns split by '/', each five symbol ids 1-10 split by ',' (the four centre windows, then the ring).
     static SlotSettings fromEnvironment();
 };
 
@@ -71,6 +76,10 @@ private:
     // six times; a wrong one loses it. Refused (empty dice) without a pending win or with another call.
     void doubleUp(Seat& seat, const std::string& body);
     std::pair<int, int> throwDice();
+    // A Mary turn while Mary games are left (else an empty reply): its win joins the pending win, which
+    // the reply's total shows; an exit uses up one game.
+    void maryTurn(Seat& seat);
+    slot::MaryTurn drawMaryTurn();
     // Pays the pending win into the account (closing its stake).
     void creditPending(Seat& seat);
     slot::Board draw();

@@ -1,0 +1,82 @@
+#include "app/games/shz/maryGame/SHZMaryGameLayerModel.h"
+
+#include <algorithm>
+
+#include "app/HCServices.h"
+#include "app/core/HCRandom.h"
+#include "app/games/shz/other/SHZGameNumber.h"
+#include "app/games/shz/proto/ShzMsgDefine.h"
+#include "app/manager/HCMsgManager.h"
+#include "app/manager/HCUIManager.h"
+#include "engine/base/Log.h"
+#include "packages/mvc/MvcRegistry.h"
+#include "packages/mvc/ViewBase.h"
+
+namespace {
+
+using namespace SHZMaryGameRules;
+
+constexpr const char* kLogin = "login.HCLoginView";
+// A total above this is not believed (the coins of the whole hall).
+constexpr std::int64_t kMostCoins = 1'000'000'000'000;
+
+}  // namespace
+
+const ModelClass& SHZMaryGameLayerModel::modelClass() {
+    static const ModelClass cls = ModelClass::declare<SHZMaryGameLayerModel, HCGameModel>(
+        "SHZMaryGameLayerModel", &SHZMaryGameLayerModel::NET_CALLBACK);
+    return cls;
+}
+
+HC_REGISTER_MODEL("app.games.shz.maryGame.SHZMaryGameLayerModel", SHZMaryGameLayerModel);
+
+std::vector<NetCallbackEntry> SHZMaryGameLayerModel::NET_CALLBACK() {
+    services().HCMsgManager().regMessage<ShzMsgDefine>();
+    using M = SHZMaryGameLayerModel;
+    return {on<M>(HostServerReady_1000_2, &M::serverReadly),
+            on<M>(ShzMsgDefine::CallServerMsgScene3Result_150_3, &M::severDataBack)};
+}
+
+SHZMaryGamePage* SHZMaryGameLayerModel::page() const {
+    return dynamic_cast<SHZMaryGamePage*>(getView().get());
+}
+
+void SHZMaryGameLayerModel::serverReadly() {
+    services().HCUIManager().showScene(kLogin);
+}
+
+void SHZMaryGameLayerModel::sendMessageMyGame() {
+    sendGameMsg(ShzMsgDefine::CallServerMsgScene3Result_150_3);
+}
+
+void SHZMaryGameLayerModel::severDataBack(const NetMessage& message) {
+    const auto reply = message.as<ShzMsgDefine::ServerMsgScene3Result>();
+    const nlohmann::ordered_json& body = reply.json();
+    const auto turn = body.is_object() && body.contains("CenterIcons") && body.contains("RollIcon")
+                          ? turnOf(body["CenterIcons"], body["RollIcon"])
+                          : std::nullopt;
+    if (!turn) {
+        HC_LOG(Warn) << "shz: a Mary reply that is not four centre symbols and a ring symbol of 0-9 is ignored";
+        return;
+    }
+    state_._rollingResultAry.assign(turn->centre.begin(), turn->centre.end());
+    state_._rotateResult = turn->ring;
+    SHZGameNumber::instance()._winScore = std::clamp<std::int64_t>(reply.SceneWinScore(), 0, kMostCoins);
+    afterGetDataFromServer();
+}
+
+void SHZMaryGameLayerModel::afterGetDataFromServer(std::optional<int> draw) {
+    const int p = landing(state_._rotateResult, draw.value_or(HCRandom::between(1, 4)));
+    if (p == 0) return;
+    state_._speeds = schedule(p, state_._beforePoint, state_._runLaps);
+    state_._beforePoint = p - 1;
+    if (SHZMaryGamePage* screen = page()) screen->startLogic();
+}
+
+void SHZMaryGameLayerModel::resetNumber() {
+    state_ = SHZMaryGameState{};
+}
+
+SHZMaryTick SHZMaryGameLayerModel::inCircles() {
+    return SHZMaryGameRules::inCircles(state_);
+}
