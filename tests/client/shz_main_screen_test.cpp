@@ -208,11 +208,15 @@ TEST_F(SHZMainScreen, LogsInOnceAVisitAndTheScoreShowsBeforeThePush) {
     EXPECT_EQ(scoreShown(), HCUtilsAide::formatNumberSign(100000));
     EXPECT_EQ(text(*screen, "SHZ_nick"), "我");
 
-    // To the Mary screen and back by its back key: the same visit, no second login.
+    // To the Mary screen and back by its back key (confirmed): the same visit, no second login.
     ui().showScene(kMary);
     host.advanceFrames(2);
     ASSERT_EQ(scene(), kMary);
     backKey();
+    host.advanceFrames(2);
+    auto alert = std::dynamic_pointer_cast<ViewBase>(ui().HCCurrentNode());
+    ASSERT_TRUE(alert);
+    tapAt(centreOf(alert->field("Prompt_TipAlert_Button_Done")));
     host.advanceFrames(2);
     ASSERT_EQ(scene(), kMain);
     EXPECT_EQ(logins(), 1u);
