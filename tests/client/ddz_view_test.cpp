@@ -151,7 +151,7 @@ TEST_F(DDZViewTest, TheTwelveComponentsAreMadeInTheTablesOrderWithThePanelOverTh
     EXPECT_EQ(view->sortedChildren().back(), panel) << "drawn over the seats, the hand row and the buttons";
 
     // A table built again makes new components and a single panel.
-    view->loadGameModules();
+    view->screen().loadGameModules();
     int panels = 0;
     for (const auto& child : view->children())
         panels += std::dynamic_pointer_cast<DDZGamePanel>(child) != nullptr;

@@ -5,6 +5,7 @@
 // services, the session and the composition root that builds them).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -42,6 +43,18 @@ std::string gameOf(const fs::path& relative) {
     return part == relative.end() ? "" : part->string();
 }
 
+// The `#include "..."` lines of a source, as written.
+std::vector<std::string> includesOf(const fs::path& file) {
+    std::vector<std::string> found;
+    std::ifstream in(file);
+    const std::string marker = "#include \"";
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with(marker))
+            found.push_back(line.substr(marker.size(), line.find('"', marker.size()) - marker.size()));
+    }
+    return found;
+}
+
 // Every `#include "..."` of the folder's sources that breaks the rule, as "file: include".
 std::vector<std::string> breaches(const Rule& rule) {
     std::vector<std::string> found;
@@ -59,12 +72,7 @@ std::vector<std::string> breaches(const Rule& rule) {
             consider(entry);
     }
     for (const fs::path& file : files) {
-        std::ifstream in(file);
-        for (std::string line; std::getline(in, line);) {
-            const std::string marker = "#include \"";
-            if (!line.starts_with(marker)) continue;
-            const std::string included =
-                line.substr(marker.size(), line.find('"', marker.size()) - marker.size());
+        for (const std::string& included : includesOf(file)) {
             bool bad = false;
             for (const std::string& prefix : rule.forbidden)
                 bad = bad || included.starts_with(prefix);
@@ -125,6 +133,70 @@ INSTANTIATE_TEST_SUITE_P(
         // The application's own files and its composition root: anything of the client but a game.
         Rule{"app", source("src/app"), {"app/games/", "main/", "servers/"}, {}, false},
         Rule{"main", source("src/main"), {"app/games/", "servers/"}, {}}),
+    casenames::ByName{});
+
+// A table screen's page and its screen adapter know neither the model that tells them nor the view that
+// owns them, not even through another header: the model calls the adapter through the page, the view
+// calls both, and nothing calls back.
+struct Screen {
+    const char* name;
+    std::vector<std::string> files;      // under src/
+    std::vector<std::string> forbidden;  // headers none of them may reach
+};
+void PrintTo(const Screen& screen, std::ostream* os) {
+    *os << screen.name;
+}
+
+// The client's headers a source reaches through its includes, itself left out.
+std::vector<std::string> reachedFrom(const std::string& start) {
+    std::vector<std::string> reached;
+    std::vector<std::string> open{start};
+    while (!open.empty()) {
+        const std::string file = open.back();
+        open.pop_back();
+        const fs::path path = source("src") / file;
+        if (!fs::exists(path)) continue;  // a generated or outside header
+        for (const std::string& included : includesOf(path)) {
+            if (!included.starts_with("app/")) continue;
+            if (std::find(reached.begin(), reached.end(), included) != reached.end()) continue;
+            reached.push_back(included);
+            open.push_back(included);
+        }
+    }
+    return reached;
+}
+
+class ScreenAdapters : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(ScreenAdapters, ReachNeitherTheModelNorTheView) {
+    std::vector<std::string> found;
+    for (const std::string& file : GetParam().files) {
+        if (!fs::exists(source("src") / file)) {
+            found.push_back(file + ": no such file");
+            continue;
+        }
+        for (const std::string& header : reachedFrom(file)) {
+            for (const std::string& forbidden : GetParam().forbidden) {
+                if (header == forbidden) found.push_back(file + ": " + header);
+            }
+        }
+    }
+    EXPECT_EQ(found, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, ScreenAdapters,
+    ::testing::Values(Screen{"bull",
+                             {"app/games/brnn/BRNNTablePage.h", "app/games/brnn/BRNNTableScreen.h",
+                              "app/games/brnn/BRNNTableScreen.cpp"},
+                             {"app/games/brnn/BRNNModel.h", "app/games/brnn/BRNNView.h"}},
+                      // The buttons too: the model shows and hides their groups.
+                      Screen{"landlord",
+                             {"app/games/ddz/DDZTablePage.h", "app/games/ddz/DDZTableScreen.h",
+                              "app/games/ddz/DDZTableScreen.cpp", "app/games/ddz/types/DDZOfflineScreen.cpp",
+                              "app/games/ddz/modules/buttons/DDZButtons.cpp"},
+                             {"app/games/ddz/DDZModel.h", "app/games/ddz/DDZView.h",
+                              "app/games/ddz/types/DDZOfflineModel.h", "app/games/ddz/types/DDZOfflineView.h"}}),
     casenames::ByName{});
 
 }  // namespace

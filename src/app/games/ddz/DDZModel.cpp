@@ -21,12 +21,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using HCFields::field;
 
-// A chair or user reference as text: a number in decimals, a text as it is, nothing as "".
-std::string asText(const Json& value) {
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_number_integer() || value.is_number_unsigned()) return value.dump();
-    return {};
-}
+constexpr auto asText = &DDZTableState::asText;
 
 // An amount that came as a number or as its decimal text; 0 for anything else.
 double amountOf(const Json& value) {
@@ -47,52 +42,6 @@ std::optional<std::string> seatOf(const DDZPlayer* player) {
 }
 
 }  // namespace
-
-// --- the table's state
-
-DDZPlayer* DDZTableState::playerBySeat(const std::string& seat) {
-    for (DDZPlayer& player : playerAll) {
-        if (player.seat == seat) return &player;
-    }
-    return nullptr;
-}
-
-DDZPlayer* DDZTableState::playerByID(const Json& userid) {
-    const std::string wanted = asText(userid);
-    if (wanted.empty()) return nullptr;
-    for (DDZPlayer& player : playerAll) {
-        if (!player.empty() && asText(field(player.info, "userid")) == wanted) return &player;
-    }
-    return nullptr;
-}
-
-DDZPlayer* DDZTableState::playerByChairID(const Json& chair) {
-    if (chair.is_null()) return nullptr;
-    for (DDZPlayer& player : playerAll) {
-        if (!player.empty() && field(player.info, "chairid") == chair) return &player;
-    }
-    return nullptr;
-}
-
-// --- the page's card conversions
-
-std::vector<int> DDZTablePage::getPokerNumbers(const Json& bytes, bool keepOrder) const {
-    std::vector<int> numbers;
-    if (bytes.is_array()) {
-        for (const Json& byte : bytes)
-            numbers.push_back(DDZPoker::getPokerNumber(HCFields::integerOf<int>(byte, "carddata", -1)));
-    }
-    if (!keepOrder) DDZPrompt::sortPokers(numbers);
-    return numbers;
-}
-
-std::vector<int> DDZTablePage::getServerPokerNumbers(const std::vector<int>& numbers) const {
-    std::vector<int> bytes;
-    for (int n : numbers) {
-        if (const auto byte = DDZPoker::getServerPokerNumber(n)) bytes.push_back(*byte);
-    }
-    return bytes;
-}
 
 // --- the model
 
@@ -117,13 +66,11 @@ std::vector<NetCallbackEntry> DDZModel::NET_CALLBACK() {
     };
 }
 
-void DDZModel::onCreate() {
-    HCGameModel::onCreate();
-    loadGameConfig();
-}
-
 void DDZModel::loadGameConfig() {
-    if (DDZTablePage* view = page()) view->loadGameModules();
+    if (auto view = page()) {
+        promptUser = DDZPrompt();
+        view->loadGameModules();
+    }
     sendLoginMsg();
 }
 
@@ -131,13 +78,27 @@ void DDZModel::sendGameMsg(const MessageEntry& entry, const nlohmann::ordered_js
     HC_LOG(Warn) << "landlord: " << entry.name << " not sent: online landlord play has no server";
 }
 
-DDZTablePage* DDZModel::page() const {
-    if (page_) return page_;
-    return dynamic_cast<DDZTablePage*>(getView().get());
+void DDZModel::pageAttached(std::weak_ptr<DDZTablePage> page) {
+    screen_ = std::move(page);
+}
+
+std::shared_ptr<DDZTablePage> DDZModel::page() const {
+    // A page set by hand outlives the model: it is shared without an owner.
+    if (page_) return std::shared_ptr<DDZTablePage>(std::shared_ptr<void>(), page_);
+    return screen_.lock();
+}
+
+void DDZModel::hideUserStatu() {
+    state_.playerUser().hideStatu();
+    if (auto view = page()) view->seatsChanged();
+}
+
+void DDZModel::clearUserStandUp() {
+    state_.gameInfo.userStandUp = false;
 }
 
 bool DDZModel::isUserPlayAction() const {
-    return state_.gameInfo.playerLastPlay == std::optional<std::string>("User");
+    return state_.userLeads();
 }
 
 bool DDZModel::playerIsUser(const Json& record) const {
@@ -150,11 +111,11 @@ DDZPlayer* DDZModel::playerByChairID(const Json& chair) {
 }
 
 void DDZModel::clockFor(const DDZPlayer* player, std::optional<int> seconds) {
-    if (DDZTablePage* view = page()) view->showClock(seatOf(player), player ? seconds.value_or(0) : 0);
+    if (auto view = page()) view->showClock(seatOf(player), player ? seconds.value_or(0) : 0);
 }
 
 void DDZModel::processCheckin(const NetMessage& message) {
-    DDZTablePage* view = page();
+    auto view = page();
     if (!view) return;
     const Json& body = message.record();
     DDZGameInfo& info = state_.gameInfo;
@@ -196,7 +157,7 @@ void DDZModel::processCome(const NetMessage& message) {
 }
 
 void DDZModel::seatArrival(const Json& record) {
-    DDZTablePage* view = page();
+    auto view = page();
     if (!view) return;
     const int chair = HCFields::integer<int>(record, "chairid", -1);
     const std::string seat = DDZRules::playerSeatByPosition(chair, state_.gameInfo.userPosition.value_or(-1));
@@ -224,7 +185,7 @@ void DDZModel::processStatu(const NetMessage& message) {
 }
 
 void DDZModel::updatePlayerStatu(DDZPlayer& player) {
-    DDZTablePage* view = page();
+    auto view = page();
     if (!view) return;
     DDZGameInfo& info = state_.gameInfo;
     if (player.isUser()) info.userStandUp = false;
@@ -253,7 +214,7 @@ void DDZModel::updatePlayerStatu(DDZPlayer& player) {
 }
 
 void DDZModel::processDeal(const NetMessage& message) {
-    DDZTablePage* view = page();
+    auto view = page();
     if (!view) return;
     const Json& bytes = HCFields::list(message.record(), "carddata");
     const std::vector<int> dealOrder = view->getPokerNumbers(bytes, true);
@@ -271,7 +232,7 @@ void DDZModel::processDeal(const NetMessage& message) {
 }
 
 void DDZModel::processStartCall(const NetMessage& message) {
-    DDZTablePage* view = page();
+    auto view = page();
     if (!view) return;
     for (DDZPlayer& player : state_.playerAll) {
         if (player.isShowdown) player.updateShowdownPokers(player.showdownPokers);
@@ -286,7 +247,7 @@ void DDZModel::processStartCall(const NetMessage& message) {
 }
 
 void DDZModel::processCall(const NetMessage& message) {
-    DDZTablePage* view = page();
+    auto view = page();
     if (!view) return;
     const Json& body = message.record();
     view->buttons().showCallButtons(false);
@@ -307,7 +268,7 @@ void DDZModel::processCall(const NetMessage& message) {
 }
 
 void DDZModel::processStart(const NetMessage& message) {
-    DDZTablePage* view = page();
+    auto view = page();
     if (!view) return;
     const Json& body = message.record();
     const std::vector<int> bottom = view->getPokerNumbers(HCFields::list(body, "carddata"), false);
@@ -344,7 +305,7 @@ void DDZModel::processStart(const NetMessage& message) {
 }
 
 bool DDZModel::updateUserShowPokers(const std::vector<int>& cards, int type, int mainValue) {
-    DDZTablePage* view = page();
+    auto view = page();
     if (!view) return false;
     DDZPlayer& user = state_.playerUser();
     std::vector<int> taken;
@@ -364,7 +325,7 @@ bool DDZModel::updateUserShowPokers(const std::vector<int>& cards, int type, int
 }
 
 void DDZModel::processPlay(const NetMessage& message) {
-    DDZTablePage* view = page();
+    auto view = page();
     if (!view) return;
     const Json& body = message.record();
     std::vector<int> cards = view->getPokerNumbers(HCFields::list(body, "carddata"), false);
@@ -396,7 +357,7 @@ void DDZModel::processPlay(const NetMessage& message) {
 }
 
 void DDZModel::processPass(const NetMessage& message) {
-    DDZTablePage* view = page();
+    auto view = page();
     if (!view) return;
     const Json& body = message.record();
     view->buttons().showPlayButtons(false);
@@ -412,7 +373,7 @@ void DDZModel::processPass(const NetMessage& message) {
 }
 
 void DDZModel::processShowdown(const NetMessage& message) {
-    DDZTablePage* view = page();
+    auto view = page();
     if (!view) return;
     const Json& body = message.record();
     DDZPlayer* player = playerByChairID(field(body, "uid"));
@@ -424,7 +385,7 @@ void DDZModel::processShowdown(const NetMessage& message) {
 }
 
 void DDZModel::processGameover(const NetMessage& message) {
-    DDZTablePage* view = page();
+    auto view = page();
     if (!view) return;
     const Json& body = message.record();
     DDZGameInfo& info = state_.gameInfo;
@@ -465,7 +426,7 @@ void DDZModel::processGameover(const NetMessage& message) {
 }
 
 void DDZModel::resetScene() {
-    DDZTablePage* view = page();
+    auto view = page();
     if (!view) return;
     DDZGameInfo& info = state_.gameInfo;
     info.stepGameover = false;

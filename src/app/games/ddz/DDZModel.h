@@ -1,12 +1,13 @@
 #pragma once
 // The landlord table's model: the eleven table messages arrive here. The server decides everything at
 // the table; each handler changes the table's state (DDZTableState: the phase record and the three
-// seats) and tells the table view what to draw and which groups and components to call through
-// DDZTablePage. It never touches a node and never judges a play itself.
+// seats) and tells the table screen what to draw and which groups and components to call through
+// DDZTablePage. It never touches a node, never calls the view and never judges a play itself.
 //
 // Online landlord play has no server: nothing registers the landlord messages, so the handlers are
 // reached by handing them records (tests) or, later, by the offline table.
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,55 +15,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/games/ddz/DDZGameInfo.h"
+#include "app/games/ddz/DDZTablePage.h"
+#include "app/games/ddz/DDZTableState.h"
 #include "app/games/ddz/modules/base/DDZPrompt.h"
 #include "app/games/ddz/modules/player/DDZPlayer.h"
 #include "app/modules/game/HCGameModel.h"
-
-class DDZButtons;
-class DDZModules;
-
-// The phase record and the seats User, Left and Right, in this order.
-struct DDZTableState {
-    using Json = nlohmann::ordered_json;
-
-    DDZGameInfo gameInfo;
-    std::array<DDZPlayer, 3> playerAll{DDZPlayer("User"), DDZPlayer("Left"), DDZPlayer("Right")};
-
-    DDZPlayer& playerUser() { return playerAll[0]; }
-    const DDZPlayer& playerUser() const { return playerAll[0]; }
-    // The seat of that name, or null.
-    DDZPlayer* playerBySeat(const std::string& seat);
-    // The filled seat whose player has that user id (compared as text), or null.
-    DDZPlayer* playerByID(const Json& userid);
-    // The filled seat whose player sits at that chair, or null.
-    DDZPlayer* playerByChairID(const Json& chair);
-
-    bool operator==(const DDZTableState&) const = default;
-};
-
-// What the model tells the table view.
-class DDZTablePage {
-public:
-    using Json = nlohmann::ordered_json;
-    virtual ~DDZTablePage() = default;
-
-    // The table's parts are built: seats, hand row, buttons, components.
-    virtual void loadGameModules() = 0;
-    // The seats' state changed: each seat shows what its state says.
-    virtual void seatsChanged() = 0;
-    // The hand row is built again from these cards (its selection goes).
-    virtual void dealPokers(const std::vector<int>& dealOrder, const std::vector<int>& sorted) = 0;
-    virtual void updatePokers(const std::vector<int>& cards) = 0;
-    // The turn clock for a seat, or hidden when nobody is to act.
-    virtual void showClock(const std::optional<std::string>& seat, int seconds) = 0;
-    virtual DDZButtons& buttons() = 0;
-    virtual DDZModules& modules() = 0;
-
-    // Server card bytes to card numbers (-1 for a byte that names no card), strongest first unless the
-    // order is kept; card numbers back to bytes, order kept (a number without a byte is left out).
-    virtual std::vector<int> getPokerNumbers(const Json& bytes, bool keepOrder) const;
-    virtual std::vector<int> getServerPokerNumbers(const std::vector<int>& numbers) const;
-};
 
 class DDZModel : public HCGameModel {
 public:
@@ -71,9 +28,8 @@ public:
     static const ModelClass& modelClass();
     std::vector<NetCallbackEntry> NET_CALLBACK();
 
-    // Registers the handlers, then loadGameConfig.
-    void onCreate() override;
-    // The view builds its parts, then the game-server login goes out.
+    // The screen builds its parts, then the game-server login goes out. The table view calls it when it
+    // opens, once it has handed the model its screen.
     virtual void loadGameConfig();
     // No landlord server exists: a table request is logged (its name) and dropped.
     void sendGameMsg(const MessageEntry& entry, const nlohmann::ordered_json& body) override;
@@ -85,7 +41,10 @@ public:
     // The user's prompt object: the user's cards and the play to beat.
     DDZPrompt promptUser;
 
-    // The page this model tells; by default its view.
+    // The table screen this model tells, handed by the table view when it opens. It lives as long as the
+    // view; a model whose view has gone tells nobody.
+    void pageAttached(std::weak_ptr<DDZTablePage> page);
+    // A page of a test's own, which outlives the model; it is told instead of the screen.
     void setPage(DDZTablePage* page) { page_ = page; }
 
     // The user leads: the last play is the user's own.
@@ -115,12 +74,16 @@ public:
     bool updateUserShowPokers(const std::vector<int>& cards, int type, int mainValue);
     // Back to waiting, 1 s after the game's end.
     void resetScene();
+    // The buttons' touches: the user's status image goes (Change desk); the user no longer stands up
+    // (Ready after standing up).
+    void hideUserStatu();
+    void clearUserStandUp();
 
     // The key of the wait between the game's end and the reset; every wait of the table begins with "DDZ".
     static constexpr const char* kGameoverKey = "DDZGameover";
 
 private:
-    DDZTablePage* page() const;
+    std::shared_ptr<DDZTablePage> page() const;
     // An arrival of the user's table is seated (the steps after the hold).
     void seatArrival(const Json& record);
     // The turn clock for the player, or hidden when there is none.
@@ -128,4 +91,5 @@ private:
 
     DDZTableState state_;
     DDZTablePage* page_ = nullptr;
+    std::weak_ptr<DDZTablePage> screen_;
 };

@@ -1,12 +1,16 @@
 #include "app/games/ddz/modules/buttons/DDZButtons.h"
 
 #include "app/HCServices.h"
-#include "app/games/ddz/DDZView.h"
+#include "app/games/ddz/DDZTableState.h"
+#include "app/games/ddz/modules/base/DDZPrompt.h"
 #include "app/games/ddz/modules/base/DDZUtilsView.h"
+#include "app/games/ddz/modules/components/DDZModules.h"
+#include "app/games/ddz/modules/player/DDZPokerHand.h"
 #include "app/games/ddz/proto/DDZMsgDefine.h"
 #include "app/utils/HCUtilsCoroutine.h"
 #include "app/utils/HCUtilsView.h"
 #include "engine/ui/Button.h"
+#include "packages/mvc/ViewBase.h"
 
 namespace {
 
@@ -38,8 +42,10 @@ HCUtilsCoroutine& waits() {
 
 }  // namespace
 
-void DDZButtons::init(const std::shared_ptr<DDZView>& view) {
-    view_ = view;
+void DDZButtons::init(ViewBase& scene, Table table) {
+    scene_ = scene.shared_from_this();
+    view_ = &scene;
+    table_ = std::move(table);
     buttonTab.clear();
     using B = DDZButtons;
     addClick(kWait, "Button_ChangeDesk", &B::onClickChangeDesk);
@@ -68,15 +74,13 @@ void DDZButtons::init(const std::shared_ptr<DDZView>& view) {
 
 void DDZButtons::bind(const char* group, const char* name,
                       std::function<void(DDZButtons&, const engine::NodePtr&)> action) {
-    auto view = view_.lock();
-    if (!view) return;
-    auto button = std::dynamic_pointer_cast<engine::ui::Button>(
-        HCUtilsView::getHCChildByName(view->field(group), name));
+    if (!scene()) return;
+    auto button =
+        std::dynamic_pointer_cast<engine::ui::Button>(HCUtilsView::getHCChildByName(groupNode(group), name));
     if (!button) return;
     buttonTab[name] = button;
-    std::weak_ptr<DDZView> weak = view;
-    DDZUtilsView::addButtonClick(*button, [weak, action](const engine::NodePtr& sender) {
-        if (auto table = weak.lock()) action(table->gameButtons, sender);
+    DDZUtilsView::addButtonClick(*button, [weak = scene_, this, action](const engine::NodePtr& sender) {
+        if (auto table = weak.lock()) action(*this, sender);
     });
 }
 
@@ -105,20 +109,39 @@ void DDZButtons::setEnable(const std::string& name, bool flag) {
     if (auto mark = button->getChildByName("Image_Disable")) mark->setVisible(!flag);
 }
 
+DDZModules* DDZButtons::modules() const {
+    return scene() && table_.modules ? &table_.modules() : nullptr;
+}
+
+bool DDZButtons::userLeads() const {
+    return scene() && table_.state && table_.state->userLeads();
+}
+
+engine::NodePtr DDZButtons::groupNode(const std::string& group) const {
+    return scene() ? view_->field(group) : nullptr;
+}
+
+const DDZGameInfo& DDZButtons::gameInfo() const {
+    static const DDZGameInfo none;
+    return scene() && table_.state ? table_.state->gameInfo : none;
+}
+
+DDZPrompt& DDZButtons::prompt() {
+    static DDZPrompt none;
+    return table_.prompt ? *table_.prompt : none;
+}
+
 void DDZButtons::setGroupDisplay(const std::string& group, bool flag) {
-    auto view = view_.lock();
-    if (!view) return;
-    if (auto node = view->field(group)) node->setVisible(flag);
+    if (auto node = groupNode(group)) node->setVisible(flag);
 }
 
 bool DDZButtons::isGroupShown(const std::string& group) const {
-    auto view = view_.lock();
-    auto node = view ? view->field(group) : nullptr;
+    auto node = groupNode(group);
     return node && node->isVisible();
 }
 
 void DDZButtons::send(const MessageEntry& entry, const std::string& body) {
-    if (auto view = view_.lock()) view->sendGameMsg(entry, body);
+    if (scene() && table_.routes.send) table_.routes.send(entry, body);
 }
 
 void DDZButtons::reset() {
@@ -141,8 +164,7 @@ void DDZButtons::hideAllButtons() {
 
 void DDZButtons::showWaitButtons(bool show) {
     record("showWaitButtons", show);
-    auto view = view_.lock();
-    const DDZGameInfo info = view ? view->gameInfo() : DDZGameInfo{};
+    const DDZGameInfo info = gameInfo();
     if (info.matchMode()) return;
     if (!show) {
         autoReady = false;
@@ -154,7 +176,7 @@ void DDZButtons::showWaitButtons(bool show) {
     setEnable("Button_ChangeDesk", true);
     if (info.userStandUp) {
         setEnable("Button_ChangeDesk", false);
-    } else if (autoReady && view) {
+    } else if (autoReady && scene()) {
         if (info.showdownMode() && showdownRatio > 1) {
             onClickShowdownReady();
         } else {
@@ -166,15 +188,14 @@ void DDZButtons::showWaitButtons(bool show) {
 
 void DDZButtons::onClickChangeDesk() {
     setEnable("Button_ChangeDesk", false);
-    if (auto view = view_.lock()) view->hideUserStatu();
+    if (scene() && table_.routes.userStatusHidden) table_.routes.userStatusHidden();
     send(DDZMsgDefine::CHANGE_TABLE, DDZMsgBody::empty());
 }
 
 void DDZButtons::onClickReady() {
     autoReady = true;
-    auto view = view_.lock();
-    if (view && view->gameInfo().userStandUp) {
-        view->clearUserStandUp();
+    if (gameInfo().userStandUp) {
+        if (table_.routes.userStandUpCleared) table_.routes.userStandUpCleared();
         onClickChangeDesk();
         return;
     }
@@ -215,13 +236,11 @@ void DDZButtons::armShowdownStep(int ratio) {
     const double delay = ratio == 2 ? 1 : 2;
     const std::string key =
         ratio == 4 ? std::string(kShowdownKey) : std::string(kShowdownKey) + "_" + std::to_string(ratio);
-    auto view = view_.lock();
-    if (!view) return;
-    std::weak_ptr<DDZView> weak = view;
-    waits().waitByKey(key, delay, [weak, ratio](const std::any&) {
+    if (!scene()) return;
+    waits().waitByKey(key, delay, [weak = scene_, this, ratio](const std::any&) {
         auto table = weak.lock();
         if (!table) return;
-        DDZButtons& buttons = table->gameButtons;
+        DDZButtons& buttons = *this;
         buttons.updateShowdownButton("Button_Showdown_" + std::to_string(ratio));
         if (ratio > 2) {
             buttons.armShowdownStep(ratio - 1);
@@ -267,8 +286,7 @@ void DDZButtons::onClickShowdownPlay() {
 
 void DDZButtons::showCallButtons(bool show) {
     record("showCallButtons", show);
-    auto view = view_.lock();
-    const DDZGameInfo info = view ? view->gameInfo() : DDZGameInfo{};
+    const DDZGameInfo info = gameInfo();
     if (info.callGrabMode()) {
         const bool nobodyCalled = info.scoreCall.value_or(0) == 0;
         setGroupDisplay(kCall, show && nobodyCalled);
@@ -303,51 +321,49 @@ void DDZButtons::onClickCallScore(const engine::NodePtr& sender) {
 
 void DDZButtons::showPlayButtons(bool show) {
     record("showPlayButtons", show);
-    auto view = view_.lock();
-    if (!show || !view) {
+    if (!show || !scene() || !table_.hand) {
         setGroupDisplay(kPlay, false);
         return;
     }
-    const bool following = !view->isUserPlayAction();
-    if (following && !view->promptUser().haveBigPoker()) view->userPokerHand.reselect();
+    const bool following = !userLeads();
+    if (following && !prompt().haveBigPoker()) table_.hand->reselect();
     setEnable("Button_Pass", following);
     setEnable("Button_Prompt", following);
-    view->userPokerHand.updatePlayButtons();
+    table_.hand->updatePlayButtons();
     setGroupDisplay(kPlay, true);
 }
 
 void DDZButtons::onClickReselect() {
-    if (auto view = view_.lock()) view->userPokerHand.reselect();
+    if (scene() && table_.hand) table_.hand->reselect();
 }
 
 std::vector<int> DDZButtons::onClickPrompt() {
-    auto view = view_.lock();
-    if (!view) return {};
-    std::vector<int> suggestion = view->promptUser().tip();
+    if (!scene() || !table_.hand) return {};
+    std::vector<int> suggestion = prompt().tip();
     if (suggestion.empty()) {
         onClickPass();
     } else {
-        view->userPokerHand.updateSelect(suggestion);
+        table_.hand->updateSelect(suggestion);
     }
     return suggestion;
 }
 
 bool DDZButtons::onClickPlay() {
-    auto view = view_.lock();
-    if (!view) return false;
-    std::vector<int> selected = view->userPokerHand.selectPokers;
-    const DDZJudgement judged = view->promptUser().judgeUserPokers(selected);
+    if (!scene() || !table_.hand) return false;
+    std::vector<int> selected = table_.hand->selectPokers;
+    const DDZJudgement judged = prompt().judgeUserPokers(selected);
     if (!judged.ok) return false;
     setGroupDisplay(kPlay, false);
-    view->updateUserShowPokers(selected, judged.type, judged.mainValue);
-    send(DDZMsgDefine::OUT_POKER, DDZMsgBody::cardData(view->getServerPokerNumbers(selected)));
+    if (table_.routes.userPlayed) table_.routes.userPlayed(selected, judged.type, judged.mainValue);
+    const std::vector<int> bytes = table_.serverNumbers ? table_.serverNumbers(selected) : selected;
+    send(DDZMsgDefine::OUT_POKER, DDZMsgBody::cardData(bytes));
     return true;
 }
 
 void DDZButtons::onClickPass() {
     waits().stopByKey(kPassKey);
     setGroupDisplay(kPlay, false);
-    if (auto view = view_.lock()) view->userPokerHand.reselect();
+    if (scene() && table_.hand) table_.hand->reselect();
     send(DDZMsgDefine::PASS_POKER, DDZMsgBody::empty());
 }
 
@@ -355,13 +371,12 @@ void DDZButtons::onClickPass() {
 
 void DDZButtons::showRobotButtons(bool show) {
     record("showRobotButtons", show);
-    auto view = view_.lock();
-    if (show && view && view->modules().robot.isRobot) return;
+    if (show && modules() && modules()->robot.isRobot) return;
     setGroupDisplay(kRobot, show);
 }
 
 void DDZButtons::onClickRobot() {
-    if (auto view = view_.lock()) view->modules().robot.switchRobot(true);
+    if (auto* parts = modules()) parts->robot.switchRobot(true);
     onRobotAction(0);
     setGroupDisplay(kRobot, false);
 }
@@ -370,25 +385,24 @@ void DDZButtons::onClickRobot() {
 
 void DDZButtons::showClock(const std::optional<std::string>& seat, int seconds) {
     waits().stopByKey(kAutoActionKey);
-    auto view = view_.lock();
-    if (!view) return;
+    DDZModules* parts = modules();
+    if (!parts) return;
     if (!seat) {
-        view->modules().clock.showClock(std::nullopt, 0);
+        parts->clock.showClock(std::nullopt, 0);
         return;
     }
     if (*seat == "User") {
-        if (view->modules().robot.isRobot) {
+        if (parts->robot.isRobot) {
             onRobotAction(1);
         } else {
             if (!autoRobotAction) autoActionTime = 0;
             autoRobotAction = false;
-            std::weak_ptr<DDZView> weak = view;
-            waits().waitByKey(kAutoActionKey, seconds, [weak](const std::any&) {
-                if (auto table = weak.lock()) table->gameButtons.onTimeoutAction();
+            waits().waitByKey(kAutoActionKey, seconds, [weak = scene_, this](const std::any&) {
+                if (auto table = weak.lock()) onTimeoutAction();
             });
         }
     }
-    view->modules().clock.showClock(seat, seconds);
+    parts->clock.showClock(seat, seconds);
 }
 
 void DDZButtons::onTimeoutAction() {
@@ -401,7 +415,7 @@ void DDZButtons::autoRobotTimeAdd(bool counted) {
     if (!counted) return;
     autoActionTime += 1;
     if (autoActionTime >= 2) {
-        if (auto view = view_.lock()) view->modules().robot.switchRobot(true);
+        if (auto* parts = modules()) parts->robot.switchRobot(true);
         autoActionTime = 0;
     }
 }
@@ -412,8 +426,7 @@ void DDZButtons::autoRobotReset() {
 }
 
 void DDZButtons::onRobotAction(double delay) {
-    auto view = view_.lock();
-    if (!view || isGroupShown(kWait)) return;
+    if (!scene() || isGroupShown(kWait)) return;
     if (isGroupShown(kShowdownPlay)) {
         onAutoActionPoker();
         onClickShowdownPlay();
@@ -421,20 +434,19 @@ void DDZButtons::onRobotAction(double delay) {
         onClickUnCall();
     } else if (isGroupShown(kPlay)) {
         setGroupDisplay(kPlay, false);
-        std::weak_ptr<DDZView> weak = view;
-        waits().waitByKey(kRobotActionKey, delay > 0 ? delay : 0, [weak](const std::any&) {
-            if (auto table = weak.lock()) table->gameButtons.onAutoActionPlay();
+        waits().waitByKey(kRobotActionKey, delay > 0 ? delay : 0, [weak = scene_, this](const std::any&) {
+            if (auto table = weak.lock()) onAutoActionPlay();
         });
     }
 }
 
 void DDZButtons::onAutoActionPlay() {
-    auto view = view_.lock();
-    if (!view) return;
-    if (view->isUserPlayAction()) {
+    DDZModules* parts = modules();
+    if (!parts) return;
+    if (userLeads()) {
         onAutoActionPoker();
         onClickPlay();
-    } else if (view->modules().robot.isRobot) {
+    } else if (parts->robot.isRobot) {
         if (!onClickPrompt().empty()) onClickPlay();
     } else {
         onClickPass();
@@ -442,10 +454,9 @@ void DDZButtons::onAutoActionPlay() {
 }
 
 void DDZButtons::onAutoActionPoker() {
-    auto view = view_.lock();
-    if (!view) return;
-    const std::vector<int>& hand = view->userPokers();
-    if (!hand.empty()) view->userPokerHand.updateSelect({hand.back()});
+    if (!scene() || !table_.hand || !table_.state) return;
+    const std::vector<int>& hand = table_.state->playerUser().pokers;
+    if (!hand.empty()) table_.hand->updateSelect({hand.back()});
 }
 
 void DDZButtons::onAutoActionPassBig() {

@@ -4,8 +4,10 @@
 // actions that answer for the user when a turn times out or trustee is on. The model shows and hides the
 // groups; the hand row sets Reselect and Play; the prompt answers Prompt.
 //
-// Built by the table view (`init`); without a view (a model under test) it keeps its flags and the lines
-// of what it was asked ("showCallButtons true") and touches no node.
+// Built by the table screen (`init`) over the table's scene, with what it reads of the table and where its
+// touches go (the view routes them to the model); it never calls the model or the view. Not built (a
+// model under test) it keeps its flags and the lines of what it was asked ("showCallButtons true") and
+// touches no node.
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,7 +17,12 @@
 
 #include "engine/core/Node.h"
 
-class DDZView;
+class DDZModules;
+struct DDZGameInfo;
+class DDZPokerHand;
+class DDZPrompt;
+class ViewBase;
+struct DDZTableState;
 struct MessageEntry;
 namespace engine::ui {
 class Button;
@@ -29,8 +36,30 @@ public:
     static constexpr const char* kShowdownKey = "DDZButtonsShowdown";
     static constexpr const char* kPassKey = "DDZButtonPass";
 
-    // Binds every button of the view's groups to its action.
-    void init(const std::shared_ptr<DDZView>& view);
+    // What the buttons' touches change of the table: the view routes them to the model.
+    struct Routes {
+        // A button's message with its JSON text body.
+        std::function<void(const MessageEntry&, const std::string&)> send;
+        // The user's play leaves the hand (see DDZModel::updateUserShowPokers).
+        std::function<bool(const std::vector<int>& cards, int type, int mainValue)> userPlayed;
+        std::function<void()> userStatusHidden;
+        std::function<void()> userStandUpCleared;
+    };
+    // What the buttons read and use of the table.
+    struct Table {
+        const DDZTableState* state = nullptr;
+        // The user's prompt: the user's cards and the play to beat.
+        DDZPrompt* prompt = nullptr;
+        DDZPokerHand* hand = nullptr;
+        // The components, made anew with each build of the table.
+        std::function<DDZModules&()> modules;
+        // Card numbers as the table's server writes them.
+        std::function<std::vector<int>(const std::vector<int>&)> serverNumbers;
+        Routes routes;
+    };
+
+    // Binds every button of the scene's groups to its action.
+    void init(ViewBase& scene, Table table);
     // Open-hand ratio back to 1, the time-out count cleared.
     void reset();
     void hideAllButtons();
@@ -105,6 +134,17 @@ private:
     // The offer's countdown from the step that withdraws the button of that ratio.
     void armShowdownStep(int ratio);
 
-    std::weak_ptr<DDZView> view_;
+    // The table's scene while the buttons are built, else null.
+    std::shared_ptr<engine::Node> scene() const { return scene_.lock(); }
+    engine::NodePtr groupNode(const std::string& group) const;
+    // What the table says, or its defaults while the buttons are not built.
+    const DDZGameInfo& gameInfo() const;
+    DDZPrompt& prompt();
+    DDZModules* modules() const;
+    bool userLeads() const;
+
+    std::weak_ptr<engine::Node> scene_;
+    ViewBase* view_ = nullptr;
+    Table table_;
     std::map<std::string, std::weak_ptr<engine::ui::Button>> buttonTab;
 };
