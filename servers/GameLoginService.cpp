@@ -44,10 +44,9 @@ void GameLoginService::registerWith(Router& router) {
               });
     router.on(
         CommonMsgDefine::CallReplyGetCharity_151_17, [this](const ConnectionPtr& c, const std::string&) {
-            const auto granted = players_.takeCharity(
-                seatedAccount(c), context_.forcedResult(CommonMsgDefine::CallReplyGetCharity_151_17));
-            c->send(CommonMsgDefine::ReplyGetCharity_151_17, granted);
-            if (granted.errorcode() == 0) coinsChanged(c->id());
+            players_.takeCharity(c, CommonMsgDefine::ReplyGetCharity_151_17, seatedAccount(c),
+                                 context_.forcedResult(CommonMsgDefine::CallReplyGetCharity_151_17),
+                                 [this, id = c->id()] { coinsChanged(id); });
         });
     for (auto main : {kMainGameOwn, kMainGameCommon}) {
         router.onMain(main, [this, main](const ConnectionPtr& c, std::uint16_t sub, const std::string& b) {

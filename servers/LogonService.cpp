@@ -291,17 +291,20 @@ void LogonService::findPassword(const ConnectionPtr& connection, const std::stri
     }
     if (!context_.store.findByPhone(request.mobilephone())) return answer(ResultCode::PhoneCase);
     const auto phone = request.mobilephone();
-    context_.workers.run<PasswordHash>(
-        connection, [password = request.newpass()] { return PasswordHash::make(password); },
-        [this, phone, answer](PasswordHash hash) {
+    // Hashed and written on a worker; the answer on the services' strand.
+    context_.workers.run<int>(
+        connection,
+        [this, phone, password = request.newpass()] {
+            auto hash = PasswordHash::make(password);
             const auto current = context_.store.findByPhone(phone);
-            if (!current) return answer(ResultCode::PhoneCase);
+            if (!current) return int{ResultCode::PhoneCase};
             context_.store.update(current->userId, [&hash](Account& a) {
                 a.password = std::move(hash);
                 return true;
             });
-            answer(ResultCode::Ok);
-        });
+            return int{ResultCode::Ok};
+        },
+        [answer](int code) { answer(code); });
 }
 
 void LogonService::bindPhone(const ConnectionPtr& connection, const std::string& body) {
@@ -330,26 +333,39 @@ void LogonService::bindPhone(const ConnectionPtr& connection, const std::string&
     }
     const auto phone = request.mobilephone();
     const auto userIdOfAccount = account->userId;
-    context_.workers.run<PasswordHash>(
-        connection, [password = request.newpass()] { return PasswordHash::make(password); },
-        [this, phone, userIdOfAccount, answer](PasswordHash hash) {
+    // Hashed and written on a worker; the answer on the services' strand.
+    context_.workers.run<std::pair<int, std::int64_t>>(
+        connection,
+        [this, phone, userIdOfAccount, password = request.newpass()]() -> std::pair<int, std::int64_t> {
+            auto hash = PasswordHash::make(password);
             // Another request may have bound a phone while the password was hashed.
             const auto current = context_.store.find(userIdOfAccount);
-            if (!current || !current->phone.empty()) return answer(ResultCode::Other);
-            if (context_.store.findByPhone(phone)) return answer(ResultCode::PhoneCase);
+            if (!current || !current->phone.empty()) return {ResultCode::Other, 0};
+            if (context_.store.findByPhone(phone)) return {ResultCode::PhoneCase, 0};
             std::int64_t bonus = 0;
-            context_.store.update(userIdOfAccount, [&](Account& a) {
-                a.phone = phone;
-                a.password = std::move(hash);
-                if (!a.bindBonusTaken) {
-                    a.bindBonusTaken = true;
-                    a.score += kBindBonus;
-                    bonus = kBindBonus;
-                }
-                return true;
-            });
-            answer(ResultCode::Ok, bonus);
-        });
+            try {
+                context_.store.update(userIdOfAccount, [&](Account& a) {
+                    if (!a.phone.empty()) return false;
+                    a.phone = phone;
+                    a.password = std::move(hash);
+                    bonus = 0;
+                    if (!a.bindBonusTaken) {
+                        a.bindBonusTaken = true;
+                        a.score += kBindBonus;
+                        bonus = kBindBonus;
+                    }
+                    return true;
+                });
+            } catch (const StoreError&) {
+                // The number was bound to another player meanwhile (it is unique).
+                if (context_.store.findByPhone(phone)) return {ResultCode::PhoneCase, 0};
+                throw;
+            }
+            const auto bound = context_.store.find(userIdOfAccount);
+            if (!bound || bound->phone != phone) return {ResultCode::Other, 0};
+            return {ResultCode::Ok, bonus};
+        },
+        [answer](std::pair<int, std::int64_t> result) { answer(result.first, result.second); });
 }
 
 void LogonService::broadcast(int msgType, const std::string& text) {

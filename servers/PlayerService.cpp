@@ -42,9 +42,8 @@ void PlayerService::registerWith(Router& router) {
         c->send(CommonMsgDefine::ReplyCharityInfo_2_4, charityInfo(loggedInAccount(c)));
     });
     router.on(CommonMsgDefine::CallReplyGetCharity_2_5, [this](const ConnectionPtr& c, const std::string&) {
-        c->send(
-            CommonMsgDefine::ReplyGetCharity_2_5,
-            takeCharity(loggedInAccount(c), context_.forcedResult(CommonMsgDefine::CallReplyGetCharity_2_5)));
+        takeCharity(c, CommonMsgDefine::ReplyGetCharity_2_5, loggedInAccount(c),
+                    context_.forcedResult(CommonMsgDefine::CallReplyGetCharity_2_5));
     });
     router.on(CommonMsgDefine::RequestTaskInfo_3_0,
               [this](const ConnectionPtr& c, const std::string& b) { taskInfo(c, b); });
@@ -52,6 +51,19 @@ void PlayerService::registerWith(Router& router) {
               [this](const ConnectionPtr& c, const std::string& b) { taskReward(c, b); });
     router.on(LogonMsgDefine::RequestRankListInfo_7_1,
               [this](const ConnectionPtr& c, const std::string& b) { rankList(c, b); });
+}
+
+void PlayerService::change(const ConnectionPtr& connection, std::int64_t userId, std::function<bool(Account&)> change,
+                           std::function<void(const AccountPtr&)> answer) {
+    context_.workers.await<AccountPtr>(
+        connection,
+        [this, userId, change = std::move(change)](Workers::Finished<AccountPtr> finished) {
+            context_.store.update(userId, change, [finished](AccountPtr account, const std::string& failure) {
+                if (failure.empty()) return finished(account, "");
+                finished(std::nullopt, failure);
+            });
+        },
+        [answer = std::move(answer)](AccountPtr account) { answer(account); });
 }
 
 Account PlayerService::loggedInAccount(const ConnectionPtr& connection) {
@@ -112,16 +124,20 @@ void PlayerService::modifyUserInfo(const ConnectionPtr& connection, const std::s
                       (request.gender() == 1 && request.faceid() >= 4 && request.faceid() <= 5);
     int code = fits ? 0 : 2;
     if (auto forced = context_.forcedResult(LogonMsgDefine::RequestModifyUserInfo_1_3)) code = *forced;
-    if (code == 0) {
-        context_.store.update(account.userId, [&request](Account& a) {
-            a.gender = request.gender();
-            a.faceId = request.faceid();
+    auto answer = [connection, code](const AccountPtr&) {
+        logon::message::ReplyModifyResult reply;
+        reply.set_errorcode(code);
+        connection->send(LogonMsgDefine::ReplyModifyResult_1_3, reply);
+    };
+    if (code != 0) return answer(nullptr);
+    change(
+        connection, account.userId,
+        [gender = request.gender(), faceId = request.faceid()](Account& a) {
+            a.gender = gender;
+            a.faceId = faceId;
             return true;
-        });
-    }
-    logon::message::ReplyModifyResult reply;
-    reply.set_errorcode(code);
-    connection->send(LogonMsgDefine::ReplyModifyResult_1_3, reply);
+        },
+        answer);
 }
 
 void PlayerService::redDot(const ConnectionPtr& connection) {
@@ -179,14 +195,17 @@ void PlayerService::signIn(const ConnectionPtr& connection) {
         const int day = (run - 1) % 7 + 1;
         const auto reward = kSignInRewards[static_cast<std::size_t>(day - 1)];
         const auto today = context_.today();
-        context_.store.update(account.userId, [&](Account& a) {
-            a.signInRun = run;
-            a.lastSignInDay = today;
-            a.score += reward;
-            return true;
-        });
         reply.set_counts(day);
         reply.set_score(reward);
+        return change(
+            connection, account.userId,
+            [run, today, reward](Account& a) {
+                a.signInRun = run;
+                a.lastSignInDay = today;
+                a.score += reward;
+                return true;
+            },
+            [connection, reply](const AccountPtr&) { connection->send(LogonMsgDefine::ReplyUserSignInResult_2_2, reply); });
     }
     connection->send(LogonMsgDefine::ReplyUserSignInResult_2_2, reply);
 }
@@ -198,12 +217,15 @@ void PlayerService::share(const ConnectionPtr& connection) {
         reply.set_errorcode(*forced);
     } else if (account.lastShareDay != context_.today()) {
         const auto today = context_.today();
-        context_.store.update(account.userId, [today](Account& a) {
-            a.lastShareDay = today;
-            a.score += kShareReward;
-            return true;
-        });
         reply.set_sharescore(kShareReward);
+        return change(
+            connection, account.userId,
+            [today](Account& a) {
+                a.lastShareDay = today;
+                a.score += kShareReward;
+                return true;
+            },
+            [connection, reply](const AccountPtr&) { connection->send(LogonMsgDefine::ReplyShareGame_2_3, reply); });
     }
     connection->send(LogonMsgDefine::ReplyShareGame_2_3, reply);
 }
@@ -219,7 +241,8 @@ common::message::ReplyCharityInfo PlayerService::charityInfo(const Account& acco
     return reply;
 }
 
-common::message::ReplyGetCharity PlayerService::takeCharity(Account account, std::optional<int> forced) {
+void PlayerService::takeCharity(const ConnectionPtr& connection, MessagePair answer, const Account& account,
+                                std::optional<int> forced, std::function<void()> paid) {
     common::message::ReplyGetCharity reply;
     if (forced) {
         reply.set_errorcode(*forced);
@@ -229,26 +252,34 @@ common::message::ReplyGetCharity PlayerService::takeCharity(Account account, std
         reply.set_errorcode(2);
     } else {
         const auto today = context_.today();
-        bool given = false;
+        auto given = std::make_shared<bool>(false);
         // Checked again on the coins as they are: a table may have paid the player meanwhile.
-        context_.store.update(account.userId, [&](Account& a) {
-            if (a.score > kReliefScoreLimit) return false;
-            if (a.reliefDay != today) {
-                a.reliefDay = today;
-                a.reliefTaken = 0;
-            }
-            ++a.reliefTaken;
-            a.score += kReliefAmount;
-            given = true;
-            return true;
-        });
-        if (given) {
-            reply.set_charityscore(kReliefAmount);
-        } else {
-            reply.set_errorcode(2);
-        }
+        return change(
+            connection, account.userId,
+            [today, given](Account& a) {
+                if (a.score > kReliefScoreLimit) return false;
+                if (a.reliefDay != today) {
+                    a.reliefDay = today;
+                    a.reliefTaken = 0;
+                }
+                ++a.reliefTaken;
+                a.score += kReliefAmount;
+                *given = true;
+                return true;
+            },
+            [connection, answer, given, paid = std::move(paid)](const AccountPtr&) {
+                common::message::ReplyGetCharity result;
+                if (*given) {
+                    result.set_charityscore(kReliefAmount);
+                } else {
+                    result.set_errorcode(2);
+                }
+                connection->send(answer, result);
+                if (*given && paid) paid();
+            });
     }
-    return reply;
+    connection->send(answer, reply);
+    if (reply.errorcode() == 0 && paid) paid();
 }
 
 void PlayerService::taskInfo(const ConnectionPtr& connection, const std::string& body) {
@@ -291,16 +322,19 @@ void PlayerService::taskReward(const ConnectionPtr& connection, const std::strin
         reply.set_errorcode(1);
     } else {
         // Progress only grows at the tables; the reward is taken on the account as it is now.
-        context_.store.update(account.userId, [task](Account& a) {
-            ++a.tasks[task->id].rewardsTaken;
-            if (task->rewardKind == 100) {
-                a.diamond += task->rewardAmount;
-            } else {
-                a.score += task->rewardAmount;
-            }
-            return true;
-        });
         if (task->rewardKind != 100) reply.set_taskscore(task->rewardAmount);
+        return change(
+            connection, account.userId,
+            [task](Account& a) {
+                ++a.tasks[task->id].rewardsTaken;
+                if (task->rewardKind == 100) {
+                    a.diamond += task->rewardAmount;
+                } else {
+                    a.score += task->rewardAmount;
+                }
+                return true;
+            },
+            [connection, reply](const AccountPtr&) { connection->send(CommonMsgDefine::ReplyTaskReward_3_1, reply); });
     }
     connection->send(CommonMsgDefine::ReplyTaskReward_3_1, reply);
 }

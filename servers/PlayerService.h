@@ -3,6 +3,8 @@
 // avatar, red dots, free coins (sign-in, relief money, share), tasks and the rank list.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "servers/Router.h"
 #include "servers/ServerContext.h"
@@ -27,8 +29,10 @@ public:
 
     // Relief money, also asked for at the game tables. `forced` is the test switch of the asking pair.
     common::message::ReplyCharityInfo charityInfo(const Account& account);
-    // Works on a copy and saves it when the claim is paid.
-    common::message::ReplyGetCharity takeCharity(Account account, std::optional<int> forced);
+    // Pays the claim on the account as it is when it is written, then sends the answer on `answer`;
+    // `paid` runs after the answer of a claim that was paid.
+    void takeCharity(const ConnectionPtr& connection, MessagePair answer, const Account& account,
+                     std::optional<int> forced, std::function<void()> paid = {});
 
 private:
     // The account as it is now (a copy).
@@ -45,6 +49,12 @@ private:
     void taskInfo(const ConnectionPtr& connection, const std::string& body);
     void taskReward(const ConnectionPtr& connection, const std::string& body);
     void rankList(const ConnectionPtr& connection, const std::string& body);
+
+    // Changes the player's account without holding the services' strand: the connection waits for the
+    // commit, then `answer` runs on the services' strand with the account as it is afterwards (nullptr:
+    // no such account).
+    void change(const ConnectionPtr& connection, std::int64_t userId, std::function<bool(Account&)> change,
+                std::function<void(const AccountPtr&)> answer);
 
     // Days signed in the current run, 0 when the run was broken by a missed day.
     int liveSignInRun(const Account& account) const;

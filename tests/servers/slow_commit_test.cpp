@@ -1,6 +1,6 @@
 // Another connection holds the database's write lock, as an operator's shell or a backup might: the
-// writes wait for it, and nothing else does. Logins that write nothing and table requests that write
-// nothing are answered meanwhile; a new guest and a bet are answered once their commit is in.
+// writes wait for it, and nothing else does. Logins, reads and table requests that write nothing are
+// answered meanwhile; a new guest, a bet and a sign-in are answered once their commit is in.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -85,14 +85,15 @@ TEST_F(SlowCommitTest, WritesWaitForTheLockedDatabaseAndNothingElseWaitsForThem)
     bet.set_betarea("2");
     bet.set_singlescore(1000);
     bettor.game->send(150, 1, bet);
+    watcher.logon->sendEmpty(2, 2);  // a sign-in, whose coins wait for their commit too
 
-    // While both wait for their commit: a returning guest gets in, and the table they wait at serves.
+    // While they wait for their commit: a returning guest gets in, and the table they wait at serves.
     auto returning = connectLogon();
     EXPECT_EQ(guestLogin(*returning, "returning").errorcode(), 0);
     watcher.game->sendEmpty(150, 4);
     EXPECT_TRUE(watcher.game->expectFrame(150, 4)) << "the records, from the table a stake waits at";
-    watcher.logon->sendEmpty(1, 0);
-    watcher.logon->expect<logon::message::ReplyUserInfo>(1, 0);
+    returning->sendEmpty(1, 0);
+    returning->expect<logon::message::ReplyUserInfo>(1, 0);
     EXPECT_EQ(db.number("SELECT count(*) FROM open_stakes"), 0) << "nothing committed under the lock";
     db.exec("COMMIT");
 
@@ -102,6 +103,8 @@ TEST_F(SlowCommitTest, WritesWaitForTheLockedDatabaseAndNothingElseWaitsForThem)
     const auto registered = newcomer->expect<common::message::ReplyPlayerDetailInfo>(0, 0);
     EXPECT_EQ(registered.errorcode(), 0);
     EXPECT_EQ(db.number("SELECT count(*) FROM accounts WHERE guest_account = 'newcomer'"), 1);
+    EXPECT_EQ(watcher.logon->expect<logon::message::ReplyUserSignInResult>(2, 2).errorcode(), 0);
+    EXPECT_EQ(db.number("SELECT count(*) FROM accounts WHERE last_sign_in_day >= 0"), 1);
 }
 
 }  // namespace
