@@ -481,13 +481,6 @@ void Store::show(const Account& account) {
     byNick_.emplace(account.nickName, account.userId);
 }
 
-void Store::writeAccount(const Account& account, bool isNew) {
-    Statement write(db_, isNew ? insertSql() : updateSql());
-    bindAccount(write, account);
-    write.step();
-    if (!isNew && sqlite3_changes(db_) != 1) throw StoreError("no stored account " + std::to_string(account.userId));
-}
-
 // The hall's wait for its write.
 struct Store::Outcome {
     bool done = false;
@@ -661,6 +654,17 @@ void Store::commitBatch(Batch& batch) {
             }
         } back{*this, payment};
         Transaction tx(*this);
+        // Prepared once for the lot.
+        Statement insert(db_, insertSql());
+        Statement update(db_, updateSql());
+        auto writeRow = [this, &insert, &update](const Account& account, bool isNew) {
+            Statement& write = isNew ? insert : update;
+            write.reset();
+            bindAccount(write, account);
+            write.step();
+            if (!isNew && sqlite3_changes(db_) != 1)
+                throw StoreError("no stored account " + std::to_string(account.userId));
+        };
         std::set<std::int64_t> tableRows;
         std::set<std::int64_t> written;  // by a hall's change, with the tables' changes in them
         std::int64_t nextUserId = 0;
@@ -675,7 +679,7 @@ void Store::commitBatch(Batch& batch) {
             try {
                 const bool keep = !write.sql || write.sql(db_);
                 if (keep) {
-                    for (const auto userId : write.users) writeAccount(batch.confirming.at(userId), write.isNew);
+                    for (const auto userId : write.users) writeRow(batch.confirming.at(userId), write.isNew);
                 }
                 exec("RELEASE hall");
                 write.status = keep ? Write::Status::Kept : Write::Status::NotKept;
@@ -688,14 +692,9 @@ void Store::commitBatch(Batch& batch) {
                 write.error = e.what();
             }
         }
-        Statement update(db_, updateSql());  // prepared once for the lot
         for (const auto userId : tableRows) {
             auto it = batch.shown.find(userId);
-            if (written.count(userId) || it == batch.shown.end()) continue;
-            bindAccount(update, it->second);
-            update.step();
-            if (sqlite3_changes(db_) != 1) throw StoreError("no stored account " + std::to_string(userId));
-            update.reset();
+            if (!written.count(userId) && it != batch.shown.end()) writeRow(it->second, false);
         }
         if (nextUserId != 0)
             Statement(db_, "UPDATE meta SET value = max(value, ?) WHERE key = 'next_user_id'").bind(1, nextUserId).step();

@@ -189,7 +189,6 @@ private:
     void importOldFile(const std::filesystem::path& file);
     void loadAll();
     void createStakeTable();
-    void writeAccount(const Account& account, bool isNew);
     // Under writeMutex_: the account as it is (the writers' own view, which only they change).
     const Account* current(std::int64_t userId) const;
     void show(const Account& account);
