@@ -1,8 +1,10 @@
 // The stand-in hold'em table without sockets: one hand's messages in order, the pools of all-ins, the
 // showdown ranked by the shared evaluator, the amounts and take-ins it refuses, the turn limit, and the
-// coins that many hands, a player leaving mid-hand and the house neither make nor lose.
+// coins that many hands, a player leaving mid-hand and the house neither make nor lose, and the test knobs read
+// from the environment.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <numeric>
 #include <vector>
@@ -423,6 +425,48 @@ TEST_F(HoldemGameTest, ManyHandsAndALeaverMidHandNeitherMakeNorLoseCoins) {
     EXPECT_GE(count({150, 103}, 1), 10u);
     EXPECT_TRUE(left);
     EXPECT_EQ(game_->chairOf(3), -1);
+}
+
+// The knobs a scenario sets in the environment: what reads is kept, an entry that does not read is
+// skipped whole; a game made with them deals the first deck and seats each bot with its chips and moves.
+TEST_F(HoldemGameTest, TheEnvironmentStacksDecksScriptsBotsAndGivesEachBotItsChips) {
+    const std::pair<const char*, const char*> variables[] = {
+        {"HALL_HOLDEM_DECKS", "01,0d,11,21,0a,0b/01,01/zz/35"},
+        {"HALL_HOLDEM_BOTS", "2:raise,call*2/4:call/9:fold/6:call,dance"},
+        {"HALL_HOLDEM_BOT_CHIPS", "2000,x,7000"},
+    };
+    for (const auto& [name, value] : variables) setenv(name, value, 1);
+    HoldemSettings settings = HoldemSettings::fromEnvironment();
+    for (const auto& [name, value] : variables) unsetenv(name);
+    EXPECT_EQ(settings.decks, (std::vector<std::vector<cards::CardByte>>{{0x01, 0x0D, 0x11, 0x21, 0x0A, 0x0B},
+                                                                          {0x35}}))
+        << "a repeated card and a word that is no card are skipped";
+    std::map<int, std::vector<BotMove::Kind>> moves;
+    for (const auto& [chair, script] : settings.botMoves)
+        for (const BotMove& move : script) moves[chair].push_back(move.kind);
+    EXPECT_EQ(moves, (std::map<int, std::vector<BotMove::Kind>>{
+                         {2, {BotMove::Raise, BotMove::Call, BotMove::Call}}, {4, {BotMove::Call}}}))
+        << "no chair 9, no unknown move";
+    EXPECT_EQ(settings.chipsOfBots, std::vector<std::int64_t>{2000}) << "the list ends where it stops reading";
+
+    settings.seed = 7;
+    settings.bots = 2;
+    make(settings);
+    enter(10, 50000, 0);
+    EXPECT_EQ(game_->chips(2), 2000);
+    EXPECT_EQ(game_->chips(4), 200 * kBase);
+    ready(10);
+    // Chair 0 deals, 2 and 4 post the blinds; the cards go 2, 4, 0 from the small blind.
+    ASSERT_EQ(untilPlaying(), 0);
+    const auto start = last<pb::GameStartToClient>({150, 100}, 10);
+    ASSERT_EQ(start.handcarddata_size(), 2);
+    EXPECT_EQ(start.handcarddata(0), 0x11);
+    EXPECT_EQ(start.handcarddata(1), 0x0B);
+    bet(10, 3, 2 * kBase);
+    run(2s);
+    EXPECT_EQ(game_->chips(2), 2000 - kBase - 3 * kBase) << "the small blind's scripted smallest raise";
+    run(2s);
+    EXPECT_EQ(game_->chips(4), 200 * kBase - 4 * kBase) << "the big blind's scripted call of it";
 }
 
 }  // namespace

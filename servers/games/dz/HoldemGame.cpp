@@ -1,8 +1,10 @@
 #include "servers/games/dz/HoldemGame.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <numeric>
+#include <sstream>
 #include <string>
 
 #include "cards/Pots.h"
@@ -14,13 +16,99 @@
 
 namespace servers::holdem {
 
+namespace {
+
+std::vector<std::string> split(const std::string& text, char by) {
+    std::vector<std::string> parts;
+    std::stringstream items(text);
+    std::string item;
+    while (std::getline(items, item, by)) parts.push_back(item);
+    return parts;
+}
+
+template <class Number>
+std::optional<Number> numberOf(const std::string& text, int base = 10) {
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// Distinct card bytes in hex, or none.
+std::optional<std::vector<cards::CardByte>> deckOf(const std::string& text) {
+    std::vector<cards::CardByte> deck;
+    for (const std::string& item : split(text, ',')) {
+        const auto byte = numberOf<unsigned>(item, 16);
+        if (!byte || *byte > 0xFF || !cards::isCard(static_cast<cards::CardByte>(*byte))) return std::nullopt;
+        const auto card = static_cast<cards::CardByte>(*byte);
+        if (std::find(deck.begin(), deck.end(), card) != deck.end()) return std::nullopt;
+        deck.push_back(card);
+    }
+    if (deck.empty()) return std::nullopt;
+    return deck;
+}
+
+// "call" or "call*3" (the move three times in a row).
+std::optional<std::vector<BotMove>> movesOf(const std::string& text) {
+    static const std::map<std::string, BotMove::Kind> kinds{{"fold", BotMove::Fold},   {"check", BotMove::Check},
+                                                          {"call", BotMove::Call},   {"raise", BotMove::Raise},
+                                                          {"allin", BotMove::AllIn}};
+    const auto star = text.find('*');
+    const auto kind = kinds.find(text.substr(0, star));
+    const auto times = star == std::string::npos ? std::optional<int>(1) : numberOf<int>(text.substr(star + 1));
+    if (kind == kinds.end() || !times || *times < 1 || *times > 100) return std::nullopt;
+    return std::vector<BotMove>(static_cast<std::size_t>(*times), BotMove{kind->second, 0});
+}
+
+const char* setting(const char* name) {
+    const char* set = std::getenv(name);
+    return set && *set ? set : nullptr;
+}
+
+}  // namespace
+
 HoldemSettings HoldemSettings::fromEnvironment() {
     HoldemSettings settings;
-    if (const char* start = std::getenv("HALL_HOLDEM_START"); start && *start) {
-        const std::string text = start;
-        if (text.size() <= 3 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            const int seconds = std::stoi(text);
-            if (seconds >= 1 && seconds <= 600) settings.startSeconds = seconds;
+    if (const char* start = setting("HALL_HOLDEM_START")) {
+        const auto seconds = std::string(start).size() <= 3 ? numberOf<int>(start) : std::nullopt;
+        if (seconds && *seconds >= 1 && *seconds <= 600) settings.startSeconds = *seconds;
+    }
+    if (const char* decks = setting("HALL_HOLDEM_DECKS")) {
+        for (const std::string& text : split(decks, '/')) {
+            if (auto deck = deckOf(text)) {
+                settings.decks.push_back(std::move(*deck));
+            } else {
+                HC_LOG(Warn) << "holdem: the deck \"" << text << "\" of HALL_HOLDEM_DECKS is skipped";
+            }
+        }
+    }
+    if (const char* bots = setting("HALL_HOLDEM_BOTS")) {
+        for (const std::string& text : split(bots, '/')) {
+            const auto colon = text.find(':');
+            const auto chair = numberOf<int>(text.substr(0, colon));
+            std::vector<BotMove> moves;
+            bool read = colon != std::string::npos && chair && *chair >= 0 && *chair < kChairs;
+            for (const std::string& item : read ? split(text.substr(colon + 1), ',') : std::vector<std::string>{}) {
+                const auto some = movesOf(item);
+                read = read && some;
+                if (some) moves.insert(moves.end(), some->begin(), some->end());
+            }
+            if (!read || moves.empty()) {
+                HC_LOG(Warn) << "holdem: the moves \"" << text << "\" of HALL_HOLDEM_BOTS are skipped";
+                continue;
+            }
+            auto& script = settings.botMoves[*chair];
+            script.insert(script.end(), moves.begin(), moves.end());
+        }
+    }
+    if (const char* chips = setting("HALL_HOLDEM_BOT_CHIPS")) {
+        for (const std::string& text : split(chips, ',')) {
+            const auto amount = numberOf<std::int64_t>(text);
+            if (!amount || *amount < 1 || *amount > 1'000'000'000) {
+                HC_LOG(Warn) << "holdem: the bot chips of HALL_HOLDEM_BOT_CHIPS end at \"" << text << "\"";
+                break;
+            }
+            settings.chipsOfBots.push_back(*amount);
         }
     }
     return settings;
@@ -63,13 +151,22 @@ HoldemGame::HoldemGame(HoldemSettings settings, std::int64_t baseBet, Wallet& wa
       send_(std::move(send)),
       random_(settings.seed != 0 ? settings.seed : std::random_device{}()) {
     hand_.current = kNobody;
+    for (const auto& deck : settings_.decks) stackDeck(deck);
+    for (const auto& [chair, moves] : settings_.botMoves) {
+        for (const BotMove& move : moves) scriptBot(chair, move);
+    }
+}
+
+std::int64_t HoldemGame::chipsOfBot(const Member& bot) const {
+    const auto index = static_cast<std::size_t>(-bot.id - 1);
+    if (index < settings_.chipsOfBots.size()) return settings_.chipsOfBots[index];
+    return settings_.botChips > 0 ? settings_.botChips : 200 * baseBet_;
 }
 
 void HoldemGame::start(TimePoint now) {
     now_ = now;
     if (running_) return;
     running_ = true;
-    const std::int64_t botChips = settings_.botChips > 0 ? settings_.botChips : 200 * baseBet_;
     const int bots = std::clamp(settings_.bots, 0, static_cast<int>(kBotChairs.size()));
     for (int i = 0; i < bots; ++i) {
         Member bot;
@@ -80,7 +177,7 @@ void HoldemGame::start(TimePoint now) {
         bot.profile = {"机器人" + std::to_string(i + 1), 1 + i % 8, 1 + i % 2};
         members_[bot.id] = bot;
         chairs_[bot.chair] = bot.id;
-        takeIn(members_[bot.id], botChips);
+        takeIn(members_[bot.id], chipsOfBot(bot));
     }
     toldChairs_ = chairs_;
 }
@@ -492,11 +589,10 @@ void HoldemGame::showEnd() {
         if (!member.bot) sendPlayers(member, 6);
     }
     // Chairs left without chips take in again from the coins, the bots from the house.
-    const std::int64_t botChips = settings_.botChips > 0 ? settings_.botChips : 200 * baseBet_;
     for (auto& [id, member] : members_) {
         if (member.chair < 0 || member.chips > 0) continue;
         const std::int64_t amount =
-            member.bot ? botChips : std::min(wallet_.coins(id), settings_.takeInBaseBets * baseBet_);
+            member.bot ? chipsOfBot(member) : std::min(wallet_.coins(id), settings_.takeInBaseBets * baseBet_);
         if (amount > 0 && takeIn(member, amount)) sendTakeIn(member, std::nullopt);
     }
 }

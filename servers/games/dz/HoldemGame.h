@@ -35,6 +35,12 @@ using Seconds = std::chrono::duration<double>;
 inline constexpr int kChairs = 9;
 inline constexpr int kNobody = 9;  // a chair field naming nobody
 
+// A bot's move, scripted for a test.
+struct BotMove {
+    enum Kind { Fold, Check, Call, Raise, AllIn } kind = Check;
+    std::int64_t amount = 0;  // a raise's amount added now; 0: the smallest raise
+};
+
 struct HoldemSettings {
     std::uint64_t seed = 0;  // 0: a seed of its own
     int bots = 3;            // bots seated at the table (up to four)
@@ -46,8 +52,18 @@ struct HoldemSettings {
     int takeInBaseBets = 200;   // the automatic take-in on entry
     int maxTakeBaseBets = 400;  // the most chips a chair holds
     int requestsPerSecond = 3;  // take-ins and tips of one player, which everyone sees
+    // For test runs: the decks of the first hands (as HoldemGame::stackDeck), the bots' first moves by
+    // chair (as scriptBot), and the chips of each bot in seat order (in place of botChips).
+    std::vector<std::vector<cards::CardByte>> decks;
+    std::map<int, std::vector<BotMove>> botMoves;
+    std::vector<std::int64_t> chipsOfBots;
 
-    // The defaults, with HALL_HOLDEM_START (whole seconds, 1-600) in place of startSeconds when set.
+    // The defaults, with these from the environment when set (an entry that does not read is skipped):
+    // HALL_HOLDEM_START   whole seconds (1-600) in place of startSeconds;
+    // HALL_HOLDEM_DECKS   decks split by '/', each its cards as hex bytes split by ',' ("1a,2b,...");
+    // HALL_HOLDEM_BOTS    a bot chair's moves, "chair:move,move,..." split by '/', each move fold, check,
+    //                     call, raise (the smallest) or allin, "call*5" for five calls;
+    // HALL_HOLDEM_BOT_CHIPS  the bots' chips split by ',', the first bot's first.
     static HoldemSettings fromEnvironment();
 };
 
@@ -75,12 +91,6 @@ struct Profile {
 // Thrown for a body the table refuses outright; the connection is then closed.
 struct Refused : std::runtime_error {
     using std::runtime_error::runtime_error;
-};
-
-// A bot's move, scripted for a test.
-struct BotMove {
-    enum Kind { Fold, Check, Call, Raise, AllIn } kind = Check;
-    std::int64_t amount = 0;  // a raise's amount added now; 0: the smallest raise
 };
 
 enum class Phase { Free, Playing, Shown };
@@ -205,6 +215,7 @@ private:
     std::vector<std::int64_t> sidePools() const;
     std::int64_t pot() const;
 
+    std::int64_t chipsOfBot(const Member& bot) const;
     Member* find(std::int64_t id);
     const Member* find(std::int64_t id) const;
     Member* atChair(int chair);
