@@ -201,7 +201,7 @@ void VUDAModel::processFire(const NetMessage& message) {
     seatCoins(body.ChairID(-1), body.FishScore());
     _processFire({.chair = body.ChairID(-1),
                   .bulletID = body.BulletID(),
-                  .cannon = body.CurCannon(),
+                  .cannon = HCFields::number(body.json(), "CurCannon"),
                   .angle = body.BulletAngle(),
                   .point = {body.BulletX(), body.BulletY()}});
 }
@@ -282,12 +282,13 @@ void VUDAModel::processCannonChange(const NetMessage& message) {
     const auto body = message.as<ByMsgDefine::ByNotifyChangeCannon>();
     const int chair = body.ChairID(-1);
     if (!VUDARules::inGame(state_, chair)) return;
-    const bool switched = state_.chairs[static_cast<std::size_t>(chair)].cannon != body.Cannon();
-    state_ = VUDARules::cannonOf(std::move(state_), chair, body.Cannon(), body.EnergyCannon());
+    // Read as a number: the offline table's levels may be fractions.
+    const double cannon = HCFields::number(body.json(), "Cannon");
+    const bool switched = state_.chairs[static_cast<std::size_t>(chair)].cannon != cannon;
+    state_ = VUDARules::cannonOf(std::move(state_), chair, cannon, body.EnergyCannon());
     VUDATablePage* p = page();
     if (!p) return;
-    p->seatCannon(*VUDARules::seatOfChair(state_.userChairID, chair), body.Cannon(), body.EnergyCannon(),
-                  switched);
+    p->seatCannon(*VUDARules::seatOfChair(state_.userChairID, chair), cannon, body.EnergyCannon(), switched);
     if (chair == state_.userChairID) p->playCannonSound(false);
 }
 

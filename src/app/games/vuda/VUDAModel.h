@@ -57,7 +57,7 @@ public:
     virtual void seatCoins(VUDASeat seat, std::int64_t coins) = 0;
     virtual void seatLeft(VUDASeat seat) = 0;
     // The seat's cannon level and energy; switched: the level changed (the switch effect plays).
-    virtual void seatCannon(VUDASeat seat, std::int64_t cannon, bool energy, bool switched) = 0;
+    virtual void seatCannon(VUDASeat seat, double cannon, bool energy, bool switched) = 0;
     // The seat's barrel turns to the angle and fires.
     virtual void cannonFired(VUDASeat seat, double angle) = 0;
     // The sound of the user's cannon switching, or of its energy cannon.
@@ -77,7 +77,7 @@ public:
     const std::set<std::int64_t>& handleBulletIDs() const { return state_.handleBulletIDs; }
 
     // Once the scene runs: its modules, the game login, then the relief query.
-    void loadGameConfig();
+    virtual void loadGameConfig();
     // The user's shot goes to the server (FishID 0); its id waits for the answer.
     void sendClientFire(std::int64_t bulletID, double angle, VUDAPoint point);
     // The user's own shot, drawn before the server answers; the answer then only sets the coins.

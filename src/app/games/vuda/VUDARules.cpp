@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
+#include <sstream>
 
 #include "app/conf/HCTextTable.h"
+#include "app/core/HCFields.h"
 #include "app/utils/HCUtilsAide.h"
 
 namespace VUDARules {
@@ -81,10 +83,19 @@ VUDAPoint fireWorldPos(VUDASeat seat, double angle) {
     return {pivot.x + kMuzzle * std::sin(radians(angle)), pivot.y + kMuzzle * std::cos(radians(angle))};
 }
 
-int bulletLevel(std::int64_t cannon) {
+int bulletLevel(double cannon) {
     if (cannon >= 5000) return 3;
     if (cannon >= 1000) return 2;
     return 1;
+}
+
+std::string cannonText(double cannon) {
+    if (std::isfinite(cannon) && cannon == std::floor(cannon) && std::abs(cannon) < 1e15)
+        return std::to_string(static_cast<std::int64_t>(cannon));
+    std::ostringstream text;
+    text.precision(10);
+    text << cannon;
+    return text.str();
 }
 
 VUDAPoint cannonActionPos(VUDASeat seat, VUDAPoint pivot) {
@@ -196,7 +207,8 @@ VUDATableState playersInGame(VUDATableState table, const ByMsgDefine::ByNotifyPl
         VUDAChairState& at = table.chairs[static_cast<std::size_t>(chair)];
         at.inGame = true;
         at.coins = player.FishScore();
-        at.cannon = player.CurCannon();
+        // Read as a number: the offline table's levels may be fractions.
+        at.cannon = HCFields::number(player.json(), "CurCannon");
         at.energy = player.EnergyCannon();
     }
     return table;
@@ -211,7 +223,7 @@ VUDATableState coinsOf(VUDATableState table, int chair, std::int64_t coins) {
     return table;
 }
 
-VUDATableState cannonOf(VUDATableState table, int chair, std::int64_t cannon, bool energy) {
+VUDATableState cannonOf(VUDATableState table, int chair, double cannon, bool energy) {
     if (!inGame(table, chair)) return table;
     table.chairs[static_cast<std::size_t>(chair)].cannon = cannon;
     table.chairs[static_cast<std::size_t>(chair)].energy = energy;

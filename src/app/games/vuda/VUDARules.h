@@ -70,7 +70,7 @@ struct VUDABulletRecord {
 struct VUDAShot {
     int chair = 0;
     std::int64_t bulletID = 0;
-    std::int64_t cannon = 0;
+    double cannon = 0;
     double angle = 0;
     VUDAPoint point;  // the aim in the shooter's own screen
 };
@@ -122,7 +122,9 @@ double fireDegrees(VUDASeat seat, VUDAPoint point);
 // The muzzle: 90 pixels from the pivot along the angle.
 VUDAPoint fireWorldPos(VUDASeat seat, double angle);
 // The bullet level of a cannon level: 3 from 5000, 2 from 1000, else 1.
-int bulletLevel(std::int64_t cannon);
+int bulletLevel(double cannon);
+// A cannon level as its plate shows it: "10", "2.5", "1.25".
+std::string cannonText(double cannon);
 // Where the cannon buttons sit: 2 pixels below the pivot of a bottom seat, 2 above a top seat's.
 VUDAPoint cannonActionPos(VUDASeat seat, VUDAPoint pivot);
 // The seconds a barrel takes to turn from one rotation to another: none up to 30 degrees, else
@@ -168,7 +170,7 @@ VUDATableState playerLeft(VUDATableState table, int chair);
 VUDATableState playersInGame(VUDATableState table, const ByMsgDefine::ByNotifyPlayer& body);
 // Coins or a cannon for a chair whose game record came; anything else changes nothing.
 VUDATableState coinsOf(VUDATableState table, int chair, std::int64_t coins);
-VUDATableState cannonOf(VUDATableState table, int chair, std::int64_t cannon, bool energy);
+VUDATableState cannonOf(VUDATableState table, int chair, double cannon, bool energy);
 VUDATableState energyOf(VUDATableState table, int chair, bool energy);
 VUDATableState checkin(VUDATableState table, const ByMsgDefine::ByNotifyScene& body);
 // The chair has a seat and its game record.

@@ -18,7 +18,7 @@ struct VUDAChairState {
     // Its game record came (150/205): coins, cannon level and energy shown, the cannon in place.
     bool inGame = false;
     std::int64_t coins = 0;
-    std::int64_t cannon = 0;
+    double cannon = 0;  // a level of the offline table may be a fraction (2.5)
     bool energy = false;
 
     bool operator==(const VUDAChairState&) const = default;

@@ -457,7 +457,7 @@ void VUDAView::seatLeft(VUDASeat seat) {
     if (VUDAPlayer* at = player(seat)) at->exitGame();
 }
 
-void VUDAView::seatCannon(VUDASeat seat, std::int64_t cannon, bool energy, bool switched) {
+void VUDAView::seatCannon(VUDASeat seat, double cannon, bool energy, bool switched) {
     if (VUDAPlayer* at = player(seat)) at->updateCannonLevel(cannon, energy, switched);
 }
 

@@ -68,7 +68,7 @@ public:
     void seatInGame(VUDASeat seat, int chair) override;
     void seatCoins(VUDASeat seat, std::int64_t coins) override;
     void seatLeft(VUDASeat seat) override;
-    void seatCannon(VUDASeat seat, std::int64_t cannon, bool energy, bool switched) override;
+    void seatCannon(VUDASeat seat, double cannon, bool energy, bool switched) override;
     void cannonFired(VUDASeat seat, double angle) override;
     void playCannonSound(bool energy) override;
     void charityCounted(int left) override;

@@ -101,12 +101,12 @@ void VUDAPlayer::updateScore(std::int64_t coins) {
     setText("Info/Info/Text_Coin", HCUtilsAide::formatNumberSign(coins));
 }
 
-void VUDAPlayer::updateCannonLevel(std::int64_t cannon, bool energy, bool switched) {
+void VUDAPlayer::updateCannonLevel(double cannon, bool energy, bool switched) {
     if (switched) showSwitchCannon();
     showEnergyCannon(energy);
     cannon_ = cannon;
     energy_ = energy;
-    setText("Cannon/Level/Text_Level", std::to_string(cannon));
+    setText("Cannon/Level/Text_Level", VUDARules::cannonText(cannon));
     if (auto barrel = std::dynamic_pointer_cast<engine::Sprite>(child("Cannon/Node_Barrel/Sprite_Barrel")))
         barrel->setSpriteFrame("vuda_barrel_" + std::to_string(VUDARules::bulletLevel(cannon)) + ".png");
 }

@@ -38,7 +38,7 @@ public:
     void exitGame();
     void updateScore(std::int64_t coins);
     // The level text and barrel; a changed level plays the switch effect; the energy glow on or off.
-    void updateCannonLevel(std::int64_t cannon, bool energy, bool switched);
+    void updateCannonLevel(double cannon, bool energy, bool switched);
     void showSwitchCannon();
     void showEnergyCannon(bool on);
     // The barrel turns to the shot's angle (a top seat's cannon is upside down: angle + 180); a turn of
@@ -47,7 +47,7 @@ public:
     void playCannonFire();
 
     bool inGame() const { return inGame_; }
-    std::int64_t getCannonLevel() const { return cannon_; }
+    double getCannonLevel() const { return cannon_; }
     bool getCannonEnergy() const { return energy_; }
     int getCannonType() const { return VUDARules::bulletLevel(cannon_); }
     double cannonDegrees() const { return cannonDegrees_; }
@@ -65,7 +65,7 @@ private:
     std::weak_ptr<engine::Node> panel_;
     VUDAPoint pivot_;
     bool inGame_ = false;
-    std::int64_t cannon_ = 0;
+    double cannon_ = 0;
     bool energy_ = false;
     double cannonDegrees_ = 0;
     engine::NodePtr energyNode_;
