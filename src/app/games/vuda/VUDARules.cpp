@@ -10,6 +10,7 @@
 #include "app/conf/HCTextTable.h"
 #include "app/core/HCFields.h"
 #include "app/utils/HCUtilsAide.h"
+#include "engine/base/Log.h"
 
 namespace VUDARules {
 
@@ -272,7 +273,11 @@ std::vector<VUDATroopGroup> troopGroups(const ByMsgDefine::ByNotifyFishArray& bo
             points += way.path.size();
             made.paths.push_back(std::move(way));
         }
-        if (!(made.speed > 0) || points == 0) continue;
+        if (!(made.speed > 0) || points == 0) {
+            HC_LOG(Warn) << "vuda: a troop group is left out: speed " << made.speed << ", " << points
+                         << " path points";
+            continue;
+        }
         for (const auto& fish : group.Fishs())
             made.fishs.push_back(
                 {fish.FishID(), fish.FishType(), fish.FishAngle(), {fish.FishX(), fish.FishY()}});

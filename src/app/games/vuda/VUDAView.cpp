@@ -169,6 +169,8 @@ void VUDAView::loadGameModules() {
     gameBullets.clear();
     gameEndFishIDs.clear();
     gameEndBulletIDs.clear();
+    gameTroops.clear();
+    gameDeadFishs.clear();
     services().HCUtilsCoroutine().waitByKey(
         kLoopKey, kLoopSeconds,
         [self](const std::any&) {
@@ -198,6 +200,9 @@ void VUDAView::updateGame() {
         for (auto& [id, bullet] : gameBullets) {
             if (bullet->isActive()) bullet->update();
         }
+        std::erase_if(gameTroops, [](const std::shared_ptr<VUDAFishTroop>& troop) {
+            return troop->ended() && !troop->nodeFishTroop->parent();
+        });
     } catch (const std::exception& error) {
         HC_LOG(Error) << "vuda: a loop step failed: " << error.what();
     }
@@ -285,16 +290,17 @@ void VUDAView::placeTroop(const std::vector<VUDATroopGroup>& groups, bool purge)
             gameEndFishIDs.push_back(id);
         }
     }
-    for (const VUDATroopGroup& group : groups) {
-        for (const VUDATroopFish& one : group.fishs) {
-            auto fish = VUDAFish2D::createByPath(
-                VUDAFishRecord{.id = one.id, .speed = group.speed, .type = one.type, .degrees = one.degrees},
-                {one.pos});
-            if (!fish) continue;
-            fish->addToView(layer("VUDA_Layer_Fish"));
-            gameFishs[one.id] = std::move(fish);
+    auto fishLayer = layer("VUDA_Layer_Fish");
+    auto troop = VUDAFishTroop::createByInfo(fishLayer, groups);
+    troop->addToView(fishLayer);
+    for (const auto& group : troop->getFishs()) {
+        for (const auto& fish : group) {
+            if (auto old = gameFishs.find(fish->id()); old != gameFishs.end() && old->second != fish)
+                old->second->bePurge();
+            gameFishs[fish->id()] = fish;
         }
     }
+    gameTroops.push_back(std::move(troop));
 }
 
 void VUDAView::receiveFire(const VUDABulletRecord& record) {
@@ -372,6 +378,20 @@ void VUDAView::receiveHitFish(const VUDAHitFish& info) {
              .endPos = player(*seat) ? player(*seat)->getCannonWorldPos() : VUDARules::cannonPivot(*seat),
              .count = coinCount(fish.kind(), info.bomb)});
     }
+    if (fish.isActive()) {
+        if (const auto at = getFishPos(info.fishID)) {
+            // Kept for a second, as long as the caught fish stays on screen.
+            gameDeadFishs[info.fishID] = *at;
+            std::weak_ptr<VUDAView> self = std::static_pointer_cast<VUDAView>(shared_from_this());
+            const std::int64_t id = info.fishID;
+            HCUtilsCoroutine& waits = services().HCUtilsCoroutine();
+            const std::string key = kDeadPlaceKey + std::to_string(id);
+            waits.stopByKey(key);
+            waits.waitByKey(key, VUDAFish2D::DEAD_DURATION, [self, id](const std::any&) {
+                if (auto view = self.lock()) view->gameDeadFishs.erase(id);
+            });
+        }
+    }
     fish.beCaptured(layer("VUDA_Layer_Fish"));
     gameEndFishIDs.push_back(info.fishID);
 }
@@ -401,7 +421,11 @@ std::vector<std::int64_t> VUDAView::getBombFishIDs(std::int64_t fishID) {
 
 std::optional<VUDAPoint> VUDAView::getFishPos(std::int64_t fishID) {
     const auto found = gameFishs.find(fishID);
-    if (found == gameFishs.end()) return std::nullopt;
+    if (found == gameFishs.end() || found->second->isReleased()) {
+        // A fish caught within the last second is found where it was.
+        if (const auto dead = gameDeadFishs.find(fishID); dead != gameDeadFishs.end()) return dead->second;
+        return std::nullopt;
+    }
     // In the fish layer, where a troop is laid out.
     const VUDAPoint screen = found->second->getFishPos();
     auto fishLayer = layer("VUDA_Layer_Fish");

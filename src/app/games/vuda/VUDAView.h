@@ -17,6 +17,7 @@
 #include "app/games/vuda/modules/VUDAAction.h"
 #include "app/games/vuda/modules/VUDAParts.h"
 #include "app/games/vuda/modules/VUDAPlayer.h"
+#include "app/games/vuda/modules/base/VUDAFishTroop.h"
 #include "app/games/vuda/modules/component/VUDASurf.h"
 #include "app/games/vuda/modules/rely/VUDACharity.h"
 #include "app/games/vuda/modules/base/VUDACollision.h"
@@ -31,6 +32,7 @@ public:
     static constexpr const char* kKeyPrefix = "VUDA_";
     static constexpr const char* kLoopKey = "VUDA_Game_Update";
     static constexpr const char* kTroopCleanUpKey = "VUDA_FishTroop_CleanUp";
+    static constexpr const char* kDeadPlaceKey = "VUDA_Fish_DeadPlace_";
     static constexpr double kLoopSeconds = 0.1;
     static constexpr double kSeatTipSeconds = 3;
     // The user's shots of the whole run (never reset by a new table): the next shot's id is formed from
@@ -99,6 +101,11 @@ public:
     std::map<std::int64_t, std::shared_ptr<VUDABullet>> gameBullets;
     std::vector<std::int64_t> gameEndFishIDs;
     std::vector<std::int64_t> gameEndBulletIDs;
+    // The troops on screen, until their node has gone.
+    std::vector<std::shared_ptr<VUDAFishTroop>> gameTroops;
+    // Fish caught within the last second, at their last place in the fish layer: a troop set free by one
+    // starts there once it has left gameFishs.
+    std::map<std::int64_t, VUDAPoint> gameDeadFishs;
     std::shared_ptr<VUDAAction> gameAction;
     std::shared_ptr<VUDASurf> gameSurf;
     std::shared_ptr<VUDACharity> charity;

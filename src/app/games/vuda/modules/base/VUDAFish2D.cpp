@@ -164,7 +164,15 @@ void VUDAFish2D::beCaptured(const engine::NodePtr& layer) {
         nodeFish->stopAllActionsByTag(ACTION_HIT_TAG);
         nodeFish->setColor({255, 255, 255});
     }
-    // Out of its group into the layer, where it stands on screen; its turn on screen is kept too.
+    leaveGroup(layer);
+    std::weak_ptr<VUDAFish2D> self = weak_from_this();
+    services().HCUtilsCoroutine().waitByKey(keyOf(kDeadKey, fid_), DEAD_DURATION, [self](const std::any&) {
+        if (auto fish = self.lock()) fish->release();
+    });
+}
+
+void VUDAFish2D::leaveGroup(const engine::NodePtr& layer) {
+    if (!node) return;
     auto parent = node->parent();
     if (layer && parent && parent != layer) {
         const engine::Vec2 screen = parent->convertToWorldSpace(node->position());
@@ -179,10 +187,7 @@ void VUDAFish2D::beCaptured(const engine::NodePtr& layer) {
         keep->setPosition(at);
         keep->setRotation(static_cast<float>(std::atan2(towards.x, towards.y) * 180 / kPi));
     }
-    std::weak_ptr<VUDAFish2D> self = weak_from_this();
-    services().HCUtilsCoroutine().waitByKey(keyOf(kDeadKey, fid_), DEAD_DURATION, [self](const std::any&) {
-        if (auto fish = self.lock()) fish->release();
-    });
+    currentPosition_ = {node->position().x, node->position().y};
 }
 
 void VUDAFish2D::beEscape() {

@@ -54,6 +54,9 @@ public:
     void beCaptured(const engine::NodePtr& layer);
     void beEscape();
     void bePurge();
+    // Out of its group node into `layer` where it stands on screen, its heading on screen kept (a troop's
+    // group that ends, a fish caught in a group); the next facing step measures from there.
+    void leaveGroup(const engine::NodePtr& layer);
     // Stops the fish for that many seconds; 0 or less lets it go on. A freeze already running is not
     // lengthened.
     void beFreeze(double seconds);
