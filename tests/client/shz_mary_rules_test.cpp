@@ -98,6 +98,31 @@ TEST(SHZMaryRing, MatchesEveryCentreWindowOfItsSymbolButNeverForTheExit) {
     EXPECT_TRUE(ringMatches(3, {1, 2, 4, 5}).empty());
 }
 
+TEST(SHZMaryJudge, FlashesThePlateOfARingSymbolWithOneAndNoneForJiang) {
+    SHZMaryGameState state;
+    state._beforePoint = 8;
+    state._rotateResult = 4;
+    state._rollingResultAry = {4, 2, 4, 6};
+    SHZMaryJudgement judged = judge(state);
+    EXPECT_EQ(judged.landing, 9);
+    EXPECT_EQ(judged.ringWindows, (std::vector<int>{1, 3}));
+    EXPECT_EQ(judged.ringPlate, 4);
+    EXPECT_FALSE(judged.run);
+    EXPECT_TRUE(judged.won());
+
+    state._rotateResult = 10;
+    state._rollingResultAry = {10, 10, 10, 2};
+    judged = judge(state);
+    EXPECT_EQ(judged.ringWindows, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(judged.ringPlate, 0) << "plate 10 is the four-of-a-kind's";
+    EXPECT_EQ(judged.run, (CentreRun{{1, 2, 3}, 9}));
+
+    state._rotateResult = kExit;
+    judged = judge(state);
+    EXPECT_TRUE(judged.exit);
+    EXPECT_TRUE(judged.ringWindows.empty());
+}
+
 struct RunCase {
     const char* name;
     std::array<int, 4> symbols;

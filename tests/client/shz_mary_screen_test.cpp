@@ -76,7 +76,7 @@ protected:
         services().settings().setString(SHZGameNumber::_shzGameStart, "1");
     }
     void TearDown() override {
-        screen.reset();
+        view.reset();
         CommonMsgDefine::LoginByUserIDRequest_151_0.proto.reset();
         LoginTest::TearDown();
         SHZGameNumber::instance() = SHZGameNumber();
@@ -92,8 +92,8 @@ protected:
         number.setUserMessage("Score", kCoins);
         // The main screen's visit began with its login, which clears the login scene's flag.
         session().HCIsJumpHell = false;
-        screen = std::dynamic_pointer_cast<SHZMaryGameLayerView>(enter(kMary));
-        ASSERT_TRUE(screen);
+        view = std::dynamic_pointer_cast<SHZMaryGameLayerView>(enter(kMary));
+        ASSERT_TRUE(view);
         host.clearSent();
         sounds->files.clear();
     }
@@ -117,25 +117,25 @@ protected:
         return steps;
     }
     std::shared_ptr<SHZMaryGameLayerModel> model() const {
-        return std::dynamic_pointer_cast<SHZMaryGameLayerModel>(screen->getMod());
+        return std::dynamic_pointer_cast<SHZMaryGameLayerModel>(view->getMod());
     }
     bool lit(int position) const {
-        auto sprite = screen->ring.sprite(position);
+        auto sprite = view->screen.ring.sprite(position);
         return sprite && sprite->isVisible() && sprite->opacity() == 255;
     }
     std::set<int> bordersShown() const {
         std::set<int> shown;
-        for (const auto& window : screen->centre.windows())
+        for (const auto& window : view->screen.centre.windows())
             if (window->_border && window->_border->isVisible()) shown.insert(window->_intIdx);
         return shown;
     }
     std::set<int> platesFlashing() const {
         std::set<int> flashing;
         for (int p = 1; p <= SHZMaryPlates::kPlates; ++p)
-            if (auto plate = screen->plates.plate(p); plate && plate->getNumberOfRunningActions() > 0) flashing.insert(p);
+            if (auto plate = view->screen.plates.plate(p); plate && plate->getNumberOfRunningActions() > 0) flashing.insert(p);
         return flashing;
     }
-    bool panelUp() const { return screen->settlement.panel() && screen->settlement.panel()->isVisible(); }
+    bool panelUp() const { return view->screen.settlement.panel() && view->screen.settlement.panel()->isVisible(); }
     // Waits `seconds` and says whether the next ask came in them (and not 0.1 s before).
     bool askedAfter(double seconds) {
         const std::size_t before = asks();
@@ -153,7 +153,7 @@ protected:
     static std::int64_t score() { return HCFields::integer(SHZGameNumber::instance()._userMessage, "Score"); }
 
     std::shared_ptr<Sounds> sounds;
-    std::shared_ptr<SHZMaryGameLayerView> screen;
+    std::shared_ptr<SHZMaryGameLayerView> view;
 };
 
 // --- a turn's run
@@ -164,10 +164,10 @@ TEST_P(SHZMaryRun, RunsTheLightToItsLandingStopsTheCentreAndAsksAgainASecondAfte
     const bool effectsOff = GetParam();
     services().settings().setBool("isEffectOff", effectsOff);
     open(2);
-    EXPECT_EQ(text(*screen, SHZMaryGameLayerView::kTimes), "2");
-    EXPECT_EQ(text(*screen, SHZMaryGameLayerView::kTotalWin), "1230");
-    EXPECT_EQ(text(*screen, SHZMaryGameLayerView::kCredit), "100000");
-    EXPECT_EQ(text(*screen, SHZMaryGameLayerView::kTotalBet), "90");
+    EXPECT_EQ(text(*view, SHZMaryGameScreen::kTimes), "2");
+    EXPECT_EQ(text(*view, SHZMaryGameScreen::kTotalWin), "1230");
+    EXPECT_EQ(text(*view, SHZMaryGameScreen::kCredit), "100000");
+    EXPECT_EQ(text(*view, SHZMaryGameScreen::kTotalBet), "90");
     host.advance(900);
     EXPECT_EQ(asks(), 0u);
     firstAsk();
@@ -177,19 +177,19 @@ TEST_P(SHZMaryRun, RunsTheLightToItsLandingStopsTheCentreAndAsksAgainASecondAfte
     // 忠义堂 from position 1 to 4: 27 steps, the last on call 36 + 2 × 27.
     const int steps = reply({0, 1, 2, 3}, kZhongyitang, 1500);
     ASSERT_EQ(steps, 27);
-    EXPECT_TRUE(screen->centre.windows()[0]->_turnSp->isVisible()) << "the centre spins";
+    EXPECT_TRUE(view->screen.centre.windows()[0]->_turnSp->isVisible()) << "the centre spins";
     host.advance((36 + 2 * steps) * 100 - 50);
     EXPECT_TRUE(lit(3));
     EXPECT_FALSE(lit(4));
     host.advance(100);
     EXPECT_TRUE(lit(4)) << "the last step";
-    EXPECT_EQ(text(*screen, SHZMaryGameLayerView::kTotalWin), "1230") << "the turn has not ended";
+    EXPECT_EQ(text(*view, SHZMaryGameScreen::kTotalWin), "1230") << "the turn has not ended";
     host.advance(100);
-    EXPECT_EQ(text(*screen, SHZMaryGameLayerView::kTotalWin), "1500") << "the end shows the server's total";
-    EXPECT_EQ(text(*screen, SHZMaryGameLayerView::kTimes), "2");
+    EXPECT_EQ(text(*view, SHZMaryGameScreen::kTotalWin), "1500") << "the end shows the server's total";
+    EXPECT_EQ(text(*view, SHZMaryGameScreen::kTimes), "2");
     for (std::size_t w = 0; w < 4; ++w) {
-        EXPECT_EQ(screen->centre.windows()[w]->_mod->_intType, static_cast<int>(w) + 1);
-        EXPECT_FALSE(screen->centre.windows()[w]->_turnSp->isVisible());
+        EXPECT_EQ(view->screen.centre.windows()[w]->_mod->_intType, static_cast<int>(w) + 1);
+        EXPECT_FALSE(view->screen.centre.windows()[w]->_turnSp->isVisible());
     }
     EXPECT_TRUE(askedAfter(1.0));
 
@@ -226,7 +226,7 @@ TEST_F(SHZMaryScreen, ARingSymbolOnTwoWindowsPlaysBothFlashesItsPlateAndAsksAfte
     EXPECT_EQ(sounds->count("shz_laohuji_luzhishen"), 2u);
     host.advance(3200);
     EXPECT_TRUE(lit(landing)) << "the landing stays lit after its flash";
-    EXPECT_FALSE(screen->plates.plate(4)->isVisible());
+    EXPECT_FALSE(view->screen.plates.plate(4)->isVisible());
     EXPECT_TRUE(askedAfter(0.3)) << "3.5 s after the end";
 }
 
@@ -284,7 +284,7 @@ TEST_P(SHZMaryExit, UsesUpAGameAndSettlesAfterTheLast) {
     open(c.games);
     firstAsk();
     turn(c.centre, c.ring, 4321);
-    EXPECT_EQ(text(*screen, SHZMaryGameLayerView::kTimes), c.timesAfter);
+    EXPECT_EQ(text(*view, SHZMaryGameScreen::kTimes), c.timesAfter);
     EXPECT_EQ(model()->state()._beforePoint % 6, 0) << "an exit and 将 land on a corner";
     if (c.panelAfter < 0) {
         EXPECT_FALSE(panelUp());
@@ -295,8 +295,8 @@ TEST_P(SHZMaryExit, UsesUpAGameAndSettlesAfterTheLast) {
             host.advance(250);
         }
         ASSERT_TRUE(panelUp());
-        ASSERT_TRUE(screen->settlement.amount());
-        EXPECT_EQ(screen->settlement.amount()->string(), "+4321");
+        ASSERT_TRUE(view->screen.settlement.amount());
+        EXPECT_EQ(view->screen.settlement.amount()->string(), "+4321");
         EXPECT_EQ(sounds->count("shz_xiaomali_jiefen"), 1u);
     }
     if (c.askAfter < 0) {
@@ -320,7 +320,7 @@ TEST_F(SHZMaryScreen, CollectingAddsTheTotalOnceAndOpensTheMainScreen) {
     firstAsk();
     turn({0, 1, 2, 3}, kExitWire, 2500);
     ASSERT_TRUE(panelUp());
-    tapAt(centreOf(screen->settlement.button(SHZMarySettlement::kCollect)));
+    tapAt(centreOf(view->screen.settlement.button(SHZMarySettlement::kCollect)));
     host.advanceFrames(3);
     EXPECT_EQ(scene(), kMain);
     EXPECT_EQ(score(), kCoins + 2500);
@@ -335,7 +335,7 @@ TEST_F(SHZMaryScreen, TheDoubleUpStakesTheTotal) {
     firstAsk();
     turn({0, 1, 2, 3}, kExitWire, 2500);
     ASSERT_TRUE(panelUp());
-    tapAt(centreOf(screen->settlement.button(SHZMarySettlement::kDoubleUp)));
+    tapAt(centreOf(view->screen.settlement.button(SHZMarySettlement::kDoubleUp)));
     host.advanceFrames(3);
     ASSERT_EQ(scene(), kDouble);
     auto doubleUp = std::dynamic_pointer_cast<SHZThanGameLayerView>(ui().HCCurrentScene());

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/HCServices.h"
+#include "app/HCSession.h"
+#include "app/core/HCFields.h"
 #include "app/core/HCRandom.h"
 #include "app/games/shz/other/SHZGameNumber.h"
 #include "app/games/shz/proto/ShzMsgDefine.h"
@@ -17,6 +19,7 @@ namespace {
 using namespace SHZMaryGameRules;
 
 constexpr const char* kLogin = "login.HCLoginView";
+constexpr const char* kMainScene = "shz.mainGame.SHZMainGameLayerView";
 // A total above this is not believed (the coins of the whole hall).
 constexpr std::int64_t kMostCoins = 1'000'000'000'000;
 
@@ -35,10 +38,6 @@ std::vector<NetCallbackEntry> SHZMaryGameLayerModel::NET_CALLBACK() {
     using M = SHZMaryGameLayerModel;
     return {on<M>(HostServerReady_1000_2, &M::serverReadly),
             on<M>(ShzMsgDefine::CallServerMsgScene3Result_150_3, &M::severDataBack)};
-}
-
-SHZMaryGamePage* SHZMaryGameLayerModel::page() const {
-    return dynamic_cast<SHZMaryGamePage*>(getView().get());
 }
 
 void SHZMaryGameLayerModel::serverReadly() {
@@ -70,7 +69,7 @@ void SHZMaryGameLayerModel::afterGetDataFromServer(std::optional<int> draw) {
     if (p == 0) return;
     state_._speeds = schedule(p, state_._beforePoint, state_._runLaps);
     state_._beforePoint = p - 1;
-    if (SHZMaryGamePage* screen = page()) screen->startLogic();
+    if (auto screen = page()) screen->startLogic();
 }
 
 void SHZMaryGameLayerModel::resetNumber() {
@@ -78,5 +77,36 @@ void SHZMaryGameLayerModel::resetNumber() {
 }
 
 SHZMaryTick SHZMaryGameLayerModel::inCircles() {
-    return SHZMaryGameRules::inCircles(state_);
+    if (state_._speeds.empty()) return {};  // no turn laid out
+    const SHZMaryTick tick = SHZMaryGameRules::inCircles(state_);
+    if (tick.turnEnded) {
+        state_._countRvery = 0;
+        const SHZMaryJudgement judged = judge(state_);
+        SHZGameNumber& number = SHZGameNumber::instance();
+        bool lastGameUsedUp = false;
+        if (judged.exit) {
+            number._maryNum -= 1;
+            lastGameUsedUp = number._maryNum <= 0;
+        }
+        if (auto screen = page()) screen->stopOuterRing(judged, lastGameUsedUp);
+    } else if (tick.stepped) {
+        if (auto screen = page()) screen->spriteShowHide(tick);
+    }
+    return tick;
+}
+
+void SHZMaryGameLayerModel::collect() {
+    SHZGameNumber& number = SHZGameNumber::instance();
+    number.setUserMessage("Score", HCFields::integer(number._userMessage, "Score") + number._winScore);
+    number._winScore = 0;
+    services().HCUIManager().showScene(kMainScene);
+}
+
+void SHZMaryGameLayerModel::screenClosed() {
+    SHZGameNumber& number = SHZGameNumber::instance();
+    number._maryNum = 0;
+    resetNumber();
+    page_.reset();
+    // The login scene made since the visit's login: the visit is over.
+    if (session().HCIsJumpHell) number.resetNumberState();
 }

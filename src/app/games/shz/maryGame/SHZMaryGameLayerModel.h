@@ -1,27 +1,24 @@
 #pragma once
 // The Mary screen's model: asks for a turn (150/3, empty), takes the server's four centre symbols, the
 // ring's symbol and the running total, picks where the ring's light lands and lays out the turn's step
-// schedule; a reply that does not read as a turn is ignored (logged) and the screen keeps waiting. The
-// host's ready signal leads to the login scene.
+// schedule; a reply that does not read as a turn is ignored (logged) and the screen keeps waiting. It
+// counts the step timer's calls, judges the turn's end (an exit uses up a Mary game) and tells the
+// screen's page. Collecting credits the total; the host's ready signal leads to the login scene.
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "app/games/shz/maryGame/SHZMaryGamePage.h"
 #include "app/games/shz/maryGame/SHZMaryGameRules.h"
 #include "app/modules/game/HCGameModel.h"
-
-// What the model tells the Mary screen.
-class SHZMaryGamePage {
-public:
-    virtual ~SHZMaryGamePage() = default;
-    // A turn's schedule is laid out: the light runs and the centre windows spin.
-    virtual void startLogic() = 0;
-};
 
 class SHZMaryGameLayerModel : public HCGameModel {
 public:
     static const ModelClass& modelClass();
     std::vector<NetCallbackEntry> NET_CALLBACK();
 
+    // The screen's page, held weakly.
+    void pageAttached(std::weak_ptr<SHZMaryGamePage> page) { page_ = std::move(page); }
     const SHZMaryGameRules::SHZMaryGameState& state() const { return state_; }
 
     void serverReadly();
@@ -32,12 +29,17 @@ public:
     // Every counter back to its start.
     void resetNumber();
     void sendMessageMyGame();
-    // One call of the step timer on the model's counters.
+    // One call of the step timer: a step is told to the page; the call after the last step ends the turn,
+    // judges it (an exit lowers the Mary games left) and tells the page.
     SHZMaryGameRules::SHZMaryTick inCircles();
-    // The turn's steps are counted from 0 again.
-    void turnEnded() { state_._countRvery = 0; }
+    // The Mary total joins the player's coins; the main screen opens.
+    void collect();
+    // The screen closed: no Mary game is left to it, the counters start again; on the way to the login
+    // scene the slot's visit ends.
+    void screenClosed();
 
 private:
-    SHZMaryGamePage* page() const;
+    std::shared_ptr<SHZMaryGamePage> page() const { return page_.lock(); }
     SHZMaryGameRules::SHZMaryGameState state_;
+    std::weak_ptr<SHZMaryGamePage> page_;
 };

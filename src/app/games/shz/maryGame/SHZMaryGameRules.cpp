@@ -78,6 +78,20 @@ std::optional<CentreRun> centreRun(const std::array<int, 4>& symbols) {
     return std::nullopt;
 }
 
+SHZMaryJudgement judge(const SHZMaryGameState& state) {
+    std::array<int, 4> centre{};
+    for (std::size_t i = 0; i < centre.size() && i < state._rollingResultAry.size(); ++i)
+        centre[i] = state._rollingResultAry[i];
+    SHZMaryJudgement judged;
+    judged.exit = state._rotateResult == kExit;
+    judged.landing = state._beforePoint + 1;
+    judged.ringWindows = ringMatches(state._rotateResult, centre);
+    if (!judged.ringWindows.empty() && state._rotateResult >= 1 && state._rotateResult <= kRingPlates)
+        judged.ringPlate = state._rotateResult;
+    judged.run = centreRun(centre);
+    return judged;
+}
+
 std::optional<Turn> turnOf(const nlohmann::ordered_json& centerIcons, const nlohmann::ordered_json& rollIcon) {
     const auto symbolOf = [](const nlohmann::ordered_json& value) -> std::optional<int> {
         if (!value.is_number_integer()) return std::nullopt;

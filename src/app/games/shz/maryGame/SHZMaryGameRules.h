@@ -13,6 +13,7 @@ namespace SHZMaryGameRules {
 inline constexpr int kRing = 24;
 inline constexpr int kExit = 9;
 inline constexpr int kRunLaps = 16;
+inline constexpr int kRingPlates = 8;  // plates 1-8 stand for the ring symbols 1-8
 
 // The ring position (1-24) a symbol (1-10) lands on for a draw r of 1-4; 0 for anything else.
 int landing(int symbol, int draw);
@@ -61,6 +62,20 @@ struct CentreRun {
     bool operator==(const CentreRun&) const = default;
 };
 std::optional<CentreRun> centreRun(const std::array<int, 4>& symbols);
+
+// What a turn's end shows: the ring's symbol on the centre windows (each plays, with the landing's and
+// the symbol's plate flash; plates stand for the symbols 1-8 only), the centre run, and whether the ring
+// landed on the exit.
+struct SHZMaryJudgement {
+    bool exit = false;
+    int landing = 0;               // the landed position, 1-24
+    std::vector<int> ringWindows;  // centre windows 1-4 showing the ring's symbol
+    int ringPlate = 0;             // the plate flashed for each of them, 0 for none
+    std::optional<CentreRun> run;
+    bool won() const { return !ringWindows.empty() || run.has_value(); }
+    bool operator==(const SHZMaryJudgement&) const = default;
+};
+SHZMaryJudgement judge(const SHZMaryGameState& state);
 
 // A turn's reply: exactly four centre symbols and a ring symbol, all 0-9 on the wire, taken as 1-10;
 // none otherwise.

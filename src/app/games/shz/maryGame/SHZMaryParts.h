@@ -87,7 +87,7 @@ public:
     static constexpr const char* kFont = "Games/SHZ/MaryGame/Sources/Fnt/shz_xiaomali.fnt";
     static constexpr int kZ = 10;
 
-    // Built once on the screen; each button calls `pressed` with its name.
+    // Built once on the screen; each of its two buttons is handed to `bind` for its touches.
     void made(engine::Node& screen, engine::Vec2 centre, const std::function<void(const engine::NodePtr&)>& bind);
     bool built() const { return panel_ != nullptr; }
     // Shown with "+" and the amount.
