@@ -58,7 +58,7 @@ struct FishSettings {
     std::optional<bool> forcedCatch;
 
     // The defaults with the knobs of the servers' environment (HALL_FISH_CHAIR, HALL_FISH_CATCH,
-    // HALL_FISH_TROOP).
+    // HALL_FISH_TROOP, HALL_FISH_SPAWN).
     static FishSettings fromEnvironment();
 };
 

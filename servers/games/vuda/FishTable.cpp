@@ -62,6 +62,9 @@ fish::FishSettings fish::FishSettings::fromEnvironment() {
         const double seconds = std::strtod(troop, &end);
         if (end && *end == 0 && seconds >= 0 && seconds <= 3600) settings.troopAfterEntry = seconds;
     }
+    // HALL_FISH_SPAWN: "off" spawns no fish, so that no bullet meets one.
+    if (const char* spawn = std::getenv("HALL_FISH_SPAWN"); spawn && std::string(spawn) == "off")
+        settings.maxFish = 0;
     return settings;
 }
 
