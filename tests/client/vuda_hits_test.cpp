@@ -3,11 +3,13 @@
 // pools.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "app/HCServices.h"
 #include "app/games/vuda/VUDAView.h"
 #include "app/games/vuda/modules/base/VUDABullet.h"
+#include "app/games/vuda/modules/base/VUDAFish2D.h"
 #include "app/games/vuda/modules/base/VUDANet.h"
 #include "app/games/vuda/modules/entity/VUDAHitBody.h"
 #include "app/games/vuda/modules/entity/VUDANetEntity.h"
@@ -207,6 +209,96 @@ TEST_F(VUDABullets, TheWorldsContactsReachTheTableAsTheUsersHitsAndNets) {
     EXPECT_FALSE(stillFlying(*view, 100000004));
     EXPECT_FALSE(stillFlying(*view, 3));
     EXPECT_TRUE(stillFlying(*view, 4)) << "it flies on past the caught fish";
+}
+
+// ---- the fish's own bodies -----------------------------------------------------------------------
+
+// Kind 16's outline is a diamond, so its bounding box has wide empty corners: (100, -40) from its
+// position point lies in the box but outside the outline, (100, 40) inside both. Mirrored, the fish
+// shows upside down, so on screen the two swap.
+struct OutlineCase {
+    const char* name;
+    bool mirrored;
+    VUDAPoint offset;  // from the fish on screen, where the user's bullet starts
+    bool meets;
+};
+
+void PrintTo(const OutlineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FishOutlines : public VUDABullets, public ::testing::WithParamInterface<OutlineCase> {
+protected:
+    // The table with the user at the bottom (chair 0) or at the top (chair 2: the sea mirrored), and a
+    // still kind-16 fish in the fish layer.
+    std::shared_ptr<VUDAView> tableWithFish(bool mirrored) {
+        auto view = open();
+        if (!view) return view;
+        seated(mirrored ? 2 : 0, 1);
+        by(201, "ByNotifyScene", {{"CurStatus", 1}, {"SurplusTime", 30}});
+        auto fish = VUDAFish2D::createByPath({.id = 16, .speed = 90, .type = 16}, {{568, 400}});
+        if (!fish) return nullptr;
+        fish->addToView(view->getNodeByName("VUDA_Layer_Fish"));
+        view->gameFishs[16] = fish;
+        return view;
+    }
+    // The user's bullet leaving the point straight away from the fish.
+    static std::int64_t fireFrom(VUDAView& view, const VUDAFish2D& fish, VUDAPoint offset) {
+        const int chair = view.table().userChairID;
+        const std::int64_t id = chair * 100000000LL + 1;
+        const VUDAPoint at = fish.getFishPos();
+        view.receiveFire({.id = id,
+                          .chairid = chair,
+                          .level = 1,
+                          .degrees = std::atan2(offset.x, offset.y) * 180 / 3.14159265358979,
+                          .position = {at.x + offset.x, at.y + offset.y}});
+        return id;
+    }
+};
+
+TEST_P(FishOutlines, ABulletMeetsTheFishsOutlineNotItsBoundingBox) {
+    const OutlineCase& c = GetParam();
+    auto view = tableWithFish(c.mirrored);
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->getNodeByName("VUDA_Layer_Fish")->scaleY(), c.mirrored ? -1 : 1);
+    const std::size_t sent = host.sent().size();
+    const std::int64_t bullet = fireFrom(*view, *view->gameFishs.at(16), c.offset);
+    host.advanceFrames(3);
+    if (c.meets) {
+        ASSERT_EQ(pairsSentAfter(sent), (std::vector<std::pair<int, int>>{{150, 102}}));
+        EXPECT_EQ(host.decodeSent(host.sent()[sent], "by.message.ByCrash"),
+                  (Json{{"FishID", {16}}, {"BulletID", bullet}}));
+        EXPECT_FALSE(stillFlying(*view, bullet));
+    } else {
+        EXPECT_TRUE(pairsSentAfter(sent).empty());
+        EXPECT_TRUE(stillFlying(*view, bullet));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, FishOutlines,
+                         ::testing::Values(OutlineCase{"InsideTheOutline", false, {100, 40}, true},
+                                           OutlineCase{"InTheBoxCornerOnly", false, {100, -40}, false},
+                                           OutlineCase{"InsideTheMirroredOutline", true, {100, -40}, true},
+                                           OutlineCase{"InTheMirroredBoxCornerOnly", true, {100, 40}, false}),
+                         casenames::ByName());
+
+TEST_F(FishOutlines, ACaughtFishIsMetNoMore) {
+    auto view = tableWithFish(false);
+    ASSERT_TRUE(view);
+    auto fish = view->gameFishs.at(16);
+    ASSERT_TRUE(fish->node->physicsBody());
+    by(102, "ByNotifyCrash",
+       {{"ChairID", 1},
+        {"FishScore", 60000},
+        {"BulletID", 100000001},
+        {"Fishs", {{{"FishID", 16}, {"FishScore", 40}}}}});
+    ASSERT_TRUE(fish->isCaptured());
+    ASSERT_TRUE(fish->node->parent()) << "still on screen, playing its dead";
+    const std::size_t sent = host.sent().size();
+    const std::int64_t bullet = fireFrom(*view, *fish, {100, 40});
+    host.advanceFrames(3);
+    EXPECT_TRUE(pairsSentAfter(sent).empty());
+    EXPECT_TRUE(stillFlying(*view, bullet)) << "it flies on through the caught fish";
 }
 
 // ---- nets ----------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
+#include "engine/physics/PhysicsBody.h"
 
 namespace {
 
@@ -157,6 +158,7 @@ void VUDAFish2D::beHit() {
 void VUDAFish2D::beCaptured(const engine::NodePtr& layer) {
     if (!checkActivity()) return;
     captured_ = true;
+    if (const auto& body = node->physicsBody()) body->setEnabled(false);
     if (animation) animation->play("dead", fishDeadLoop_);
     node->stopAllActionsByTag(ACTION_MOVE_TAG);
     node->stopAllActionsByTag(ACTION_TROOP_MOVE_TAG);

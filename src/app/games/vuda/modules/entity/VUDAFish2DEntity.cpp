@@ -1,6 +1,7 @@
 #include "app/games/vuda/modules/entity/VUDAFish2DEntity.h"
 
 #include "app/games/vuda/define/VUDAFishConfigDefine.h"
+#include "app/games/vuda/modules/entity/VUDAHitBody.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "layout/Loader.h"
@@ -97,6 +98,7 @@ std::optional<VUDAFish2DEntityData> createFish(std::int64_t id, int kind, const 
     entity->outline =
         &K::get2DFishCollision(bodyKind, VUDAPoint{bodyRow ? static_cast<double>(bodyRow->width) : 0,
                                                    bodyRow ? static_cast<double>(bodyRow->height) : 0});
+    entity->root->setPhysicsBody(VUDAHitBody::fish(*entity->outline));
     entity->root->setName("Fish");
     entity->root->setTag(static_cast<int>(id));
     entity->root->runAction(entity->animation);

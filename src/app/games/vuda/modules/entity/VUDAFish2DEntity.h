@@ -25,7 +25,8 @@ struct VUDAFish2DEntityData {
 namespace VUDAFish2DEntity {
 
 // The entity of a fish of a server kind (1-45) with its child kinds; none (logged) for a kind that cannot
-// be built. The root is named "Fish" and tagged with the id; the timeline runs on it, not yet playing.
+// be built. The root is named "Fish", tagged with the id and carries the hit body (its body kind's
+// outline, in the fish group); the timeline runs on it, not yet playing.
 std::optional<VUDAFish2DEntityData> createFish(std::int64_t id, int kind, const std::vector<int>& children);
 // A frame-built kind's node and timeline alone (a child fish): no name, no tag.
 std::optional<VUDAFish2DEntityData> createFrameFish(int kind);
