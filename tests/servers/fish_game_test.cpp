@@ -13,7 +13,10 @@
 
 #include "by_message.pb.h"
 #include "game_server_message.pb.h"
+#include "servers/Store.h"
+#include "servers/Tasks.h"
 #include "servers/games/vuda/FishGame.h"
+#include "servers/games/vuda/FishTable.h"
 #include "servers/games/vuda/FishTroops.h"
 
 namespace servers::fish {
@@ -32,6 +35,7 @@ public:
     std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> open;  // round -> (user, amount)
     std::int64_t credited = 0, lost = 0;
     std::int64_t rounds = 0;
+    std::map<std::int64_t, int> caught;  // fish counted for each player's tasks
 
     std::int64_t coins(std::int64_t userId) const override {
         auto it = coinsById.find(userId);
@@ -44,9 +48,10 @@ public:
         open[round] = {userId, amount};
         return true;
     }
-    bool settle(std::int64_t round, std::int64_t userId, std::int64_t credit) override {
+    bool settle(std::int64_t round, std::int64_t userId, std::int64_t credit, int fishCaught) override {
         auto it = open.find(round);
         if (it == open.end() || it->second.first != userId) return false;
+        caught[userId] += fishCaught;
         coinsById[userId] += credit;
         credited += credit;
         lost += it->second.second;
@@ -302,6 +307,7 @@ TEST_F(FishGameTest, ABombTakesOnlyTheFishOfItsKindsAfterItsGrant) {
     EXPECT_EQ((std::set<std::int64_t>{caught.fishs(1).fishid(), caught.fishs(2).fishid()}),
               (std::set<std::int64_t>{threeA, threeB}));
     EXPECT_EQ(wallet_.coins(kMe), 10000 - 100 + 100 * (multipleOf(31) + 2 * multipleOf(3)));
+    EXPECT_EQ(wallet_.caught[kMe], 3) << "every fish a bomb takes counts for the tasks";
     EXPECT_TRUE(game_->fishAlive(four));
     EXPECT_EQ(game_->shotsInFlight(kMe), 0u);
 
@@ -610,6 +616,7 @@ TEST_F(FishGameTest, TheNextHitKnobDecidesOneHitBeforeTheOdds) {
     fire(kMe, 2);
     hit(kMe, 2, second);
     EXPECT_TRUE(game_->fishAlive(second)) << "the knob was spent: the forced miss again";
+    EXPECT_EQ(wallet_.caught[kMe], 1) << "the caught fish counts for the player's tasks";
 }
 
 TEST_F(FishGameTest, ABotsShotLandsAfterItsFlightAndEveryClientHearsItsHit) {
@@ -766,6 +773,33 @@ INSTANTIATE_TEST_SUITE_P(
         TroopTimeCase{"DiscreteCurveSumsFromItsFirstPoint", 3, 100, {{{0, 0}, {300, 400}, {0, 100}}}, {0.5}, 16.5},
         TroopTimeCase{"AnyOtherTypeIsNormal", 7, 50, {{{0, 0}, {100, 0}}}, {0}, 2}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// The table's wallet over the accounts: a shot's settlement pays and counts its caught fish for the
+// fishing task in one change; a miss counts nothing.
+TEST(FishWalletTest, ASettledShotCountsItsCaughtFishForTheFishingTask) {
+    Store store{std::filesystem::path{}};
+    store.open();
+    const std::int64_t id = store.create(Account{.score = 1000})->userId;
+    FishWallet wallet(store, "by");
+    const auto caught = [&] {
+        const auto account = store.find(id);
+        const auto task = account->tasks.find(TaskId::FishCaught);
+        return task == account->tasks.end() ? 0 : task->second.count;
+    };
+
+    const std::int64_t hit = wallet.newRound();
+    ASSERT_TRUE(wallet.stake(hit, id, 0, 100));
+    ASSERT_TRUE(wallet.settle(hit, id, 700, 3));
+    EXPECT_EQ(wallet.coins(id), 1000 - 100 + 700);
+    EXPECT_EQ(caught(), 3);
+
+    const std::int64_t miss = wallet.newRound();
+    ASSERT_TRUE(wallet.stake(miss, id, 0, 100));
+    ASSERT_TRUE(wallet.settle(miss, id, 0, 0));
+    EXPECT_EQ(wallet.coins(id), 1500);
+    EXPECT_EQ(caught(), 3);
+    EXPECT_TRUE(store.openStakes().empty());
+}
 
 }  // namespace
 }  // namespace servers::fish

@@ -381,7 +381,7 @@ void FishGame::settleShot(Chair& chair, int index, std::int64_t bulletId,
         fish_.erase(fish);
     }
     if (chair.id > 0) {
-        if (!wallet_.settle(shot.round, chair.id, won)) {
+        if (!wallet_.settle(shot.round, chair.id, won, static_cast<int>(scores.size()))) {
             HC_LOG(Error) << "fish: the shot " << bulletId << " of user " << chair.id << " was not settled";
             return;
         }

@@ -75,8 +75,9 @@ public:
     // A shot's round; its stake and its settlement carry the id.
     virtual std::int64_t newRound() = 0;
     virtual bool stake(std::int64_t round, std::int64_t userId, int chair, std::int64_t amount) = 0;
-    // Pays what the shot won (0 for a miss) and closes its stake.
-    virtual bool settle(std::int64_t round, std::int64_t userId, std::int64_t credit) = 0;
+    // Pays what the shot won (0 for a miss) and closes its stake; the fish it caught count for the
+    // player's tasks in the same change.
+    virtual bool settle(std::int64_t round, std::int64_t userId, std::int64_t credit, int fishCaught) = 0;
     // Gives an open shot back (its shooter left before it hit).
     virtual void refund(std::int64_t round) = 0;
 };

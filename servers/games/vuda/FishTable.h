@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "servers/Tasks.h"
 #include "servers/games/TableHost.h"
 #include "servers/games/vuda/FishGame.h"
 
@@ -13,8 +14,13 @@ namespace servers {
 class FishWallet : public JournalWallet<fish::Wallet> {
 public:
     using JournalWallet::JournalWallet;
-    bool settle(std::int64_t round, std::int64_t userId, std::int64_t credit) override {
-        return journal_.settle(round, {{userId, credit, nullptr}});
+    bool settle(std::int64_t round, std::int64_t userId, std::int64_t credit, int fishCaught) override {
+        std::function<void(Account&)> counted;
+        if (fishCaught > 0)
+            counted = [fishCaught](Account& account) {
+                addTaskProgress(account, TaskId::FishCaught, fishCaught);
+            };
+        return journal_.settle(round, {{userId, credit, counted}});
     }
     void refund(std::int64_t round) override { journal_.refund(round); }
 };
