@@ -55,8 +55,16 @@ public:
     }
     void touchUp(const engine::NodePtr& node) override { controls->touchUp(node); }
 
-    std::shared_ptr<DZGameModel> tableModel() const override {
-        return std::dynamic_pointer_cast<DZGameModel>(getMod());
+    std::shared_ptr<DZGameModel> tableModel() const { return std::dynamic_pointer_cast<DZGameModel>(getMod()); }
+    const DZTableState* tableState() const override {
+        auto m = tableModel();
+        return m ? &m->state() : nullptr;
+    }
+    void sendBet(std::int64_t score, int status) override {
+        if (auto m = tableModel()) m->addCoin(score, status);
+    }
+    void sendGiveUp() override {
+        if (auto m = tableModel()) m->userGiveUp();
     }
     bool userPlaysInHand() const override { return plays; }
     bool userMayCheck() const override { return canLookCard; }
@@ -68,6 +76,7 @@ public:
         if (n == 2) controls->panelNoTrunMe()->setPosition(controls->panelTrunMePos);
     }
     DZTakeInLimits takeInLimits() const override { return limits; }
+    void chipsTakenIn(const Json& answer) override { takeScoreBack(answer); }
 
     void refreshUI() override {}
     void onePlayInRoomInfo(const Json&) override {}

@@ -91,7 +91,7 @@ TEST_P(DZBlinds, TheDealtUserSeesHisCardsAndACallTitleByBlind) {
     seated(0, {3, 6});
     push(100, "GameStartToClient", handStart({0, 3, 6}, {0x21, 0x3D}, b.dealer, b.small, b.big, 3));
     host.advance(600);
-    const engine::NodePtr holder = view->circleCard;
+    const engine::NodePtr holder = view->screen.circleCard;
     ASSERT_TRUE(holder && holder->isVisible());
     const engine::NodePtr one = holder->getChildByName("tempCard1");
     const engine::NodePtr two = holder->getChildByName("tempCard2");
@@ -99,7 +99,7 @@ TEST_P(DZBlinds, TheDealtUserSeesHisCardsAndACallTitleByBlind) {
     const float h = holder->contentSize().height, w = one->contentSize().width;
     EXPECT_EQ(one->position(), engine::Vec2(-2, h - 10));
     EXPECT_EQ(two->position(), engine::Vec2(w / 3 + 7, h - 10));
-    EXPECT_EQ(textOf(view->cardTypeText), "单牌") << "ace and king alone";
+    EXPECT_EQ(textOf(view->screen.cardTypeText), "单牌") << "ace and king alone";
     EXPECT_EQ(title("DZ_btnAutoLookCardFllow"), b.toggle);
     EXPECT_TRUE(view->backView()) << "the back key asks while the user holds cards";
     EXPECT_TRUE(played("fapai-shoupai"));
@@ -121,22 +121,22 @@ TEST_F(DZHand, AUserNotDealtInWatchesAndTheTurnFollowsOnlyTheBets) {
     push(100, "GameStartToClient", handStart({3, 6}, {0, 0}, 3, 6, 3, 6));
     EXPECT_EQ(textOf("DZ_txtStatus"), "等待游戏结束....");
     EXPECT_TRUE(view->node("DZ_txtStatus")->isVisible());
-    EXPECT_FALSE(view->circleCard->getChildByName("tempCard1"));
-    EXPECT_FALSE(view->panelTrunMe->isVisible());
-    EXPECT_FALSE(view->panelNoTrunMe->isVisible());
+    EXPECT_FALSE(view->screen.circleCard->getChildByName("tempCard1"));
+    EXPECT_FALSE(view->screen.panelTrunMe->isVisible());
+    EXPECT_FALSE(view->screen.panelNoTrunMe->isVisible());
     EXPECT_FALSE(view->backView());
-    EXPECT_EQ(view->isPlayNow, true) << "the others play";
+    EXPECT_EQ(view->screen.isPlayNow, true) << "the others play";
     host.advance(600);
 
     push(104, "BetScoreToClient", bet(6, 100, 3, 3, 0));
     host.advance(600);
-    const float towardsThree = view->ImgTrunLight->rotation();
+    const float towardsThree = view->screen.ImgTrunLight->rotation();
     EXPECT_TRUE(DZEffect::instance().currDrawMap()) << "the turn ring runs on chair 3";
     push(101, "SendCardToClient", board(Json::array({0x21, 0x3D, 0x0A}), 6));
     host.advance(600);
-    EXPECT_EQ(view->ImgTrunLight->rotation(), towardsThree) << "the board does not move the turn";
-    EXPECT_FALSE(view->panelTrunMe->isVisible());
-    EXPECT_FALSE(view->panelNoTrunMe->isVisible());
+    EXPECT_EQ(view->screen.ImgTrunLight->rotation(), towardsThree) << "the board does not move the turn";
+    EXPECT_FALSE(view->screen.panelTrunMe->isVisible());
+    EXPECT_FALSE(view->screen.panelNoTrunMe->isVisible());
 }
 
 TEST_F(DZHand, BetsAllInsAndANamelessBet) {
@@ -152,7 +152,7 @@ TEST_F(DZHand, BetsAllInsAndANamelessBet) {
 
     // Chair 3 goes all in: it takes no more turns.
     push(104, "BetScoreToClient", bet(3, 20000, 1, 6, 19900, {3}));
-    const Json& plays = (*view->GameHandCardBack)["PlayStatus"];
+    const Json& plays = (*view->screen.GameHandCardBack)["PlayStatus"];
     EXPECT_FALSE(plays[3].get<bool>());
     EXPECT_TRUE(plays[0].get<bool>());
     EXPECT_TRUE(seat(3)->imgState->isVisible());
@@ -172,9 +172,9 @@ TEST_F(DZHand, AFourCardBoardAndTwoSidePools) {
     host.advance(1200);
     EXPECT_TRUE(played("fapai-zhuanpa"));
     EXPECT_TRUE(played("collect"));
-    EXPECT_EQ(view->pubCard->children().size(), 4u);
-    EXPECT_EQ(textOf(view->cardTypeText), "金刚") << "four aces with the fifth place empty";
-    EXPECT_TRUE(view->panelTrunMe->isVisible()) << "the user acts first on the street";
+    EXPECT_EQ(view->screen.pubCard->children().size(), 4u);
+    EXPECT_EQ(textOf(view->screen.cardTypeText), "金刚") << "four aces with the fifth place empty";
+    EXPECT_TRUE(view->screen.panelTrunMe->isVisible()) << "the user acts first on the street";
     for (int i = 0; i < 8; ++i) {
         const engine::NodePtr side = view->node("txtSide" + std::to_string(i));
         EXPECT_EQ(side->isVisible(), i < 2) << "side pool " << i;
@@ -191,15 +191,15 @@ TEST_F(DZHand, TheUsersFoldAndATip) {
     host.advance(600);
     forget();
     push(102, "GiveUpToClient", {{"GiveupUser", 0}, {"UserScore", 59900}});
-    EXPECT_EQ(view->isPlayNow, false);
+    EXPECT_EQ(view->screen.isPlayNow, false);
     EXPECT_FALSE(view->backView());
     EXPECT_EQ(seat(0)->opacity(), 128);
-    EXPECT_EQ(view->inRoomData[0]["Score"], 39900) << "coins with chips less the chips";
-    EXPECT_EQ(view->maxTake, 20000) << "the limit stays under the coins";
+    EXPECT_EQ(view->screen.inRoomData[0]["Score"], 39900) << "coins with chips less the chips";
+    EXPECT_EQ(view->screen.maxTake, 20000) << "the limit stays under the coins";
     EXPECT_TRUE(played("fold"));
 
     push(108, "RewardDealerToClient", {{"ChairID", 0}, {"UserScore", 59800}});
-    EXPECT_EQ(view->inRoomData[0]["Score"], 39800);
+    EXPECT_EQ(view->screen.inRoomData[0]["Score"], 39800);
     EXPECT_EQ(textOf("DZ_txtUserScore"), "3.98万");
     EXPECT_TRUE(played("feiwen"));
 }
@@ -254,15 +254,15 @@ TEST_P(DZShowdown, ShowsTheWinnersByHandType) {
     EXPECT_EQ(played("teshupaixing"), s.special);
     EXPECT_EQ(played("shengli-addchip"), s.userWins);
     EXPECT_FALSE(view->backView());
-    EXPECT_EQ(view->isPlayNow, false);
-    EXPECT_FALSE(view->ImgTrunLight->isVisible());
+    EXPECT_EQ(view->screen.isPlayNow, false);
+    EXPECT_FALSE(view->screen.ImgTrunLight->isVisible());
     // Chair 8's shown cards on its seat, the user's best card lifted.
     ASSERT_TRUE(seat(8)->handCard->getChildByName("tempCard1"));
     ASSERT_TRUE(seat(8)->handCard->getChildByName("tempCard2"));
     host.advance(600);
     EXPECT_EQ(seat(8)->handCard->getChildByName("tempCard1")->position(), engine::Vec2(-27, -3));
     EXPECT_EQ(seat(8)->handCard->getChildByName("tempCard2")->position(), engine::Vec2(2, -3));
-    EXPECT_EQ(view->currCard[0]->positionY(), view->circleCard->contentSize().height) << "lifted by 10";
+    EXPECT_EQ(view->screen.currCard[0]->positionY(), view->screen.circleCard->contentSize().height) << "lifted by 10";
     EXPECT_TRUE(played("jiesuan"));
 
     if (s.banner) {
@@ -320,9 +320,9 @@ TEST_F(DZHand, TheEndOfTheShowdownClearsTheTableReportsReadyAndTheNextHandStarts
     host.inject(150, 109);
     host.advanceFrames(1);
     EXPECT_EQ(readies(), 1u);
-    EXPECT_TRUE(view->pubCard->children().empty());
-    EXPECT_FALSE(view->circleCard->isVisible());
-    EXPECT_FALSE(view->circleCard->getChildByName("tempCard1"));
+    EXPECT_TRUE(view->screen.pubCard->children().empty());
+    EXPECT_FALSE(view->screen.circleCard->isVisible());
+    EXPECT_FALSE(view->screen.circleCard->getChildByName("tempCard1"));
     EXPECT_FALSE(seat(3)->handCard->getChildByName("tempCard1"));
     EXPECT_FALSE(seat(3)->vectory->isVisible());
     EXPECT_FALSE(view->node("txtSide0")->isVisible());
@@ -333,10 +333,10 @@ TEST_F(DZHand, TheEndOfTheShowdownClearsTheTableReportsReadyAndTheNextHandStarts
 
     push(100, "GameStartToClient", handStart({0, 3, 6}, {0x0A, 0x1B}, 6, 0, 3, 6));
     host.advance(600);
-    EXPECT_TRUE(view->pubCard->children().empty());
-    EXPECT_EQ(view->BottomPoolScore, 0);
+    EXPECT_TRUE(view->screen.pubCard->children().empty());
+    EXPECT_EQ(view->screen.BottomPoolScore, 0);
     EXPECT_EQ(textOf(seat(3)->addScore->getChildByName("txtAddScore")), "100") << "only this hand's blind";
-    EXPECT_TRUE(view->circleCard->getChildByName("tempCard1"));
+    EXPECT_TRUE(view->screen.circleCard->getChildByName("tempCard1"));
 }
 
 }  // namespace

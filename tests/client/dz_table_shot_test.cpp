@@ -93,8 +93,8 @@ TEST_F(DZTableShot, AHandOnTheRiverShowsCardsChipsPoolsAndTheTurnLight) {
 
     // Seven faces: white paper with corner ink, each wholly on the screen and none covering another.
     std::vector<engine::Rect> faces;
-    for (std::size_t i = 0; i < view->currCard.size(); ++i) {
-        const engine::NodePtr& face = view->currCard[i];
+    for (std::size_t i = 0; i < view->screen.currCard.size(); ++i) {
+        const engine::NodePtr& face = view->screen.currCard[i];
         ASSERT_TRUE(face) << "face " << i;
         const engine::Rect r = face->worldBoundingBox();
         EXPECT_GE(r.origin.x, 0) << "face " << i;
@@ -139,7 +139,7 @@ TEST_F(DZTableShot, AHandOnTheRiverShowsCardsChipsPoolsAndTheTurnLight) {
     EXPECT_EQ(textOf("DZ_txtPool"), "底池:4850");
 
     // The light turns towards chair 5's seat: its far end lies nearer that seat than any other.
-    const engine::NodePtr light = view->ImgTrunLight;
+    const engine::NodePtr light = view->screen.ImgTrunLight;
     ASSERT_TRUE(light && light->isVisible());
     const float angle = light->rotation() * 3.14159265f / 180;
     // At rotation 0 the light points down; angles turn clockwise.

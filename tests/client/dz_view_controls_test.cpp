@@ -42,7 +42,7 @@ protected:
         auto node = view->node(name);
         return node && node->isVisible();
     }
-    DZAddScore& raise() const { return dynamic_cast<DZGameControls&>(*view->controls).addScore(); }
+    DZAddScore& raise() const { return dynamic_cast<DZGameControls&>(*view->screen.controls).addScore(); }
 };
 
 TEST_F(DZViewControls, TheUsersTurnAtTheDealShowsTheButtonsThatSend) {
@@ -63,7 +63,7 @@ TEST_F(DZViewControls, AnArmedToggleFiresWhenABetReportGivesTheUserTheTurn) {
           {"ShowHand", nine(false)}, {"CurrentUser", kChair}, {"AddLessScore", 0}, {"BetMinScore", 200},
           {"BetMaxScore", 20000}, {"BottomPoolScore", 250}});
     EXPECT_EQ(bets(), (std::vector<std::pair<std::int64_t, int>>{{0, 2}}));
-    EXPECT_FALSE(dynamic_cast<DZGameControls&>(*view->controls).actions().autoLookCardFllow);
+    EXPECT_FALSE(dynamic_cast<DZGameControls&>(*view->screen.controls).actions().autoLookCardFllow);
 }
 
 TEST_F(DZViewControls, TheRaiseButtonOpensTheTurnsSmallestRaiseAndSendsIt) {
@@ -79,7 +79,7 @@ TEST_F(DZViewControls, TheRaiseButtonOpensTheTurnsSmallestRaiseAndSendsIt) {
 TEST_F(DZViewControls, TheTakeInDialogShowsTheTablesLimitsAndGivesItTheChips) {
     seated(kChair);
     push(200, "UserTakeScore", {{"ChairID", kChair}, {"TakeScore", 20000}});
-    ASSERT_EQ(view->maxTake, 40000 - 20000);
+    ASSERT_EQ(view->screen.maxTake, 40000 - 20000);
     auto dialog = std::dynamic_pointer_cast<DZAddScoreView>(view->showWithNode("dz.DZAddScoreView"));
     ASSERT_TRUE(dialog);
     host.advance(600);
@@ -93,8 +93,8 @@ TEST_F(DZViewControls, TheTakeInDialogShowsTheTablesLimitsAndGivesItTheChips) {
 
     host.inject(150, 5, "texas.message.BuyChipsToClient", {{"Code", 0}, {"ChairID", kChair}, {"TakeScore", 30000}});
     host.advanceFrames(1);
-    EXPECT_EQ(view->maxTake, 40000 - 30000);
-    EXPECT_EQ(view->inRoomData[kChair]["takeScore"], 30000);
+    EXPECT_EQ(view->screen.maxTake, 40000 - 30000);
+    EXPECT_EQ(view->screen.inRoomData[kChair]["takeScore"], 30000);
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ protected:
         host.advanceFrames(1);
     }
     std::size_t readies() const { return host.sentTo(151, 4).size(); }
-    MPlayerPtr seat(int chair) const { return view->allPlayer[static_cast<std::size_t>(chair)]; }
+    MPlayerPtr seat(int chair) const { return view->screen.allPlayer[static_cast<std::size_t>(chair)]; }
     std::string textOf(const std::string& name) const {
         auto label = std::dynamic_pointer_cast<engine::ui::Text>(view->node(name));
         return label ? label->string() : "?";
@@ -91,7 +91,7 @@ protected:
         return label ? label->string() : "?";
     }
     // The layout place p (the position of DZ_chair<p> before any turn).
-    engine::Vec2 place(int p) const { return view->allPlayerOriginPos[static_cast<std::size_t>(p)]; }
+    engine::Vec2 place(int p) const { return view->screen.allPlayerOriginPos[static_cast<std::size_t>(p)]; }
     // A hand start at base 100: chairs dealt in, the user's hole cards, dealer and blinds.
     static Json handStart(std::vector<int> dealt, std::vector<int> hole, int dealer, int small, int big, int current) {
         Json plays = nine(false);

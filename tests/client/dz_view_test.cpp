@@ -101,9 +101,9 @@ TEST_P(DZTakeIn, SetsTheChipsTheCoinsAndTheLimits) {
     seated(0, {3}, t.coins);
     const std::size_t alertsBefore = alerts().size();
     for (std::int64_t take : t.takes) push(200, "UserTakeScore", {{"ChairID", 0}, {"TakeScore", take}});
-    EXPECT_EQ(view->inRoomData[0]["Score"], t.coinsAfter);
-    EXPECT_EQ(view->maxTake, t.maxTake);
-    EXPECT_EQ(view->minTake, t.minTake);
+    EXPECT_EQ(view->screen.inRoomData[0]["Score"], t.coinsAfter);
+    EXPECT_EQ(view->screen.maxTake, t.maxTake);
+    EXPECT_EQ(view->screen.minTake, t.minTake);
     EXPECT_EQ(textOf(seat(0)->getChildByName("txtScore")), HCUtilsAide::numberToKW(t.takes.back()));
     EXPECT_EQ(textOf("DZ_txtUserScore"), HCUtilsAide::numberToKW(t.coinsAfter));
     bool toasted = false;
@@ -175,7 +175,7 @@ TEST_F(DZView, TheTakeInButtonDoesNothingBeforeTheFirstHandRecord) {
     view->touchUp(view->field("DZ_btnSupplyScore"));
     runFrames(2);
     EXPECT_FALSE(ui().HCCurrentNode());
-    EXPECT_FALSE(view->isPlayNow.has_value());
+    EXPECT_FALSE(view->screen.isPlayNow.has_value());
     EXPECT_EQ(textOf(seat(3)->getChildByName("txtScore")), "8000");
 }
 
@@ -209,13 +209,13 @@ TEST_F(DZView, ADroppedPlayerKeepsTheSeat) {
     EXPECT_FALSE(seat(3)->isEmpty);
     EXPECT_EQ(textOf(seat(3)->txtName), "-13");
     EXPECT_EQ(textOf(seat(3)->getChildByName("txtScore")), "4000");
-    EXPECT_TRUE(view->inRoomData[3].is_object());
+    EXPECT_TRUE(view->screen.inRoomData[3].is_object());
     EXPECT_FALSE(view->table().playUserList[3].is_null()) << "the chair counts as taken";
 
     host.inject(151, 8, "game.message.ServerMessageOtherPlayerStandUp", {{"ChairID", 3}});
     host.advanceFrames(1);
     EXPECT_TRUE(seat(3)->isEmpty) << "standing up clears it";
-    EXPECT_TRUE(view->inRoomData[3].is_null());
+    EXPECT_TRUE(view->screen.inRoomData[3].is_null());
 }
 
 TEST_F(DZView, ASnapshotBeforeThePlayersIsDrawnOnceTheSeatsHaveTurned) {
@@ -236,15 +236,15 @@ TEST_F(DZView, ASnapshotBeforeThePlayersIsDrawnOnceTheSeatsHaveTurned) {
                   {"PublicCardData", Json::array({0x21, 0x3D, 0x0A, 0, 0})},
                   {"BottomPoolScore", 5000}};
     push(107, "ScenceGamePlayToClient", snapshot);
-    EXPECT_FALSE(view->GameHandCardBack) << "waits for the user's seat";
+    EXPECT_FALSE(view->screen.GameHandCardBack) << "waits for the user's seat";
     players({seatRecord(-11, 1), seatRecord(kMe, 4), seatRecord(-15, 5)});
     host.advance(1500);
-    ASSERT_TRUE(view->GameHandCardBack);
+    ASSERT_TRUE(view->screen.GameHandCardBack);
     EXPECT_TRUE(view->isVisible());
     EXPECT_TRUE(view->node("DZ_txtPool")->isVisible());
     EXPECT_EQ(textOf("DZ_txtPool"), "底池:5000");
     EXPECT_EQ(textOf("DZ_txtStatus"), "等待游戏结束....") << "the user is not dealt in";
-    EXPECT_EQ(view->pubCard->children().size(), 3u) << "the board of three";
+    EXPECT_EQ(view->screen.pubCard->children().size(), 3u) << "the board of three";
     EXPECT_EQ(textOf(seat(1)->getChildByName("txtScore")), "9000");
     EXPECT_FALSE(view->backView()) << "the back key stays silent for a hand the user watches";
 }

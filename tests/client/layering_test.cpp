@@ -196,7 +196,13 @@ INSTANTIATE_TEST_SUITE_P(
                               "app/games/ddz/DDZTableScreen.cpp", "app/games/ddz/types/DDZOfflineScreen.cpp",
                               "app/games/ddz/modules/buttons/DDZButtons.cpp"},
                              {"app/games/ddz/DDZModel.h", "app/games/ddz/DDZView.h",
-                              "app/games/ddz/types/DDZOfflineModel.h", "app/games/ddz/types/DDZOfflineView.h"}}),
+                              "app/games/ddz/types/DDZOfflineModel.h", "app/games/ddz/types/DDZOfflineView.h"}},
+                      // The controls too: the screen tells them and they act for the user.
+                      Screen{"holdem",
+                             {"app/games/dz/DZTablePage.h", "app/games/dz/DZTableScreen.h",
+                              "app/games/dz/DZTableScreen.cpp", "app/games/dz/DZGameControls.cpp",
+                              "app/games/dz/DZActionControls.cpp", "app/games/dz/dzutils/DZAddScore.cpp"},
+                             {"app/games/dz/DZGameModel.h", "app/games/dz/DZGameView.h"}}),
     casenames::ByName{});
 
 }  // namespace

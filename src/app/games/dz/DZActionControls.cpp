@@ -4,7 +4,7 @@
 #include "app/conf/Language.h"
 #include "app/core/HCFields.h"
 #include "app/games/dz/DZControlsTable.h"
-#include "app/games/dz/DZGameModel.h"
+#include "app/games/dz/DZTableState.h"
 #include "app/games/dz/dzutils/DZAddScore.h"
 #include "app/games/dz/dzutils/DZEffect.h"
 #include "app/widgets/MButton.h"
@@ -60,20 +60,20 @@ DZActionControls::DZActionControls(const engine::NodePtr& root, std::weak_ptr<DZ
 
 std::int64_t DZActionControls::latest(const char* field) const {
     auto table = table_.lock();
-    auto model = table ? table->tableModel() : nullptr;
-    if (!model) return 0;
-    const auto& record = model->state().previous2AddScoreData[1];
+    const DZTableState* state = table ? table->tableState() : nullptr;
+    if (!state) return 0;
+    const auto& record = state->previous2AddScoreData[1];
     return record ? HCFields::integer<std::int64_t>(*record, field, 0) : 0;
 }
 
 void DZActionControls::send(std::int64_t score, int status) {
     auto table = table_.lock();
-    if (auto model = table ? table->tableModel() : nullptr) model->addCoin(score, status);
+    if (table && table->tableState()) table->sendBet(score, status);
 }
 
 void DZActionControls::giveUp() {
     auto table = table_.lock();
-    if (auto model = table ? table->tableModel() : nullptr) model->userGiveUp();
+    if (table && table->tableState()) table->sendGiveUp();
 }
 
 void DZActionControls::panels(int n) {
@@ -88,14 +88,14 @@ void DZActionControls::hideRaisePanel() {
 
 bool DZActionControls::trunAround() {
     auto table = table_.lock();
-    auto model = table ? table->tableModel() : nullptr;
-    if (!table || !model || !table->userPlaysInHand()) {
+    const DZTableState* state = table ? table->tableState() : nullptr;
+    if (!table || !state || !table->userPlaysInHand()) {
         panels(0);
         return true;
     }
     const bool canLookCard = table->userMayCheck();
     const bool isMustAllIN = table->onlyAllInLeft();
-    if (model->turnMe()) {
+    if (state->turnMe) {
         if (autoLookCardGiveUp) {
             if (canLookCard) {
                 send(0, kCheck);
@@ -167,8 +167,8 @@ void DZActionControls::btnAutoClick(int n) {
 
 void DZActionControls::mustAllIn() {
     auto table = table_.lock();
-    if (auto model = table ? table->tableModel() : nullptr) {
-        if (const auto& record = model->state().previous2AddScoreData[1])
+    if (const DZTableState* state = table ? table->tableState() : nullptr) {
+        if (const auto& record = state->previous2AddScoreData[1])
             (*record)["AddLessScore"] = HCFields::integer<std::int64_t>(*record, "BetMaxScore", 0);
     }
     if (btnAddScore_) btnAddScore_->setVisible(false);

@@ -3,7 +3,7 @@
 #include "app/HCServices.h"
 #include "app/conf/Language.h"
 #include "app/core/HCFields.h"
-#include "app/games/dz/DZTablePage.h"
+#include "app/games/dz/DZTakeInTable.h"
 #include "app/games/dz/proto/TexasMsgDefine.h"
 #include "app/manager/HCUIManager.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
@@ -32,6 +32,6 @@ void DZAddScoreModel::buyChipBack(const NetMessage& message) {
         return;
     }
     services().HCPromptCtrl().showTipToastWithInfo(services().Language().text("buyChipSuccess"));
-    if (auto* table = dynamic_cast<DZTablePage*>(services().HCUIManager().HCCurrentScene().get()))
-        table->takeScoreBack(reply);
+    if (auto* table = dynamic_cast<DZTakeInTable*>(services().HCUIManager().HCCurrentScene().get()))
+        table->chipsTakenIn(reply);
 }

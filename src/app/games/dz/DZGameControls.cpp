@@ -1,51 +1,10 @@
 #include "app/games/dz/DZGameControls.h"
 
-#include "app/core/HCFields.h"
 #include "app/games/dz/DZActionControls.h"
-#include "app/games/dz/DZControlsTable.h"
-#include "app/games/dz/DZGameView.h"
-#include "app/games/dz/DZRules.h"
 #include "app/games/dz/dzutils/DZAddScore.h"
 
-// The view as the controls see it.
-class DZGameControls::Table : public DZControlsTable {
-public:
-    explicit Table(const std::shared_ptr<DZGameView>& view) : view_(view) {}
-
-    std::shared_ptr<DZGameModel> tableModel() const override {
-        auto view = view_.lock();
-        return view ? view->model() : nullptr;
-    }
-    bool userPlaysInHand() const override {
-        auto view = view_.lock();
-        if (!view || !view->GameHandCardBack) return false;
-        const int chair = view->myChair();
-        if (chair < 0) return false;
-        const auto plays = DZRules::perChairFlags(HCFields::list(*view->GameHandCardBack, "PlayStatus"));
-        return plays[static_cast<std::size_t>(chair)];
-    }
-    bool userMayCheck() const override {
-        auto view = view_.lock();
-        return view && view->canLookCard;
-    }
-    bool onlyAllInLeft() const override {
-        auto view = view_.lock();
-        return view && view->isMustAllIN;
-    }
-    void onlyAllInFound() override {
-        if (auto view = view_.lock()) view->isMustAllIN = true;
-    }
-    void controlPanelStatus(int n) override {
-        if (auto view = view_.lock()) view->controlPanelStatus(n);
-    }
-    void forget() { view_.reset(); }
-
-private:
-    std::weak_ptr<DZGameView> view_;
-};
-
-DZGameControls::DZGameControls(const std::shared_ptr<DZGameView>& view) : table_(std::make_shared<Table>(view)) {
-    const engine::NodePtr root = view ? view->getResourceNode() : nullptr;
+DZGameControls::DZGameControls(const engine::NodePtr& root, DZControlsLink::Calls calls)
+    : table_(std::make_shared<DZControlsLink>(std::move(calls))) {
     addScore_ = DZAddScore::create(root ? root->getChildByName("panelAddScore") : nullptr, table_);
     actions_ = std::make_unique<DZActionControls>(root, table_, addScore_);
 }

@@ -1,18 +1,20 @@
 #pragma once
-// The hold'em table view's controls as the view asks for them (DZTableControls): the action buttons and
-// automatic toggles (DZActionControls) and the raise panel (DZAddScore) on the view's nodes. They read the
-// hand flow's flags and switch the panels through the view, which they hold weakly.
+// The hold'em table's controls as the screen asks for them (DZTableControls): the action buttons and
+// automatic toggles (DZActionControls) and the raise panel (DZAddScore) on the table's nodes. They read the
+// hand flow's flags, switch the panels and send the user's actions through the callbacks the view wires
+// (DZControlsLink).
 #include <memory>
 
+#include "app/games/dz/DZControlsTable.h"
 #include "app/games/dz/DZTableControls.h"
 
 class DZActionControls;
 class DZAddScore;
-class DZGameView;
 
 class DZGameControls : public DZTableControls {
 public:
-    explicit DZGameControls(const std::shared_ptr<DZGameView>& view);
+    // Finds the panels under root (the table's layout).
+    DZGameControls(const engine::NodePtr& root, DZControlsLink::Calls calls);
     ~DZGameControls() override;
 
     bool trunAround() override;
@@ -27,8 +29,7 @@ public:
     DZActionControls& actions() const { return *actions_; }
 
 private:
-    class Table;
-    std::shared_ptr<Table> table_;
+    std::shared_ptr<DZControlsLink> table_;
     std::shared_ptr<DZAddScore> addScore_;
     std::unique_ptr<DZActionControls> actions_;
 };

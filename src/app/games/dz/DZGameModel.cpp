@@ -121,12 +121,17 @@ void DZGameModel::onDestory() {
     HCGameModel::onDestory();
 }
 
-DZTablePage* DZGameModel::page() const {
-    return dynamic_cast<DZTablePage*>(getView().get());
+void DZGameModel::pageAttached(std::weak_ptr<DZTablePage> page) {
+    page_ = std::move(page);
+}
+
+std::shared_ptr<DZTablePage> DZGameModel::page() const {
+    if (auto attached = page_.lock()) return attached;
+    return std::dynamic_pointer_cast<DZTablePage>(getView());
 }
 
 void DZGameModel::showToast(const std::string& text) {
-    if (DZTablePage* table = page()) {
+    if (auto table = page()) {
         table->showToast(text);
     } else if (auto view = getView()) {
         HCUtilsAide::showAutoToast(view, text);
@@ -164,7 +169,7 @@ void DZGameModel::logoutBack() {
 
 void DZGameModel::applySeatRecord(const Json& record) {
     state_ = DZRules::applySeat(std::move(state_), record, myUserId());
-    if (DZTablePage* view = page()) view->onePlayInRoomInfo(record);
+    if (auto view = page()) view->onePlayInRoomInfo(record);
 }
 
 void DZGameModel::myselfInfoBack(const NetMessage& message) {
@@ -174,7 +179,7 @@ void DZGameModel::myselfInfoBack(const NetMessage& message) {
         for (const auto& record : body.PlayerInfos())
             applySeatRecord(record.json());
     }
-    if (DZTablePage* view = page()) view->refreshUI();
+    if (auto view = page()) view->refreshUI();
 }
 
 void DZGameModel::userSitupBack() {}
@@ -190,14 +195,14 @@ void DZGameModel::otherUserSitupBack(const NetMessage& message) {
     const auto chair = DZRules::chair(message.as<GameMsgDefine::ServerMessageOtherPlayerStandUp>().ChairID(-1));
     if (!chair) return;
     state_ = DZRules::seatLeft(std::move(state_), *chair);
-    if (DZTablePage* view = page()) view->onePlayerSitUp(*chair);
+    if (auto view = page()) view->onePlayerSitUp(*chair);
 }
 
 void DZGameModel::otherUserDropLineBack(const NetMessage& message) {
     const auto chair = DZRules::chair(message.as<GameMsgDefine::ServerMessagePlayerDisconnect>().ChairID(-1));
     if (!chair) return;
     state_ = DZRules::seatLeft(std::move(state_), *chair);
-    if (DZTablePage* view = page()) view->onePlayerDropLine(*chair);
+    if (auto view = page()) view->onePlayerDropLine(*chair);
 }
 
 void DZGameModel::otherUserKickBack() {
@@ -311,25 +316,25 @@ void DZGameModel::gameHandCardBack(const NetMessage& message) {
     state_ = DZRules::handStarted(std::move(state_), start);
     const auto body = message.as<TexasMsgDefine::GameStartToClient>();
     state_.turnMe = DZRules::firstTurnIsMine(state_, body.CurrentUser(DZRules::kChairs));
-    if (DZTablePage* view = page()) view->initHandCardRefresh(start);
+    if (auto view = page()) view->initHandCardRefresh(start);
 }
 
 void DZGameModel::sendCardBack(const NetMessage& message) {
-    if (DZTablePage* view = page()) view->refreshPublicCard(message.record());
+    if (auto view = page()) view->refreshPublicCard(message.record());
 }
 
 void DZGameModel::userGiveUpBack(const NetMessage& message) {
-    if (DZTablePage* view = page()) view->userGiveUpBack(message.record());
+    if (auto view = page()) view->userGiveUpBack(message.record());
 }
 
 void DZGameModel::gameEndBack(const NetMessage& message) {
-    if (DZTablePage* view = page()) view->gameEnd(message.record());
+    if (auto view = page()) view->gameEnd(message.record());
 }
 
 void DZGameModel::getAddCoinBack(const NetMessage& message) {
     const DZTableState::HandRecord action = keep(message);
     state_ = DZRules::actionArrived(std::move(state_), action);
-    if (DZTablePage* view = page()) view->addScoreBack(action);
+    if (auto view = page()) view->addScoreBack(action);
 }
 
 void DZGameModel::gameErrorBack(const NetMessage& message) {
@@ -338,26 +343,26 @@ void DZGameModel::gameErrorBack(const NetMessage& message) {
 }
 
 void DZGameModel::gameFreeStatusBack(const NetMessage& message) {
-    if (DZTablePage* view = page()) view->refreshGameFreeState(message.record());
+    if (auto view = page()) view->refreshGameFreeState(message.record());
 }
 
 void DZGameModel::gameDataStatusBack(const NetMessage& message) {
     const DZTableState::HandRecord snapshot = keep(message);
     state_ = DZRules::handStarted(std::move(state_), snapshot);
-    if (DZTablePage* view = page()) view->refreshGameDataState(snapshot);
+    if (auto view = page()) view->refreshGameDataState(snapshot);
 }
 
 void DZGameModel::gameRewardDealerBack(const NetMessage& message) {
     services().HCUtilsSound().playSound("DZ/Sound/feiwen");
-    if (DZTablePage* view = page()) view->gameReward(message.record());
+    if (auto view = page()) view->gameReward(message.record());
 }
 
 void DZGameModel::gameEndCanReadly() {
-    if (DZTablePage* view = page()) view->victoryShowEnd();
+    if (auto view = page()) view->victoryShowEnd();
 }
 
 void DZGameModel::gameTakeUserBack(const NetMessage& message) {
-    if (DZTablePage* view = page()) view->takeScoreBack(message.record());
+    if (auto view = page()) view->takeScoreBack(message.record());
 }
 
 // ---- the user's actions ----------------------------------------------------------------------------

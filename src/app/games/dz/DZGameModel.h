@@ -1,9 +1,10 @@
 #pragma once
 // The hold'em table's model: it logs in to the game server, hears every message of the table, keeps the
 // seat map and the last hand messages (DZTableState, changed by DZRules) and hands each message to one
-// operation of the table view (DZTablePage). It carries the user's actions out, the relief money with its
+// operation of the table's screen (DZTablePage, attached by the view). It carries the user's actions out, the relief money with its
 // leave timer, the quick recharge, and the logout with its fallback back to the room list.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "app/games/dz/DZTableState.h"
@@ -26,6 +27,10 @@ public:
     const std::array<DZTableState::HandRecord, 2>& previous2AddScoreData() const {
         return state_.previous2AddScoreData;
     }
+
+    // The screen the table's messages are told to (held weakly). Without one, a view that is itself a
+    // DZTablePage is told.
+    void pageAttached(std::weak_ptr<DZTablePage> page);
 
     // Registers every handler, then logs in with the preset body.
     void onCreate() override;
@@ -74,7 +79,7 @@ public:
     void gotoPayView();
 
 private:
-    DZTablePage* page() const;
+    std::shared_ptr<DZTablePage> page() const;
     // The relief answer's leave timer: gameLogout once, 20-25 s later.
     void armLeaveTimer();
     void cancelLeaveTimer();
@@ -82,4 +87,5 @@ private:
     void showToast(const std::string& text);
 
     DZTableState state_;
+    std::weak_ptr<DZTablePage> page_;
 };

@@ -1,8 +1,8 @@
 #pragma once
-// What the hold'em table view asks of its action controls (the two panels' buttons, the three automatic
-// toggles) and of the raise panel. The view owns the panels' switch (DZGameView::controlPanelStatus) and
-// tells the controls at the points of a hand where they decide; without controls installed the view
-// draws the hand and offers no action.
+// What the hold'em table's screen asks of its action controls (the two panels' buttons, the three
+// automatic toggles) and of the raise panel. The screen owns the panels' switch
+// (DZTableScreen::controlPanelStatus) and tells the controls at the points of a hand where they decide;
+// without controls installed the screen draws the hand and offers no action.
 #include <cstdint>
 #include <optional>
 

@@ -1,7 +1,8 @@
 #pragma once
-// What the hold'em model tells its table view: one operation per message, named as the table's screen
-// names them. The view decides which nodes show it; the model never touches one. Hand records are the
-// model's own (DZTableState::previous2AddScoreData): a change the view makes to one is seen by the model.
+// What the hold'em model tells its table's screen (DZTableScreen): one operation per message, named as the
+// table's screen names them. The screen decides which nodes show it; the model never touches one. Hand
+// records are the model's own (DZTableState::previous2AddScoreData): a change the screen makes to one is
+// seen by the model.
 #include <string>
 
 #include "app/games/dz/DZTableState.h"

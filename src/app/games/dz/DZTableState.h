@@ -1,7 +1,7 @@
 #pragma once
 // What the hold'em table knows of its seats and of the hand, as the table's messages set it: a plain,
 // copyable struct that the table's rules (DZRules) change from decoded messages. DZGameModel holds it;
-// the view reads it from its model. Chairs are 0-8.
+// the table's screen reads it as a const reference. Chairs are 0-8.
 #include <array>
 #include <memory>
 
@@ -9,7 +9,7 @@
 
 struct DZTableState {
     using Json = nlohmann::ordered_json;
-    // A hand message as the model and the view both hold it: the view's changes (the call amount it
+    // A hand message as the model and the screen both hold it: the screen's changes (the call amount it
     // lowers after an action of its own) are seen by the model.
     using HandRecord = std::shared_ptr<Json>;
 

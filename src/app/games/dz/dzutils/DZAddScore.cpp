@@ -9,7 +9,6 @@
 #include "app/HCSession.h"
 #include "app/conf/Language.h"
 #include "app/games/dz/DZControlsTable.h"
-#include "app/games/dz/DZGameModel.h"
 #include "app/utils/HCUtilsEffect.h"
 #include "app/utils/HCUtilsMouse.h"
 #include "engine/base/Log.h"
@@ -170,7 +169,7 @@ void DZAddScore::addScoreShortKey(int numerator, int denominator, int multiple, 
     const std::optional<std::int64_t> amount = shortcutAmount(numerator, denominator, multiple, fixed);
     if (amount) {
         if (auto table = context.lock()) {
-            if (auto model = table->tableModel()) model->addCoin(*amount, kRaise);
+            if (table->tableState()) table->sendBet(*amount, kRaise);
             table->controlPanelStatus(0);
         }
     }

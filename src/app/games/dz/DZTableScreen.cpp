@@ -1,43 +1,72 @@
-// The hold'em table's hand, from the deal to the clean-up after the showdown: blinds and dealer button,
-// hole and board cards, the turn, bets and all-ins, folds, pools, the showdown and tips.
+// The hold'em table's screen: the seats, the visit's set-up and leaving, the panels, then the hand.
+#include "app/games/dz/DZTableScreen.h"
+
 #include <algorithm>
 
 #include "app/HCServices.h"
 #include "app/HCSession.h"
 #include "app/conf/Language.h"
 #include "app/core/HCFields.h"
-#include "app/games/dz/DZGameView.h"
 #include "app/games/dz/DZRules.h"
 #include "app/games/dz/dzutils/DZEffect.h"
-#include "app/messages/CommonMsgDefine.h"
+#include "app/modules/game/HCGame.h"
+#include "app/modules/prompt/HCPromptCtrl.h"
 #include "app/utils/HCUtilsAide.h"
 #include "app/utils/HCUtilsSound.h"
 #include "app/utils/HCUtilsView.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextBMFont.h"
 #include "layout/Timeline.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
+constexpr float kDesignWidth = 1136;
 constexpr std::uint8_t kDimmed = 128;
-constexpr const char* kStatePicture = "DZ/Source/Image/youxineitishizi";
+
+void writeText(const engine::NodePtr& node, const std::string& text) {
+    if (auto ui = std::dynamic_pointer_cast<engine::ui::Text>(node)) {
+        ui->setString(text);
+    } else if (auto font = std::dynamic_pointer_cast<engine::ui::TextBMFont>(node)) {
+        font->setString(text);
+    } else if (auto label = std::dynamic_pointer_cast<engine::Label>(node)) {
+        label->setString(text);
+    }
+}
+
+std::string amountText(std::int64_t n) {
+    return HCUtilsAide::numberToKW(n);
+}
 
 std::int64_t integer(const Json& record, const char* key, std::int64_t fallback = 0) {
     return HCFields::integer<std::int64_t>(record, key, fallback);
 }
 
+// Depth-first search by name below a node.
+engine::NodePtr findBelow(const engine::NodePtr& parent, const std::string& name) {
+    if (!parent) return nullptr;
+    for (const auto& child : parent->children()) {
+        if (child->name() == name) return child;
+    }
+    for (const auto& child : parent->children()) {
+        if (auto found = findBelow(child, name)) return found;
+    }
+    return nullptr;
+}
+
+constexpr const char* kStatePicture = "DZ/Source/Image/youxineitishizi";
+
 const Json& listOf(const Json& record, const char* key) {
     return HCFields::field(record, key);
 }
 
-void writeText(const engine::NodePtr& node, const std::string& text) {
+// The hand writes its texts on Text nodes only.
+void writeUiText(const engine::NodePtr& node, const std::string& text) {
     if (auto ui = std::dynamic_pointer_cast<engine::ui::Text>(node)) ui->setString(text);
-}
-
-std::string amountText(std::int64_t n) {
-    return HCUtilsAide::numberToKW(n);
 }
 
 const std::string& text(const char* key) {
@@ -77,13 +106,378 @@ std::string handTypePicture(int type) {
 
 }  // namespace
 
-void DZGameView::addSeatBet(const MPlayerPtr& seat, std::int64_t amount) {
+MPlayerPtr DZTableScreen::seatOf(std::int64_t chair) const {
+    const auto c = DZRules::chair(chair);
+    return c ? allPlayer[static_cast<std::size_t>(*c)] : nullptr;
+}
+
+int DZTableScreen::chairOf(const engine::NodePtr& seat) const {
+    for (int i = 0; i < maxUser; ++i) {
+        if (seat && allPlayer[static_cast<std::size_t>(i)] == seat) return i;
+    }
+    return -1;
+}
+
+const Json& DZTableScreen::userRecord() const {
+    static const Json none;
+    const int c = tableNow().myChair();
+    return c >= 0 && me ? inRoomData[static_cast<std::size_t>(c)] : none;
+}
+
+std::int64_t DZTableScreen::baseBet() const {
+    return session().HCBaseBet.value_or(0);
+}
+
+void DZTableScreen::setText(const std::string& name, const std::string& text) const {
+    writeText(nodeNamed(name), text);
+}
+
+void DZTableScreen::setUserScoreText(std::int64_t score) {
+    setText("DZ_txtUserScore", amountText(score));
+}
+
+std::string DZTableScreen::callTitle(std::int64_t amount) {
+    return services().Language().text("follow") + ":" + amountText(amount);
+}
+
+void DZTableScreen::setFollowTitle(const std::string& title) {
+    if (auto button = std::dynamic_pointer_cast<engine::ui::Button>(nodeNamed("DZ_btnFollow")))
+        button->setTitleText(title);
+}
+
+void DZTableScreen::setAutoLookCardFllowTitle(const std::string& title) {
+    if (auto button = std::dynamic_pointer_cast<engine::ui::Button>(nodeNamed("DZ_btnAutoLookCardFllow")))
+        button->setTitleText(title);
+}
+
+// ---- the visit -----------------------------------------------------------------------------------
+
+DZTableScreen::DZTableScreen(HCGame& scene) : scene_(scene) {}
+
+DZTableScreen::~DZTableScreen() = default;
+
+const DZTableState& DZTableScreen::tableNow() const {
+    static const DZTableState none;
+    return state_ ? *state_ : none;
+}
+
+engine::NodePtr DZTableScreen::nodeNamed(const std::string& name) const {
+    if (auto found = scene_.field(name)) return found;
+    return findBelow(scene_.getResourceNode(), name);
+}
+
+void DZTableScreen::tableOpened(const DZTableState& state, Reports reports) {
+    state_ = &state;
+    reports_ = std::move(reports);
+    open_ = true;
+    DZEffect& effect = DZEffect::instance();
+    cardType = std::make_unique<DZCardType>(nodeNamed("imgCardType"));
+    effect.progessCircleStop();
+    pubCard = nodeNamed("pubCard");
+    if (auto status = nodeNamed("DZ_txtStatus")) status->setVisible(false);
+
+    for (int i = 0; i < maxUser; ++i) {
+        auto seat = std::dynamic_pointer_cast<MPlayer>(nodeNamed("DZ_chair" + std::to_string(i)));
+        allPlayer[static_cast<std::size_t>(i)] = seat;
+        if (!seat) continue;
+        allPlayerOriginPos[static_cast<std::size_t>(i)] = seat->position();
+        seat->isVectory(false);
+        seat->isDuser(false);
+        if (seat->imgState) seat->imgState->setVisible(false);
+        seat->userOut();
+        // What the drawing helpers look for on a seat.
+        seat->userData()[DZEffect::kImgSide] = seat->imgSide;
+        if (auto side = nodeNamed("txtSide" + std::to_string(i))) side->setVisible(false);
+    }
+
+    ImgTrunLight = nodeNamed("ImgTrunLight");
+    panelTrunMe = nodeNamed("panelTrunMe");
+    panelNoTrunMe = nodeNamed("panelNoTrunMe");
+    if (panelTrunMe) panelTrunMePos = panelTrunMe->position();
+
+    setText("DZ_txtBlind", services().Language().text("blind") + ":" + amountText(baseBet()) + "/" +
+                               amountText(2 * baseBet()));
+    isRefresUI = false;
+    circleCard = nodeNamed("cardTypeBG");
+    cardTypeText = nodeNamed("cardType");
+    if (circleCard) circleCard->setVisible(false);
+}
+
+void DZTableScreen::controlsInstalled(std::unique_ptr<DZTableControls> installed) {
+    controls = std::move(installed);
+    controlPanelStatus(0);
+}
+
+void DZTableScreen::tableShownIn(const std::string& roomName) {
+    if (auto pool = nodeNamed("DZ_txtPool")) pool->setVisible(false);
+    if (auto pool = nodeNamed("DZ_txtPool1")) pool->setVisible(false);
+    if (me) refreshUI();
+    setText("DZ_txtRoomName", roomName);
+}
+
+void DZTableScreen::tableClosed() {
+    if (controls) controls->forget();
+    DZEffect::instance().progessCircleStop();
+    open_ = false;
+}
+
+bool DZTableScreen::userInHand() const {
+    if (!GameHandCardBack) return false;
+    const int chair = tableNow().myChair();
+    if (chair < 0) return false;
+    const auto plays = DZRules::perChairFlags(HCFields::list(*GameHandCardBack, "PlayStatus"));
+    return plays[static_cast<std::size_t>(chair)];
+}
+
+// ---- seats ---------------------------------------------------------------------------------------
+
+void DZTableScreen::refreshUI() {
+    // Once per scene, and only once the user's seat is known.
+    if (isRefresUI || !me) return;
+    isRefresUI = true;
+    if (ImgTrunLight) ImgTrunLight->setVisible(false);
+    if (auto menu = nodeNamed("DZ_panelStop")) menu->setScale(0);
+    const int c = tableNow().myChair();
+    if (c > 0) {
+        std::vector<engine::NodePtr> seats(allPlayer.begin(), allPlayer.end());
+        std::weak_ptr<engine::Node> life = scene_.shared_from_this();
+        DZEffect::allPlayerRound(seats, maxUser - c, me, [this, life](const engine::NodePtr&) {
+            if (life.lock() && open_) allPlayerRoundOver();
+        });
+    } else {
+        allPlayerRoundOver();
+    }
+}
+
+void DZTableScreen::allPlayerRoundOver() {
+    if (me) me->setVisible(true);
+    const int c = std::max(0, tableNow().myChair());
+    for (int p = 0; p < maxUser; ++p) {
+        const MPlayerPtr& seat = allPlayer[static_cast<std::size_t>((c + p) % maxUser)];
+        if (!seat) continue;
+        const int spot = kBetSpots[static_cast<std::size_t>(p)];
+        if (seat->positionX() > kDesignWidth / 3) {
+            seat->left(spot);
+        } else {
+            seat->right(spot);
+        }
+        seat->userData()["addScore"] = seat->addScore;
+        if (seat->addScore && !myChairPlays()) seat->addScore->setVisible(false);
+    }
+    roundDone_ = true;
+    if (reports_.seatsReady) reports_.seatsReady();
+    // A hand message that came before the seats were in place is drawn now.
+    if (auto early = std::exchange(earlySnapshot_, nullptr)) {
+        if (early->contains("ChairID")) {
+            refreshGameDataState(early);
+        } else {
+            initHandCardRefresh(early);
+        }
+    }
+}
+
+bool DZTableScreen::myChairPlays() const {
+    if (!GameHandCardBack) return false;
+    const int c = tableNow().myChair();
+    if (c < 0) return false;
+    return DZRules::perChairFlags(HCFields::field(*GameHandCardBack, "PlayStatus"))[static_cast<std::size_t>(c)];
+}
+
+void DZTableScreen::onePlayInRoomInfo(const Json& record) {
+    const auto chair = DZRules::chair(integer(record, "ChairID", -1));
+    if (!chair) return;
+    const MPlayerPtr& seat = allPlayer[static_cast<std::size_t>(*chair)];
+    if (!seat) return;
+    const std::string name = HCFields::shown(record, "UserID");
+    if (tableNow().turnMe) {
+        clearAllPlayerAddScore();
+        setUserScoreText(integer(record, "Score"));
+        if (!me) controlPanelStatus(0);
+        inRoomData[static_cast<std::size_t>(*chair)] = record;
+        me = seat;
+        if (circleCard) circleCard->setVisible(false);
+        writeText(cardTypeText, "");
+        if (integer(record, "Status") != 4) {
+            me->setVisible(true);
+            me->userIn();
+            setOnePlayerHead(me, integer(record, "FaceID"));
+            setOnePlayerTextName(me, name);
+        }
+    } else {
+        seat->userIn();
+        inRoomData[static_cast<std::size_t>(*chair)] = record;
+        setOnePlayerHead(seat, integer(record, "FaceID"));
+        setOnePlayerTextName(seat, name);
+    }
+    seat->setOpacity(kDimmed);
+}
+
+void DZTableScreen::setOnePlayerHead(const MPlayerPtr& seat, std::int64_t faceId) {
+    if (!seat) return;
+    if (auto avatar = std::dynamic_pointer_cast<engine::ui::ImageView>(seat->getChildByName("userIn")))
+        avatar->loadTexture("Public/Source/Image/Public_touxiangsucai1_" + std::to_string(faceId) + ".png");
+}
+
+void DZTableScreen::setOnePlayerTextName(const MPlayerPtr& seat, const std::string& text) {
+    if (!seat) return;
+    if (seat->txtName) {
+        seat->txtName->setVisible(true);
+        writeText(seat->txtName, text);
+    }
+    if (seat->imgState) seat->imgState->setVisible(false);
+}
+
+void DZTableScreen::setOnePlayerTxtScore(const MPlayerPtr& seat, std::int64_t amount) {
+    if (seat) writeText(seat->getChildByName("txtScore"), amountText(amount));
+}
+
+void DZTableScreen::onePlayerSitUp(int chair) {
+    cleanOnePlayer(chair, true);
+}
+
+void DZTableScreen::onePlayerDropLine(int chair) {
+    if (me) me->setVisible(true);
+    // The model keeps the chair taken (an empty record) once the view has been told.
+    if (const auto c = DZRules::chair(chair); c && reports_.chairHeld) reports_.chairHeld(*c);
+    playerDisconnect(seatOf(chair), false);
+}
+
+void DZTableScreen::playerDisconnect(const MPlayerPtr& seat, bool flag) {
+    if (!seat) return;
+    seat->setStatus(flag ? "断线" : "");
+}
+
+void DZTableScreen::cleanOnePlayer(int chair, bool full) {
+    const MPlayerPtr seat = seatOf(chair);
+    if (!seat) return;
+    if (seat->handCard) {
+        seat->handCard->removeChildByName("tempCard1");
+        seat->handCard->removeChildByName("tempCard2");
+    }
+    if (!full) return;
+    writeText(seat->txtName, "");
+    seat->userOut();
+    inRoomData[static_cast<std::size_t>(chair)] = nullptr;
+    reportedChips[static_cast<std::size_t>(chair)] = 0;
+    seat->isDuser(false);
+    if (seat->imgState) seat->imgState->setVisible(false);
+    clearOnePlayerAddScore(seat);
+}
+
+void DZTableScreen::refreshGameFreeState(const Json& snapshot) {
+    checkBringScore(HCFields::field(snapshot, "UserTakeScore"));
+}
+
+void DZTableScreen::checkBringScore(const Json& list) {
+    if (!list.is_array()) return;
+    const auto chips = DZRules::perChair(list);
+    for (int i = 0; i < maxUser; ++i) {
+        const std::int64_t amount = chips[static_cast<std::size_t>(i)];
+        if (amount <= 0) continue;
+        Json& record = inRoomData[static_cast<std::size_t>(i)];
+        if (record.is_object()) record["takeScore"] = amount;
+        reportedChips[static_cast<std::size_t>(i)] = amount;
+        setOnePlayerTxtScore(allPlayer[static_cast<std::size_t>(i)], amount);
+    }
+}
+
+void DZTableScreen::refreshGameDataState(const DZTableState::HandRecord& snapshot) {
+    if (!snapshot) return;
+    if (!roundDone_) {
+        earlySnapshot_ = snapshot;
+        return;
+    }
+    const Json& s = *snapshot;
+    if (reports_.turnSeen) reports_.turnSeen(integer(s, "ChairID", -1) == integer(s, "CurrentUser", 9));
+    // The snapshot is the hand record; it has no bets of the street but its table's.
+    initHandCardRefresh(snapshot);
+    Json board = Json::object();
+    for (const char* key : {"PublicCardData", "CurrentUser", "BetMaxScore", "BetMinScore", "SidePoolScore",
+                            "BottomPoolScore", "MainPoolScore"}) {
+        if (s.contains(key)) board[key] = s[key];
+    }
+    refreshPublicCard(board);
+}
+
+void DZTableScreen::takeScoreBack(const Json& takeIn) {
+    const std::int64_t takeScore =
+        takeIn.contains("UserBuyScore") ? integer(takeIn, "UserBuyScore") : integer(takeIn, "TakeScore");
+    const auto chair = DZRules::chair(integer(takeIn, "ChairID", -1));
+    if (!chair) return;
+    const auto c = static_cast<std::size_t>(*chair);
+    const MPlayerPtr& seat = allPlayer[c];
+    setOnePlayerTxtScore(seat, takeScore);
+    // Only the chips added cost coins: a top-up from 20000 to 30000 costs 10000.
+    const std::int64_t added = std::max<std::int64_t>(0, takeScore - reportedChips[c]);
+    reportedChips[c] = takeScore;
+    Json& record = inRoomData[c];
+    std::int64_t score = 0;
+    if (record.is_object()) {
+        record["takeScore"] = takeScore;
+        score = integer(record, "Score") - added;
+        if (score < 1) score = 0;
+        record["Score"] = score;
+    }
+    if (*chair != tableNow().myChair()) return;
+    maxTake = std::min(400 * baseBet() - takeScore, score);
+    minTake = 200 * baseBet() - takeScore;
+    if (minTake < 0 || minTake > maxTake) minTake = 0;
+    if (takeScore > 0) {
+        PromptInfo info;
+        std::string text = services().Language().text("sysAutoChange");
+        for (const std::string& value : {amountText(takeScore), amountText(score)}) {
+            const auto at = text.find("%s");
+            if (at != std::string::npos) text.replace(at, 2, value);
+        }
+        info.content = text;
+        info.time = 3;
+        info.position = PromptPoint{568, 520};
+        services().HCPromptCtrl().showTipToast(info);
+    }
+    setUserScoreText(score);
+}
+
+void DZTableScreen::showToast(const std::string& text) {
+    HCUtilsAide::showAutoToast(std::static_pointer_cast<ViewBase>(scene_.shared_from_this()), text);
+}
+
+void DZTableScreen::cleanAllPlayer() {
+    for (int i = 0; i < maxUser; ++i) {
+        cleanOnePlayer(i, true);
+        if (const auto& seat = allPlayer[static_cast<std::size_t>(i)]) seat->setVisible(true);
+    }
+    if (me) writeText(me->txtName, "");
+    cleanMeEverRound();
+    chairReset();
+}
+
+void DZTableScreen::chairReset() {
+    for (int i = 0; i < maxUser; ++i) {
+        const auto& seat = allPlayer[static_cast<std::size_t>(i)];
+        if (!seat) continue;
+        seat->stopAllActions();
+        seat->setPosition(allPlayerOriginPos[static_cast<std::size_t>(i)]);
+        seat->setVisible(true);
+    }
+}
+
+// ---- the panels ----------------------------------------------------------------------------------
+
+void DZTableScreen::controlPanelStatus(int n) {
+    if (panelTrunMe) panelTrunMe->setVisible(n == 1);
+    if (panelNoTrunMe) panelNoTrunMe->setVisible(n == 2);
+}
+
+// ---- the hand: blinds and dealer button, hole and board cards, the turn, bets and all-ins, folds, pools,
+// the showdown and tips, and the clean-up after it ------------------------------------------------
+
+void DZTableScreen::addSeatBet(const MPlayerPtr& seat, std::int64_t amount) {
     if (!seat) return;
     seat->userData()["addScore"] = seat->addScore;
     DZEffect::addScoreEffect(seat, amount);
 }
 
-void DZGameView::initHandCardRefresh(const DZTableState::HandRecord& start) {
+void DZTableScreen::initHandCardRefresh(const DZTableState::HandRecord& start) {
     if (!start) return;
     if (!roundDone_) {
         // Drawn once the seats have turned; it replaces an earlier snapshot.
@@ -91,7 +485,7 @@ void DZGameView::initHandCardRefresh(const DZTableState::HandRecord& start) {
         return;
     }
     const Json& record = *start;
-    const int c = myChair();
+    const int c = tableNow().myChair();
     BottomPoolScore = 0;
     MainPoolScore = 0;
     if (controls) controls->raisePanel({.hasPucliCard = false, .firstAdd = true});
@@ -111,7 +505,7 @@ void DZGameView::initHandCardRefresh(const DZTableState::HandRecord& start) {
             seat->setOpacity(kDimmed);
         }
     }
-    if (me) setOnePlayerTextName(me, HCFields::shown(GameUserInfoBack(), "UserID"));
+    if (me) setOnePlayerTextName(me, HCFields::shown(userRecord(), "UserID"));
 
     GameHandCardBack = start;
     currCard.fill(nullptr);
@@ -124,12 +518,12 @@ void DZGameView::initHandCardRefresh(const DZTableState::HandRecord& start) {
     const std::int64_t betMax = integer(record, "BetMaxScore");
     if (!first) {
         setText("DZ_txtStatus", text("waitGameEnd"));
-        if (auto status = node("DZ_txtStatus")) status->setVisible(true);
-        setBackView(std::nullopt);
+        if (auto status = nodeNamed("DZ_txtStatus")) status->setVisible(true);
+        scene_.setBackView(std::nullopt);
     } else {
         play("fapai-shoupai");
-        if (auto status = node("DZ_txtStatus")) status->setVisible(false);
-        setBackView(std::string(kRoomList));
+        if (auto status = nodeNamed("DZ_txtStatus")) status->setVisible(false);
+        scene_.setBackView(std::string(kRoomList));
         if (circleCard) circleCard->setVisible(true);
         const engine::SpritePtr second = effect.packetCard(static_cast<int>(hand[1]), true);
         currCard[0] = first;
@@ -163,9 +557,9 @@ void DZGameView::initHandCardRefresh(const DZTableState::HandRecord& start) {
     }
 
     const std::int64_t pot = integer(record, "BottomPoolScore");
-    if (auto label = node("DZ_txtPool")) {
+    if (auto label = nodeNamed("DZ_txtPool")) {
         label->setVisible(pot > 0);
-        writeText(label, text("bottomPool") + ":" + amountText(pot));
+        writeUiText(label, text("bottomPool") + ":" + amountText(pot));
     }
     const std::int64_t current = integer(record, "CurrentUser", DZRules::kChairs);
     if (current < DZRules::kChairs) turnOtherPlayer(seatOf(current));
@@ -201,10 +595,10 @@ void DZGameView::initHandCardRefresh(const DZTableState::HandRecord& start) {
         autoTitle = callTitle(myCall);
     }
     setAutoLookCardFllowTitle(autoTitle);
-    if (const auto& latest = table().previous2AddScoreData[1]) (*latest)["AddLessScore"] = myCall;
+    if (const auto& latest = tableNow().previous2AddScoreData[1]) (*latest)["AddLessScore"] = myCall;
 }
 
-bool DZGameView::turnOtherPlayer(const MPlayerPtr& seat) {
+bool DZTableScreen::turnOtherPlayer(const MPlayerPtr& seat) {
     if (!seat) return false;
     if (auto image = std::dynamic_pointer_cast<engine::ui::ImageView>(seat->imgState))
         image->loadTexture(actionPicture(5));
@@ -219,13 +613,13 @@ bool DZGameView::turnOtherPlayer(const MPlayerPtr& seat) {
     return false;
 }
 
-void DZGameView::cleanAllPlayerCircle() {
+void DZTableScreen::cleanAllPlayerCircle() {
     DZEffect::instance().progessCircleStop();
     for (int i = 0; i < maxUser; ++i)
         cleanOnePlayer(i, false);
 }
 
-void DZGameView::addScoreBack(const DZTableState::HandRecord& action) {
+void DZTableScreen::addScoreBack(const DZTableState::HandRecord& action) {
     if (!action) return;
     const Json& record = *action;
     if (controls) {
@@ -246,8 +640,8 @@ void DZGameView::addScoreBack(const DZTableState::HandRecord& action) {
     }
     DZEffect::instance().progessCircleStop();
 
-    const int c = myChair();
-    if (c < 0 || table().playUserList[static_cast<std::size_t>(c)].is_null()) return;
+    const int c = tableNow().myChair();
+    if (c < 0 || tableNow().playUserList[static_cast<std::size_t>(c)].is_null()) return;
     canLookCard = false;
     isMustAllIN = false;
     const std::int64_t current = integer(record, "CurrentUser", DZRules::kChairs);
@@ -260,7 +654,7 @@ void DZGameView::addScoreBack(const DZTableState::HandRecord& action) {
             isMustAllIN = true;
         }
         // A 150/104 before any hand message of the visit has nothing to compare with.
-        const auto& previous = table().previous2AddScoreData[0];
+        const auto& previous = tableNow().previous2AddScoreData[0];
         if (previous && integer(*previous, "AddLessScore") != addLess && controls) controls->btnAutoClick(4);
         const bool acted = controls ? controls->trunAround() : false;
         if (!acted) {
@@ -295,7 +689,7 @@ void DZGameView::addScoreBack(const DZTableState::HandRecord& action) {
     }
 }
 
-void DZGameView::getStatus(const Json& statusList, int chair) {
+void DZTableScreen::getStatus(const Json& statusList, int chair) {
     const MPlayerPtr seat = seatOf(chair);
     if (!seat) return;
     const std::int64_t code = DZRules::perChair(statusList)[static_cast<std::size_t>(chair)];
@@ -308,14 +702,14 @@ void DZGameView::getStatus(const Json& statusList, int chair) {
     }
 }
 
-void DZGameView::poolInfo(const Json& message) {
+void DZTableScreen::poolInfo(const Json& message) {
     if (message.contains("BottomPoolScore")) BottomPoolScore = integer(message, "BottomPoolScore");
     if (message.contains("MainPoolScore")) MainPoolScore = integer(message, "MainPoolScore");
-    const engine::NodePtr pot = node("DZ_txtPool");
-    const engine::NodePtr main = node("DZ_txtPool1");
+    const engine::NodePtr pot = nodeNamed("DZ_txtPool");
+    const engine::NodePtr main = nodeNamed("DZ_txtPool1");
     if (pot) {
         pot->setVisible(BottomPoolScore > 0);
-        writeText(pot, text("bottomPool") + ":" + amountText(BottomPoolScore));
+        writeUiText(pot, text("bottomPool") + ":" + amountText(BottomPoolScore));
     }
     if (main) main->setVisible(MainPoolScore > 0);
     if (main && MainPoolScore > 0)
@@ -323,7 +717,7 @@ void DZGameView::poolInfo(const Json& message) {
     if (message.contains("SidePoolScore")) {
         const auto sides = DZRules::sidePools(listOf(message, "SidePoolScore"));
         for (std::size_t i = 0; i < DZRules::kSidePools; ++i) {
-            const engine::NodePtr label = node("txtSide" + std::to_string(i));
+            const engine::NodePtr label = nodeNamed("txtSide" + std::to_string(i));
             if (!label) continue;
             label->setVisible(i < sides.size());
             if (i < sides.size()) DZEffect::addScoreEffect(label, std::nullopt, sides[i]);
@@ -331,7 +725,7 @@ void DZGameView::poolInfo(const Json& message) {
     }
 }
 
-void DZGameView::refreshPublicCard(const Json& board) {
+void DZTableScreen::refreshPublicCard(const Json& board) {
     play("collect");
     poolInfo(board);
     clearAllPlayerAddScore();
@@ -353,7 +747,7 @@ void DZGameView::refreshPublicCard(const Json& board) {
     play(cards.size() >= 5 ? "fapai-hepai" : cards.size() == 4 ? "fapai-zhuanpa" : "fapai-shoupai");
 
     const std::int64_t current = integer(board, "CurrentUser", DZRules::kChairs);
-    const int c = myChair();
+    const int c = tableNow().myChair();
     if (myChairPlays() && current < DZRules::kChairs) {
         turnOtherPlayer(seatOf(current));
         if (current == c || current == -1) {
@@ -374,17 +768,17 @@ void DZGameView::refreshPublicCard(const Json& board) {
     if (hand[0] > 0) {
         setCardType({static_cast<int>(hand[0]), static_cast<int>(hand[1])}, cards);
     } else {
-        writeText(cardTypeText, "");
+        writeUiText(cardTypeText, "");
     }
 }
 
-void DZGameView::setCardType(const std::vector<int>& hand, const std::vector<int>& board) {
+void DZTableScreen::setCardType(const std::vector<int>& hand, const std::vector<int>& board) {
     const std::optional<std::string> answer = DZCardType::maxCard(hand, board);
     const int type = answer ? DZCardType::typeOf(*answer) : 0;
-    writeText(cardTypeText, DZCardType::getCardTypeName(type).name);
+    writeUiText(cardTypeText, DZCardType::getCardTypeName(type).name);
 }
 
-void DZGameView::userGiveUpBack(const Json& fold) {
+void DZTableScreen::userGiveUpBack(const Json& fold) {
     const std::int64_t chair = integer(fold, "GiveupUser", -1);
     const MPlayerPtr seat = seatOf(chair);
     if (!seat) return;
@@ -398,27 +792,27 @@ void DZGameView::userGiveUpBack(const Json& fold) {
     Json& record = inRoomData[c];
     if (record.is_object()) record["Score"] = integer(fold, "UserScore") - integer(record, "takeScore");
     DZEffect::instance().progessCircleStop();
-    if (chair == myChair()) {
+    if (chair == tableNow().myChair()) {
         isPlayNow = false;
         controlPanelStatus(0);
         const std::int64_t score = integer(record, "Score");
         maxTake = std::min(maxTake, score);
         setText("DZ_txtUserScore", amountText(score));
         setText("DZ_txtStatus", text("waitGameEnd"));
-        if (auto status = node("DZ_txtStatus")) status->setVisible(true);
-        setBackView(std::nullopt);
+        if (auto status = nodeNamed("DZ_txtStatus")) status->setVisible(true);
+        scene_.setBackView(std::nullopt);
     }
     play("fold");
 }
 
-void DZGameView::gameReward(const Json& tip) {
+void DZTableScreen::gameReward(const Json& tip) {
     const std::int64_t chair = integer(tip, "ChairID", -1);
     const MPlayerPtr seat = seatOf(chair);
     if (!seat) return;
-    DZEffect::instance().getScoreEffect(getResourceNode(), seat, node("DZ_imgGirl"));
+    DZEffect::instance().getScoreEffect(scene_.getResourceNode(), seat, nodeNamed("DZ_imgGirl"));
     Json& record = inRoomData[static_cast<std::size_t>(chair)];
     if (record.is_object()) record["Score"] = integer(tip, "UserScore") - integer(record, "takeScore");
-    if (chair == myChair()) {
+    if (chair == tableNow().myChair()) {
         const std::int64_t score = integer(record, "Score");
         maxTake = std::min(maxTake, score);
         if (minTake < 0 || minTake > maxTake) minTake = 0;
@@ -426,8 +820,8 @@ void DZGameView::gameReward(const Json& tip) {
     }
 }
 
-void DZGameView::gameEnd(const Json& showdown) {
-    setBackView(std::nullopt);
+void DZTableScreen::gameEnd(const Json& showdown) {
+    scene_.setBackView(std::nullopt);
     DZEffect& effect = DZEffect::instance();
     effect.progessCircleStop();
     controlPanelStatus(0);
@@ -436,7 +830,7 @@ void DZGameView::gameEnd(const Json& showdown) {
     isPlayNow = false;
     poolInfo(showdown);
 
-    const int c = myChair();
+    const int c = tableNow().myChair();
     const auto scores = DZRules::perChair(listOf(showdown, "UserScore"));
     for (std::size_t i = 0; i < scores.size(); ++i) {
         if (inRoomData[i].is_object()) inRoomData[i]["Score"] = scores[i];
@@ -444,9 +838,7 @@ void DZGameView::gameEnd(const Json& showdown) {
     if (c >= 0 && session().HCUserInfo.is_object())
         session().HCUserInfo["Score"] = scores[static_cast<std::size_t>(c)];
     const std::int64_t coins = c >= 0 ? scores[static_cast<std::size_t>(c)] : 0;
-    if (2 * session().HCBaseBet.value_or(0) / 5 > coins) {
-        if (auto m = model()) m->sendGameMsg(CommonMsgDefine::CallReplyCharityInfo_151_16);
-    }
+    if (2 * session().HCBaseBet.value_or(0) / 5 > coins && reports_.coinsShort) reports_.coinsShort();
 
     const int winnerType = static_cast<int>(integer(showdown, "WinnerType"));
     bool iWon = false;
@@ -463,7 +855,7 @@ void DZGameView::gameEnd(const Json& showdown) {
                 seat->vectoryAnimation->setTimeSpeed(0.2f);
                 seat->vectoryAnimation->gotoFrameAndPlay(0, 22, true);
             }
-            effect.getScoreEffect(getResourceNode(), node("DZ_txtPool"), seat);
+            effect.getScoreEffect(scene_.getResourceNode(), nodeNamed("DZ_txtPool"), seat);
             if (winnerType == 0) {
                 setOnePlayerTextName(seat, HCFields::shown(inRoomData[static_cast<std::size_t>(*chair)], "UserID"));
             } else if (winnerType >= 1 && winnerType <= 10) {
@@ -477,9 +869,9 @@ void DZGameView::gameEnd(const Json& showdown) {
     if (winnerType > 4) play("teshupaixing");
     const DZCardType::TypeName named = DZCardType::getCardTypeName(winnerType);
     if (named.banner)
-        services().HCUtilsView().runAnimationFun(node("DZ_WinShow"), "DZ.Source.Effect.dzpk_" + *named.banner,
+        services().HCUtilsView().runAnimationFun(nodeNamed("DZ_WinShow"), "DZ.Source.Effect.dzpk_" + *named.banner,
                                                  {250, 100}, 20, false);
-    if (iWon) writeText(cardTypeText, named.name);
+    if (iWon) writeUiText(cardTypeText, named.name);
     checkBringScore(listOf(showdown, "UserTakeScore"));
 
     // The user's best five lifted.
@@ -525,9 +917,9 @@ void DZGameView::gameEnd(const Json& showdown) {
     }
 }
 
-void DZGameView::victoryShowEnd() {
+void DZTableScreen::victoryShowEnd() {
     cleanMeEverRound();
-    if (auto m = model()) m->gameReadly();
+    if (reports_.seatsReady) reports_.seatsReady();
     for (const auto& seat : allPlayer) {
         if (!seat || !seat->handCard) continue;
         seat->handCard->removeChildByName("tempCard1");
@@ -535,7 +927,7 @@ void DZGameView::victoryShowEnd() {
     }
 }
 
-void DZGameView::cleanMeEverRound() {
+void DZTableScreen::cleanMeEverRound() {
     if (circleCard) {
         circleCard->removeChildByName("tempCard1");
         circleCard->removeChildByName("tempCard2");
@@ -545,7 +937,7 @@ void DZGameView::cleanMeEverRound() {
         me->isDuser(false);
         if (me->imgState) me->imgState->setVisible(false);
     }
-    writeText(cardTypeText, "");
+    writeUiText(cardTypeText, "");
     if (controls) controls->btnAutoClick(0);
     isMustAllIN = false;
     canLookCard = false;
@@ -556,10 +948,10 @@ void DZGameView::cleanMeEverRound() {
         currCard[i] = nullptr;
     }
     if (pubCard) pubCard->removeAllChildren();
-    if (auto raise = node("DZ_btnAddScore")) raise->setVisible(true);
+    if (auto raise = nodeNamed("DZ_btnAddScore")) raise->setVisible(true);
 }
 
-void DZGameView::cleanAllPlayerEverRound() {
+void DZTableScreen::cleanAllPlayerEverRound() {
     for (std::size_t i = 0; i < allPlayer.size(); ++i) {
         const MPlayerPtr& seat = allPlayer[i];
         if (!seat) continue;
@@ -571,7 +963,7 @@ void DZGameView::cleanAllPlayerEverRound() {
     cleanSideInfo();
 }
 
-void DZGameView::cleanSideInfo() {
+void DZTableScreen::cleanSideInfo() {
     // Every pool label empties its chips too, so each hand starts clean.
     auto empty = [](const engine::NodePtr& label) {
         if (!label) return;
@@ -581,17 +973,17 @@ void DZGameView::cleanSideInfo() {
             chips->userData().erase(DZEffect::kChipValue);
             chips->userData().erase(DZEffect::kNumList);
         }
-        writeText(label->getChildByName("txtAddScore"), "");
+        writeUiText(label->getChildByName("txtAddScore"), "");
     };
     for (std::size_t i = 0; i < DZRules::kSidePools; ++i)
-        empty(node("txtSide" + std::to_string(i)));
-    empty(node("DZ_txtPool1"));
-    if (auto pot = node("DZ_txtPool")) pot->setVisible(false);
+        empty(nodeNamed("txtSide" + std::to_string(i)));
+    empty(nodeNamed("DZ_txtPool1"));
+    if (auto pot = nodeNamed("DZ_txtPool")) pot->setVisible(false);
     BottomPoolScore = 0;
     MainPoolScore = 0;
 }
 
-void DZGameView::clearAllPlayerAddScore() {
+void DZTableScreen::clearAllPlayerAddScore() {
     DZEffect::instance().progessCircleStop();
     for (const auto& seat : allPlayer) {
         clearOnePlayerAddScore(seat);
@@ -599,7 +991,7 @@ void DZGameView::clearAllPlayerAddScore() {
     }
 }
 
-void DZGameView::clearOnePlayerAddScore(const MPlayerPtr& seat) {
+void DZTableScreen::clearOnePlayerAddScore(const MPlayerPtr& seat) {
     if (!seat || !seat->addScore) return;
     const engine::NodePtr& spot = seat->addScore;
     if (auto chips = spot->getChildByName("addScore")) {
@@ -610,6 +1002,6 @@ void DZGameView::clearOnePlayerAddScore(const MPlayerPtr& seat) {
         chips->userData()[DZEffect::kChipValue] = std::int64_t{0};
         chips->userData().erase(DZEffect::kNumList);
     }
-    writeText(spot->getChildByName("txtAddScore"), "");
+    writeUiText(spot->getChildByName("txtAddScore"), "");
     if (auto bg = spot->getChildByName("bg")) bg->setVisible(false);
 }
