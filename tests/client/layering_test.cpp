@@ -202,7 +202,13 @@ INSTANTIATE_TEST_SUITE_P(
                              {"app/games/dz/DZTablePage.h", "app/games/dz/DZTableScreen.h",
                               "app/games/dz/DZTableScreen.cpp", "app/games/dz/DZGameControls.cpp",
                               "app/games/dz/DZActionControls.cpp", "app/games/dz/dzutils/DZAddScore.cpp"},
-                             {"app/games/dz/DZGameModel.h", "app/games/dz/DZGameView.h"}}),
+                             {"app/games/dz/DZGameModel.h", "app/games/dz/DZGameView.h"}},
+                      Screen{"slot main screen",
+                             {"app/games/shz/mainGame/SHZMainGameLayerPage.h",
+                              "app/games/shz/mainGame/SHZMainGameLayerScreen.h",
+                              "app/games/shz/mainGame/SHZMainGameLayerScreen.cpp"},
+                             {"app/games/shz/mainGame/SHZMainGameLayerModel.h",
+                              "app/games/shz/mainGame/SHZMainGameLayerView.h"}}),
     casenames::ByName{});
 
 }  // namespace

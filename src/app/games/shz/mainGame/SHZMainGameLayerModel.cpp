@@ -89,8 +89,14 @@ std::vector<NetCallbackEntry> SHZMainGameLayerModel::NET_CALLBACK() {
     };
 }
 
-SHZMainGamePage* SHZMainGameLayerModel::page() const {
-    return dynamic_cast<SHZMainGamePage*>(getView().get());
+void SHZMainGameLayerModel::pageAttached(std::weak_ptr<SHZMainGamePage> page) {
+    page_ = std::move(page);
+}
+
+std::shared_ptr<SHZMainGamePage> SHZMainGameLayerModel::page() const {
+    if (auto screen = page_.lock()) return screen;
+    std::shared_ptr<ViewBase> view = getView();
+    return std::shared_ptr<SHZMainGamePage>(view, dynamic_cast<SHZMainGamePage*>(view.get()));
 }
 
 std::vector<int>& SHZMainGameLayerModel::_receiveBackmarkAry() {
@@ -156,7 +162,7 @@ void SHZMainGameLayerModel::sverSitdown(const NetMessage& message) {
             if (!value.is_null()) number.setUserMessage(key, value);
         }
     }
-    if (SHZMainGamePage* screen = page()) screen->forAssignment();
+    if (auto screen = page()) screen->forAssignment();
 }
 
 void SHZMainGameLayerModel::sverScenario(const NetMessage& message) {
@@ -193,7 +199,7 @@ void SHZMainGameLayerModel::setWindowSpriteFrame() {
     SHZMainGameRules::Board board{};
     std::copy(_receiveBackmarkAry().begin(), _receiveBackmarkAry().end(), board.begin());
     state_._isAllFull = SHZMainGameRules::isFullScreen(board);
-    SHZMainGamePage* screen = page();
+    auto screen = page();
     if (screen) screen->setWindowTypes(board);
     std::vector<LineWinRecord> won = SHZMainGameRules::winningLines(board);
     _windowWinAry().insert(_windowWinAry().end(), won.begin(), won.end());
@@ -227,10 +233,10 @@ void SHZMainGameLayerModel::queryBenefits(const NetMessage& message) {
     };
     info.backFun = [self](const std::any&) {
         auto model = self.lock();
-        if (SHZMainGamePage* screen = model ? model->page() : nullptr) screen->backRoom();
+        if (auto screen = model ? model->page() : nullptr) screen->backRoom();
     };
     services().HCPromptCtrl().showTipAlert(info);
-    if (SHZMainGamePage* screen = page()) {
+    if (auto screen = page()) {
         screen->setAutomatic(false);
         screen->resetStartAndAutomaticBtn();
     }
@@ -260,7 +266,7 @@ void SHZMainGameLayerModel::receiveBenefits(const NetMessage& message) {
         if (!user.is_object()) user = Json::object();
         user["Score"] = HCFields::integer(user, "Score") + granted;
         // Credited on its own, so a spin win still pending stays pending.
-        if (SHZMainGamePage* screen = page()) screen->speciallyGoodEffect(true, granted);
+        if (auto screen = page()) screen->speciallyGoodEffect(true, granted);
         return;
     }
     case 1:
@@ -281,7 +287,7 @@ void SHZMainGameLayerModel::paySuccess(const NetMessage& message) {
     const auto push = message.as<LogonMsgDefine::ReplyUserRecharge>();
     HCRecharge::paySuccess(push.json());
     // Credited on its own, so a spin win still pending stays pending.
-    if (SHZMainGamePage* screen = page()) screen->speciallyGoodEffect(true, amountOf(push.Score()));
+    if (auto screen = page()) screen->speciallyGoodEffect(true, amountOf(push.Score()));
 }
 
 void SHZMainGameLayerModel::logOut(const NetMessage&) {

@@ -2,36 +2,17 @@
 // The main reel screen's model: the game-server login's answer and the player push, the spin request
 // and its reply turned into the fifteen windows' symbols and the won pay lines, pending Mary games after
 // a reconnection, relief money, the quick recharge and the recharge push. It computes no amount: every
-// win is the server's. It tells its screen what happened through SHZMainGamePage and never touches a node.
+// win is the server's. It tells its screen what happened through SHZMainGamePage; it never touches a
+// node and never calls the view.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/games/shz/mainGame/SHZMainGameLayerPage.h"
 #include "app/games/shz/mainGame/SHZMainGameRules.h"
 #include "app/modules/game/HCGameModel.h"
-
-// What the model tells the main screen.
-class SHZMainGamePage {
-public:
-    virtual ~SHZMainGamePage() = default;
-    // The player push filled the slot's player record: the screen shows it.
-    virtual void forAssignment() = 0;
-    // A credit (true) or a stake (false) of the shown score: with an amount, that amount; without one,
-    // the pending win (which it then clears).
-    virtual void speciallyGoodEffect(bool credit, std::optional<std::int64_t> amount = std::nullopt) = 0;
-    // Leaves the game.
-    virtual void backRoom() = 0;
-    virtual void resetStartAndAutomaticBtn() = 0;
-    virtual void setStartBtnType(int type) = 0;
-    virtual void setAutomaticBtnType(int type) = 0;
-    virtual bool isAutomatic() const = 0;
-    virtual void setAutomatic(bool on) = 0;
-    // The text of the total-bet label, which the spin request sends.
-    virtual std::string allBetScoreText() const = 0;
-    // Each window 1-15 takes its symbol.
-    virtual void setWindowTypes(const SHZMainGameRules::Board& board) = 0;
-};
 
 // What the model knows of the spin in play.
 struct SHZMainGameState {
@@ -47,7 +28,11 @@ public:
     std::vector<NetCallbackEntry> NET_CALLBACK();
 
     static constexpr int _intLineOfNumber = 9;
-    static constexpr const char* _theTimerKey = "shz_Main_";
+    static constexpr const char* _theTimerKey = SHZMainGamePage::_theTimerKey;
+
+    // The main screen's adapter, handed by the view when it opens. It lives as long as the view; a
+    // model whose view has gone tells nobody. None handed: a view that is its own page (a test's).
+    void pageAttached(std::weak_ptr<SHZMainGamePage> page);
 
     const SHZMainGameState& state() const { return state_; }
     SHZMainGameState& state() { return state_; }
@@ -76,7 +61,8 @@ public:
     void gotoPayView();
 
 private:
-    SHZMainGamePage* page() const;
+    std::shared_ptr<SHZMainGamePage> page() const;
 
     SHZMainGameState state_;
+    std::weak_ptr<SHZMainGamePage> page_;
 };

@@ -41,7 +41,6 @@ constexpr const char* kDragonSound = "Games/SHZ/Music/shz_laohuji_feilong";
 constexpr const char* kBack = "SHZ_back";
 constexpr const char* kHead = "SHZ_headBtn";
 constexpr const char* kShop = "SHZ_shop";
-constexpr const char* kNick = "SHZ_nick";
 constexpr int kLayoutZ = 2;
 constexpr int kExitPanelZ = 101;
 // The timers of one spin cycle (1-9); the idle count (10) and the leaving's fallback (11) are not.
@@ -75,7 +74,7 @@ HC_VIEW(SHZMainGameLayerView, HCGame, "app.games", "shz.mainGame.SHZMainGameLaye
             std::vector<ResourceBinding>{SHZSpinButtons::kBetUp, SHZSpinButtons::kBetDown, SHZSpinButtons::kStart,
                                          SHZSpinButtons::kAutomatic, kBack, kHead, kShop},
         .RESOURCE_SPRITE_FRAME = imageFolders, .BACK_VIEW = HCRoomListView::viewClass().viewName(),
-        .keyHandler = viewMethod(&SHZMainGameLayerView::backRoom));
+        .keyHandler = viewMethod(&SHZMainGameLayerView::keyHandler));
 
 std::weak_ptr<SHZMainGameLayerView> SHZMainGameLayerView::weakSelf() {
     return std::static_pointer_cast<SHZMainGameLayerView>(shared_from_this());
@@ -96,6 +95,10 @@ void SHZMainGameLayerView::after(int timer, double seconds, void (SHZMainGameLay
 void SHZMainGameLayerView::onCreate() {
     HCGame::onCreate();
     model_ = std::dynamic_pointer_cast<SHZMainGameLayerModel>(getMod());
+    if (model_) {
+        std::shared_ptr<SHZMainGameLayerView> self = std::static_pointer_cast<SHZMainGameLayerView>(shared_from_this());
+        model_->pageAttached(std::shared_ptr<SHZMainGamePage>(self, &screen));
+    }
     buttons.find(*this);
 }
 
@@ -122,9 +125,9 @@ void SHZMainGameLayerView::onShow() {
         session().HCIsJumpHell = false;
         if (auto mine = model()) mine->sendLoginMsg();
     } else {
-        forAssignment();
+        screen.forAssignment();
     }
-    if (number._winScore != 0) speciallyGoodEffect(true);
+    if (number._winScore != 0) screen.speciallyGoodEffect(true);
 
     std::weak_ptr<SHZMainGameLayerView> self = weakSelf();
     coroutine().waitByKey(
@@ -162,73 +165,6 @@ void SHZMainGameLayerView::onClose() {
 
 // --- filling and score
 
-void SHZMainGameLayerView::forAssignment() {
-    SHZGameNumber& number = SHZGameNumber::instance();
-    score.scoreChanged(HCFields::integer(number._userMessage, "Score"));
-    showText(kNick, HCFields::text(number._userMessage, "NickName"));
-    if (number._nowNum < 1) number._nowNum = 1;
-    number.setHouseScore(number._houseNum.value_or(1), number._nowNum);
-    setSubsection();
-    if (auto head = std::dynamic_pointer_cast<engine::ui::Button>(field(kHead))) {
-        const nlohmann::ordered_json& id = HCFields::field(number._userMessage, "FaceID");
-        const std::string face =
-            "Public_touxiangsucai1_" + (id.is_number_integer() ? std::to_string(id.get<std::int64_t>())
-                                                                : HCFields::text(number._userMessage, "FaceID"));
-        HCUtilsView::loadHCTextures(*head, face, face, face);
-    }
-    if (auto panel = field(kExitPanel)) {
-        panel->setVisible(false);
-        panel->setLocalZOrder(kExitPanelZ);
-    }
-}
-
-void SHZMainGameLayerView::setSubsection() {
-    SHZGameNumber& number = SHZGameNumber::instance();
-    showText(kBet, std::to_string(number.perLineBet()));
-    showText(kAllBet, std::to_string(number.perLineBet() * SHZGameNumber::kLines));
-}
-
-std::int64_t SHZMainGameLayerView::shownScore() const {
-    return HCFields::integer(SHZGameNumber::instance()._userMessage, "Score");
-}
-
-void SHZMainGameLayerView::speciallyGoodEffect(bool credit, std::optional<std::int64_t> amount) {
-    SHZGameNumber& number = SHZGameNumber::instance();
-    std::int64_t now = shownScore();
-    if (credit) {
-        if (amount) {
-            now += *amount;
-        } else {
-            now += number._winScore;
-            number._winScore = 0;
-        }
-    } else {
-        now -= amount.value_or(0);
-    }
-    number.setUserMessage("Score", now);
-    if (credit) {
-        score.credited(now);
-    } else {
-        score.scoreChanged(now);
-    }
-}
-
-void SHZMainGameLayerView::showText(const char* name, const std::string& text) {
-    const engine::NodePtr node = field(name);
-    if (auto label = std::dynamic_pointer_cast<engine::ui::Text>(node)) {
-        label->setString(text);
-    } else if (auto font = std::dynamic_pointer_cast<engine::ui::TextBMFont>(node)) {
-        font->setString(text);
-    }
-}
-
-std::string SHZMainGameLayerView::allBetScoreText() const {
-    const engine::NodePtr node = field(kAllBet);
-    if (auto label = std::dynamic_pointer_cast<engine::ui::Text>(node)) return label->string();
-    if (auto font = std::dynamic_pointer_cast<engine::ui::TextBMFont>(node)) return font->string();
-    return "";
-}
-
 // --- buttons
 
 void SHZMainGameLayerView::touchUp(const engine::NodePtr& sender) {
@@ -243,13 +179,13 @@ void SHZMainGameLayerView::touchUp(const engine::NodePtr& sender) {
     } else if (name == SHZSpinButtons::kAutomatic) {
         automaticOnClick();
     } else if (name == kBack) {
-        backRoom();
+        screen.backRoom();
     } else if (name == kHead) {
         auto scene = services().HCUIManager().HCCurrentScene();
         if (!scene) return;
         auto card = std::dynamic_pointer_cast<SmallPersonalView>(
             scene->showWithNode(SmallPersonalView::viewClass().viewName()));
-        if (card) card->forAssignment({{"Score", shownScore()}});
+        if (card) card->forAssignment({{"Score", screen.shownScore()}});
     } else if (name == kShop) {
         if (auto scene = services().HCUIManager().HCCurrentScene()) scene->showWithNode(LocalDataSystem::gameSmallShop);
     }
@@ -260,8 +196,8 @@ void SHZMainGameLayerView::betPressed(bool up) {
     SoundSlot& click = number._mainSound["anniu"];
     click.ID = services().HCUtilsSound().playSound(click.path);
     const int level = number._houseNum.value_or(1);
-    const std::optional<int> step = up ? SHZMainGameRules::betStepUp(level, number._nowNum, shownScore())
-                                       : SHZMainGameRules::betStepDown(level, number._nowNum, shownScore());
+    const std::optional<int> step = up ? SHZMainGameRules::betStepUp(level, number._nowNum, screen.shownScore())
+                                       : SHZMainGameRules::betStepDown(level, number._nowNum, screen.shownScore());
     if (!step) {
         HCUtilsAide::showAutoToast(std::static_pointer_cast<ViewBase>(shared_from_this()), SHZChinesePrompt::filling);
         return;
@@ -283,38 +219,19 @@ void SHZMainGameLayerView::startOnClick() {
 void SHZMainGameLayerView::automaticOnClick() {
     SHZGameNumber& number = SHZGameNumber::instance();
     if (!_isAutomatic) {
-        if (shownScore() < number._nowBetAllPoints) {
+        if (screen.shownScore() < number._nowBetAllPoints) {
             HCUtilsAide::showAutoToast(std::static_pointer_cast<ViewBase>(shared_from_this()), SHZChinesePrompt::insufficientPoints);
             return;
         }
         _isAutomatic = true;
         touchGo();
-        setAutomaticBtnType(2);
-        setStartBtnType(3);
+        screen.setAutomaticBtnType(2);
+        screen.setStartBtnType(3);
         return;
     }
     _isAutomatic = false;
-    setAutomaticBtnType(0);
-    setStartBtnType(_isStopGame ? 2 : 0);
-}
-
-void SHZMainGameLayerView::setStartBtnType(int type) {
-    buttons.startTyped(type);
-}
-
-void SHZMainGameLayerView::setAutomaticBtnType(int type) {
-    buttons.automaticTyped(type);
-}
-
-void SHZMainGameLayerView::resetStartAndAutomaticBtn() {
-    if (_isAutomatic) {
-        setAutomaticBtnType(2);
-    } else {
-        setAutomaticBtnType(0);
-        setStartBtnType(0);
-        buttons.betsEnabled(true);
-    }
-    _isStopGame = false;
+    screen.setAutomaticBtnType(0);
+    screen.setStartBtnType(_isStopGame ? 2 : 0);
 }
 
 // --- the spin cycle
@@ -325,20 +242,20 @@ void SHZMainGameLayerView::touchGo() {
     if (!mine) return;
     SHZGameNumber& number = SHZGameNumber::instance();
     if (_isAutomatic) showOrHiedMaskLayer(false);
-    const std::optional<std::int64_t> bet = SHZMainGameRules::betScoreOf(allBetScoreText());
+    const std::optional<std::int64_t> bet = SHZMainGameRules::betScoreOf(screen.allBetScoreText());
     _exitTime = 0;
     engine::KeyValueStore& store = services().settings();
     if (store.getString(SHZGameNumber::_shzGameStart).empty()) {
         store.setString(SHZGameNumber::_shzGameStart, "1");
         hideHint();
     }
-    if (shownScore() < number._nowBetAllPoints || !bet) {
-        if (shownScore() < kReliefBelow) mine->sendMessageMyGame(1);
+    if (screen.shownScore() < number._nowBetAllPoints || !bet) {
+        if (screen.shownScore() < kReliefBelow) mine->sendMessageMyGame(1);
         return;
     }
-    setStartBtnType(1);
-    setAutomaticBtnType(1);
-    speciallyGoodEffect(false, *bet);
+    screen.setStartBtnType(1);
+    screen.setAutomaticBtnType(1);
+    screen.speciallyGoodEffect(false, *bet);
     mine->state()._isBackOnSever = false;
     _isStopGame = true;
     grid.spinStarted();
@@ -365,8 +282,8 @@ void SHZMainGameLayerView::stopMainSounds() {
 }
 
 void SHZMainGameLayerView::myTouchDown(bool byHand, bool staggered) {
-    setStartBtnType(3);
-    setAutomaticBtnType(3);
+    screen.setStartBtnType(3);
+    screen.setAutomaticBtnType(3);
     if (byHand || !staggered) {
         _isAutomatic = false;
         stopMainSounds();
@@ -387,11 +304,11 @@ void SHZMainGameLayerView::myTouchDown(bool byHand, bool staggered) {
 void SHZMainGameLayerView::stopTurn() {
     const std::vector<LineWinRecord>& lines = SHZMainGameLayerModel::_windowWinAry();
     if (lines.empty()) {
-        resetStartAndAutomaticBtn();
+        screen.resetStartAndAutomaticBtn();
         if (!_isAutomatic) {
-            setStartBtnType(0);
+            screen.setStartBtnType(0);
         } else {
-            setAutomaticBtnType(2);
+            screen.setAutomaticBtnType(2);
             after(4, 0.5, &SHZMainGameLayerView::touchGo);
         }
         return;
@@ -423,7 +340,7 @@ void SHZMainGameLayerView::winWindowsAction() {
             return;
         }
         view->showOrHiedMaskLayer(true);
-        view->resetStartAndAutomaticBtn();
+        view->screen.resetStartAndAutomaticBtn();
     });
 }
 
@@ -439,7 +356,7 @@ void SHZMainGameLayerView::laySkipLayer() {
         if (!view) return;
         view->_isAutomatic = false;
         view->showOrHiedMaskLayer(true);
-        view->resetStartAndAutomaticBtn();
+        view->screen.resetStartAndAutomaticBtn();
     });
     const SHZGameNumber::Size size = SHZGameNumber::instance().winSize;
     _clickLayer->setPosition(size.width / 2, size.height / 2);
@@ -467,13 +384,13 @@ void SHZMainGameLayerView::showOrHiedMaskLayer(bool show) {
             _maskLayer->removeFromParent();
             _maskLayer.reset();
         }
-        if (number._winScore > 0) speciallyGoodEffect(true);
+        if (number._winScore > 0) screen.speciallyGoodEffect(true);
         _isStopGame = false;
         if (_lineLayer) {
             for (const LineWinRecord& line : lines)
                 _lineLayer->stopLineAction(line.idx);
         }
-        setStartBtnType(0);
+        screen.setStartBtnType(0);
         if (auto mine = model()) mine->resetNumber();
         return;
     }
@@ -490,7 +407,7 @@ void SHZMainGameLayerView::showOrHiedMaskLayer(bool show) {
             if (!view || SHZGameNumber::instance()._maryNum != 0) return;
             if (view->_isAutomatic) {
                 view->_isAutomatic = false;
-                view->setAutomaticBtnType(0);
+                view->screen.setAutomaticBtnType(0);
             }
             view->showOrHiedMaskLayer(false);
         });
@@ -542,28 +459,19 @@ void SHZMainGameLayerView::createMaryDragonAnimation() {
         engine::RemoveSelf::create()));
 }
 
-void SHZMainGameLayerView::setWindowTypes(const SHZMainGameRules::Board& board) {
-    grid.symbolsShown(board);
-}
-
 // --- leaving, idle and the hint
 
-void SHZMainGameLayerView::backRoom() {
-    if (_isBack) return;
-    _isBack = true;
-    HCGameModel::sendLogoutMsg();
-    coroutine().waitByKey(timerKey(11), 5, [](const std::any&) {
-        services().HCUIManager().showScene(HCRoomListView::viewClass().viewName());
-    });
+void SHZMainGameLayerView::keyHandler() {
+    screen.backRoom();
 }
 
 void SHZMainGameLayerView::idleTicked() {
     const SHZMainGameRules::IdleTick tick = SHZMainGameRules::idleTick(_exitTime);
     if (auto panel = field(kExitPanel)) panel->setVisible(tick.warningShown);
-    if (tick.warningShown) showText(kExitCount, std::to_string(tick.secondsLeft));
+    if (tick.warningShown) screen.showText(kExitCount, std::to_string(tick.secondsLeft));
     if (tick.leave) {
         coroutine().stopByKey(timerKey(kIdleTimer));
-        backRoom();
+        screen.backRoom();
     }
     ++_exitTime;
 }

@@ -2,11 +2,14 @@
 // The slot's main screen: fifteen reel windows under the layout's artwork, the nine pay lines over them,
 // the player's block, the bets and the start, automatic, shop and back buttons. It runs the spin cycle
 // (stake, spin, reply, stop, win show, then the win panel or the Mary game), automatic play, the idle
-// exit and the first-spin hint; its model talks to the game server and tells it what happened.
+// exit and the first-spin hint; its model talks to the game server and tells the screen's adapter
+// (SHZMainGameLayerScreen) what happened. The view owns the model, the parts and the adapter and
+// implements no page.
 #include <memory>
 #include <string>
 
 #include "app/games/shz/mainGame/SHZMainGameLayerModel.h"
+#include "app/games/shz/mainGame/SHZMainGameLayerScreen.h"
 #include "app/games/shz/mainGame/SHZReelGrid.h"
 #include "app/games/shz/mainGame/SHZScoreLabel.h"
 #include "app/games/shz/mainGame/SHZSpinButtons.h"
@@ -19,13 +22,13 @@ namespace engine {
 class ClippingNode;
 }
 
-class SHZMainGameLayerView : public HCGame, public SHZMainGamePage, public SHZBiBeiHost {
+class SHZMainGameLayerView : public HCGame, public SHZBiBeiHost {
 public:
     static const ViewClass& viewClass();
     static constexpr const char* _theTimerKey = SHZMainGameLayerModel::_theTimerKey;
-    static constexpr const char* kAllBet = "SHZ_First_allbetscore";
-    static constexpr const char* kBet = "SHZ_First_betscore";
-    static constexpr const char* kExitPanel = "SHZ_exit_panel";
+    static constexpr const char* kAllBet = SHZMainGameLayerScreen::kAllBet;
+    static constexpr const char* kBet = SHZMainGameLayerScreen::kBet;
+    static constexpr const char* kExitPanel = SHZMainGameLayerScreen::kExitPanel;
     static constexpr const char* kExitCount = "SHZ_exit_count_txt";
     static constexpr const char* kHint = "SHZ_First_hint";
     static constexpr const char* kDragon = "shz_Dragon_0";
@@ -39,17 +42,8 @@ public:
     void onShow() override;
     void onClose() override;
 
-    // --- what the model tells the screen
-    void forAssignment() override;
-    void speciallyGoodEffect(bool credit, std::optional<std::int64_t> amount = std::nullopt) override;
-    void backRoom() override;
-    void resetStartAndAutomaticBtn() override;
-    void setStartBtnType(int type) override;
-    void setAutomaticBtnType(int type) override;
-    bool isAutomatic() const override { return _isAutomatic; }
-    void setAutomatic(bool on) override { _isAutomatic = on; }
-    std::string allBetScoreText() const override;
-    void setWindowTypes(const SHZMainGameRules::Board& board) override;
+    // The back key and the back button: leaving, as the screen does it.
+    void keyHandler();
 
     // --- what the win panel asks
     std::optional<int> fullBoard() const override;
@@ -69,7 +63,7 @@ public:
     void showOrHiedMaskLayer(bool show);
     void createMaryDragonAnimation();
     // The bet labels show the current per-line and total bet.
-    void setSubsection();
+    void setSubsection() { screen.setSubsection(); }
 
     bool _isStopGame = false;
     bool _isAutomatic = false;
@@ -84,6 +78,9 @@ public:
     SHZReelGrid grid;
     SHZSpinButtons buttons;
     SHZScoreLabel score;
+    // What the model tells the screen, over the parts and flags above (declared after them, so it goes
+    // first).
+    SHZMainGameLayerScreen screen{*this, {grid, buttons, score, _isAutomatic, _isStopGame}};
 
 private:
     std::shared_ptr<SHZMainGameLayerModel> model() const;
@@ -96,8 +93,6 @@ private:
     void stopMainSounds();
     void laySkipLayer();
     void removeSkipLayer();
-    void showText(const char* name, const std::string& text);
-    std::int64_t shownScore() const;
 
     std::shared_ptr<SHZMainGameLayerModel> model_;
 };
