@@ -206,7 +206,10 @@ int main(int argc, char** argv) {
     auto virtualFrame = [&](double dt) {
         frame(dt);
         // Two seconds: a busy machine (a commit behind a loaded disk) can answer a login that late.
-        if (!pollWhile(desktop, owed, std::chrono::seconds(2))) unansweredAt = desktop.framesSent();
+        if (!pollWhile(desktop, owed, std::chrono::seconds(2))) {
+            unansweredAt = desktop.framesSent();
+            desktop.forgiveOwed();
+        }
     };
     // After a stop or a drop the client has seen its connections go before the next step.
     auto waitForLoss = [&] {

@@ -122,19 +122,19 @@ bool DesktopHost::awaitsAnswer() const {
     };
     if (connecting(network_->logon) || connecting(network_->game)) return true;
     if (network_->http && network_->http->busy()) return true;
-    return unanswered_ > 0 && (logonConnected() || gameConnected());
+    return (owed_.logon > 0 && logonConnected()) || (owed_.game > 0 && gameConnected());
 }
 
 void DesktopHost::deliverFrame(int conn, int mainCmd, int subCmd, const std::string& body) {
     HC_LOG(Debug) << "recv " << mainCmd << "/" << subCmd << " length " << body.size();
-    unanswered_ = 0;
+    if (std::size_t& owed = owedOn(conn); owed > 0) --owed;
     intoClient("recvNetMessage", [&](ClientEntryPoints& client) {
         client.recvNetMessage(conn, mainCmd, subCmd, body, body.size());
     });
 }
 
 void DesktopHost::reportLoss(int kind) {
-    unanswered_ = 0;
+    owedOn(kind) = 0;
     const char* event = kind == kLogonConnection ? kProxyServerDisconnect : kGameServerDisconnect;
     intoClient("onHostEvent", [&](ClientEntryPoints& client) { client.onHostEvent(event, kind, ""); });
 }
@@ -157,6 +157,7 @@ void DesktopHost::hostSendMessage(int mainCmd, int subCmd, const std::string& bo
     if (travelsToGameServer(mainCmd)) {
         auto& game = network_->game;
         if (!game || game->state() == Connection::State::Closed) {
+            owed_.game = 0;
             game = Connection::create(
                 network_->io, "game", limitsOf(config_),
                 {[this] {
@@ -172,7 +173,7 @@ void DesktopHost::hostSendMessage(int mainCmd, int subCmd, const std::string& bo
             game->open(config_.gameServer, std::chrono::seconds(kDefaultConnectSeconds));
         }
         if (game->send(std::move(frame))) {
-            ++unanswered_;
+            ++owed_.game;
             ++framesSent_;
         }
         return;
@@ -182,7 +183,7 @@ void DesktopHost::hostSendMessage(int mainCmd, int subCmd, const std::string& bo
         HC_LOG(Warn) << "send " << mainCmd << "/" << subCmd << " dropped: the logon connection is not open";
         return;
     }
-    ++unanswered_;
+    ++owed_.logon;
     ++framesSent_;
 }
 
@@ -225,6 +226,7 @@ void DesktopHost::connectProxyServer(const std::string& address, int mode) {
     }
     auto& logon = network_->logon;
     if (logon) logon->close();
+    owed_.logon = 0;  // the old connection's answers will not come
     logon =
         Connection::create(network_->io, "logon", limitsOf(config_),
                            {[this] { deliverFrame(kLogonConnection, kReadyMainCmd, kReadySubCmd, ""); },
@@ -237,6 +239,7 @@ void DesktopHost::disconnectProxyServer() {
     calls_.record("HCHostBridge", "disconnectProxyServer");
     if (network_->logon) network_->logon->close();
     network_->logon.reset();
+    owed_.logon = 0;
 }
 
 void DesktopHost::requestIP() {

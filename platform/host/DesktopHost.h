@@ -48,9 +48,13 @@ public:
     void setPlatform(Platform platform) { classes_.settings().platform = platform; }
     bool logonConnected() const;
     bool gameConnected() const;
-    // Whether the client is owed an answer: a connection is being opened, a frame went out and nothing
-    // has come in since, or a payment is on its way. A headless run waits on it before its clock moves on.
+    // Whether the client is owed an answer: a connection is being opened, an open connection has been sent
+    // more frames than it has sent back, or a payment is on its way. A headless run waits on it before its
+    // clock moves on.
     bool awaitsAnswer() const;
+    // Gives up on the answers still owed (a request the servers leave unanswered), so later sends wait
+    // only for their own.
+    void forgiveOwed() { owed_ = {}; }
     // Frames handed to a connection so far.
     std::uint64_t framesSent() const { return framesSent_; }
     const HostConfig& config() const { return config_; }
@@ -94,7 +98,13 @@ private:
     LoadProgress loading_;
     std::optional<std::string> uuid_;
     std::int64_t nowMs_ = 0;
-    std::size_t unanswered_ = 0;  // frames sent since the last one received
+    // Per connection (logon, game): frames sent and not yet paid for by a frame received on it.
+    struct Owed {
+        std::size_t logon = 0;
+        std::size_t game = 0;
+    };
+    std::size_t& owedOn(int conn) { return conn == kGameConnection ? owed_.game : owed_.logon; }
+    Owed owed_;
     std::uint64_t framesSent_ = 0;
     bool exitRequested_ = false;
     std::unique_ptr<Network> network_;

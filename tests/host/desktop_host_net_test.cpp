@@ -108,14 +108,48 @@ TEST_F(DesktopHostNet, AwaitsAnAnswerWhileConnectingAndAfterASendUntilAFrameCome
     EXPECT_EQ(host->framesSent(), 2u);
     logon.send(0, encodeFrame(1, 3, "answer"));
     ASSERT_TRUE(pump([&] { return client.count(1, 3) == 1; }));
-    EXPECT_FALSE(host->awaitsAnswer());
+    EXPECT_TRUE(host->awaitsAnswer()) << "one of two answers came";
+    logon.send(0, encodeFrame(1, 4, "answer") + encodeFrame(1, 9, "push"));
+    ASSERT_TRUE(pump([&] { return client.count(1, 9) == 1; }));
+    EXPECT_FALSE(host->awaitsAnswer()) << "a push beyond the answers owes nothing later";
+    host->hostSendMessage(1, 6, "", std::nullopt);
+    EXPECT_TRUE(host->awaitsAnswer()) << "an extra frame received is not credit for the next send";
+    host->forgiveOwed();
+    EXPECT_FALSE(host->awaitsAnswer()) << "forgiven";
 
     host->hostSendMessage(1, 5, "", std::nullopt);
     EXPECT_TRUE(host->awaitsAnswer());
     logon.close(0);
     ASSERT_TRUE(pump([&] { return client.eventCount(host::kProxyServerDisconnect) == 1; }));
     EXPECT_FALSE(host->awaitsAnswer());
-    EXPECT_EQ(host->framesSent(), 3u);
+    EXPECT_EQ(host->framesSent(), 4u);
+}
+
+// The hall's entry: three requests, two to the logon server and one to the game server. Each connection
+// pays only its own, and losing one forgives only what it owed.
+TEST_F(DesktopHostNet, EachConnectionOwesItsOwnAnswersUntilEachIsPaidOrItGoes) {
+    connectLogon();
+    host->hostSendMessage(100, 0, "", std::nullopt);
+    host->hostSendMessage(1, 0, "", std::nullopt);
+    host->hostSendMessage(150, 1, "", std::nullopt);
+    ASSERT_TRUE(pump([&] { return game.accepted() == 1 && host->gameConnected(); }));
+    EXPECT_TRUE(host->awaitsAnswer());
+
+    logon.send(0, encodeFrame(100, 0, "first reply"));
+    ASSERT_TRUE(pump([&] { return client.count(100, 0) == 1; }));
+    EXPECT_TRUE(host->awaitsAnswer()) << "one reply of three";
+
+    game.send(0, encodeFrame(150, 1, "game reply") + encodeFrame(150, 2, "game push"));
+    ASSERT_TRUE(pump([&] { return client.count(150, 2) == 1; }));
+    EXPECT_TRUE(host->awaitsAnswer()) << "the game server's frames do not pay the logon's debt";
+
+    game.close(0);
+    ASSERT_TRUE(pump([&] { return client.eventCount(host::kGameServerDisconnect) == 1; }));
+    EXPECT_TRUE(host->awaitsAnswer()) << "losing the game connection forgives only its own";
+
+    logon.send(0, encodeFrame(1, 0, "late reply"));
+    ASSERT_TRUE(pump([&] { return client.count(1, 0) == 1; }));
+    EXPECT_FALSE(host->awaitsAnswer());
 }
 
 TEST_F(DesktopHostNet, AnAddressThatIsNotHostAndPortFallsBackToTheConfiguredServer) {
