@@ -116,6 +116,33 @@ void fish(const PictureEntry& s, Canvas& c, Shapes& g, float w, float h, bool de
     }
 }
 
+// A gold coin turning about its upright axis across its sequence: its face narrows to its rim and widens
+// again.
+void coin(const PictureEntry& s, Shapes& g, float w, float h) {
+    const Color gold = s.color(0, {1, 0.82f, 0.25f, 1});
+    const float cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 1.5f;
+    const float turn =
+        std::cos(2 * kPi * static_cast<float>(s.frame) / static_cast<float>(std::max(1, s.frames)));
+    const float rx = std::max(2.5f, r * std::abs(turn));
+    g.ellipse(cx, cy, rx, r, solid(darker(gold, 0.35f)));
+    g.ellipse(cx, cy, std::max(1.5f, rx - 2.5f), r - 2.5f,
+              radialGradient(cx - rx * 0.3f, cy - r * 0.3f, r * 1.2f, lighter(gold, 0.55f), gold));
+    if (std::abs(turn) > 0.45f)
+        g.glyph("¥", cx, cy, r * 1.1f, withAlpha(darker(gold, 0.45f), 0.85f), {0, 0, 0, 0});
+}
+
+// An ice shard standing on its foot (the picture's bottom centre), its point at the top.
+void shard(const PictureEntry& s, Shapes& g, float w, float h) {
+    const Color ice = s.color(0, {0.75f, 0.95f, 1, 1});
+    const std::vector<Vec> blade{{w / 2, 1},
+                                 {w - 2, h * 0.55f},
+                                 {w / 2 + w * 0.18f, h - 1},
+                                 {w / 2 - w * 0.18f, h - 1},
+                                 {2, h * 0.55f}};
+    g.polygon(blade, verticalGradient(0, {1, 1, 1, 0.95f}, h, withAlpha(ice, 0.7f)));
+    g.segment({w / 2, 4}, {w / 2, h - 6}, 1.2f, solid({1, 1, 1, 0.9f}));
+}
+
 }  // namespace
 
 void drawFish(const PictureEntry& picture, Canvas& canvas, TextMaker& text) {
@@ -124,10 +151,14 @@ void drawFish(const PictureEntry& picture, Canvas& canvas, TextMaker& text) {
     const std::string part = picture.optionText("part", "swim");
     if (part == "plate") {
         plate(picture, g, w, h);
+    } else if (part == "coin") {
+        coin(picture, g, w, h);
+    } else if (part == "shard") {
+        shard(picture, g, w, h);
     } else if (part == "swim" || part == "dead") {
         fish(picture, canvas, g, w, h, part == "dead");
     } else {
-        throw std::runtime_error(picture.name + ": a fish part is swim, dead or plate");
+        throw std::runtime_error(picture.name + ": a fish part is swim, dead, plate, coin or shard");
     }
 }
 

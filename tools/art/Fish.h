@@ -9,7 +9,8 @@
 namespace art {
 
 // Options: "polygon" [x1, y1, x2, y2, ...] the outline in pixels from the picture's centre, y up (the whole
-// picture when absent); "part" "swim" (default), "dead" or "plate".
+// picture when absent); "part" "swim" (default), "dead", "plate" (a backing or score plate), "coin" (a
+// gold coin turning across its sequence) or "shard" (an ice shard, point up).
 void drawFish(const PictureEntry& picture, Canvas& canvas, TextMaker& text);
 
 }  // namespace art

@@ -6,9 +6,12 @@
 #include "app/HCSession.h"
 #include "app/games/vuda/define/VUDAFishConfigDefine.h"
 #include "app/games/vuda/define/VUDAMsgDefine.h"
+#include "app/games/vuda/modules/component/VUDAEffect.h"
+#include "app/games/vuda/modules/component/VUDAReward.h"
 #include "app/games/vuda/modules/component/VUDASound.h"
 #include "app/games/vuda/modules/base/VUDANet.h"
 #include "app/games/vuda/modules/entity/VUDANetEntity.h"
+#include "app/games/vuda/modules/entity/VUDARewardEntity.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
 #include "app/modules/roomlist/HCRoomListView.h"
 #include "app/utils/HCUtilsCoroutine.h"
@@ -29,12 +32,6 @@ constexpr int kSeatTipAction = 4101;
 
 std::size_t indexOf(VUDASeat seat) {
     return static_cast<std::size_t>(seat);
-}
-
-// Coins that fly from a caught fish: two for a catch of several fish; one a fish until the kinds' coin
-// counts are in.
-int coinCount(int, bool bomb) {
-    return bomb ? 2 : 1;
 }
 
 }  // namespace
@@ -104,8 +101,9 @@ void VUDAView::onClose() {
         session().HCUserInfo["Score"] = state.chairs[static_cast<std::size_t>(state.userChairID)].coins;
     VUDASound::stopMusic();
     services().HCUtilsCoroutine().stopByKeyPrefix(kKeyPrefix);
-    // Nets still open go with the scene; their pool never hands them out again.
+    // Nets and coins still out go with the scene; their pools never hand them out again.
     VUDANetEntity::sceneClosed();
+    VUDARewardEntity::sceneClosed();
     gameCollision.reset();
     if (auto tip = getNodeByName("VUDA_Node_Tip_Seat")) tip->stopAllActions();
     HCGame::onClose();
@@ -357,6 +355,7 @@ void VUDAView::receiveHitEffect(const VUDAHitEffect& info) {
         if (const auto found = gameFishs.find(id); found != gameFishs.end())
             effect.deadFishPos.push_back(found->second->getFishPos());
     }
+    VUDAEffect::addEffectToView(layer("VUDA_Layer_Effect"), effect);
     shown.effects.push_back(std::move(effect));
     if (fish->kind() == VUDARules::kFreezeKind) {
         for (auto& [id, other] : gameFishs) {
@@ -376,7 +375,8 @@ void VUDAView::receiveHitFish(const VUDAHitFish& info) {
              .position = fish.getFishPos(),
              .score = info.score,
              .endPos = player(*seat) ? player(*seat)->getCannonWorldPos() : VUDARules::cannonPivot(*seat),
-             .count = coinCount(fish.kind(), info.bomb)});
+             .count = VUDAReward::getCoinCount(fish.kind(), info.bomb)});
+        VUDAReward::addCoinsToView(layer("VUDA_Layer_Effect"), shown.coins.back());
     }
     if (fish.isActive()) {
         if (const auto at = getFishPos(info.fishID)) {
