@@ -802,4 +802,72 @@ TEST(FishWalletTest, ASettledShotCountsItsCaughtFishForTheFishingTask) {
 }
 
 }  // namespace
+TEST_F(FishGameTest, TheShowcaseBringsEachSpecialKindInTurnAndTheUsersNextShotCatchesItOnScreen) {
+    FishSettings settings = quiet();
+    settings.showcase = true;
+    settings.spawnSeconds = 2;
+    settings.bots = 1;
+    settings.forcedCatch = true;  // outside the showcase every hit would catch
+    make(settings);
+    run(6s);  // the table has been open a while: the showcase waited for a player
+    const std::int64_t start = 10'000'000;
+    enter(kMe, start);
+    std::map<std::int64_t, int> kinds;  // every fish that swam in
+    auto heard = [&] {
+        for (const auto& appear : all<pb::ByNotifyAppearFish>(150, 202))
+            for (const auto& fish : appear.fishs())
+                kinds[fish.fishid()] = fish.fishtype();
+    };
+    auto caughtAny = [&] {
+        for (const auto& crash : all<pb::ByNotifyCrash>(150, 102))
+            if (crash.fishs_size() > 0) return true;
+        return !all<pb::ByNotifyCrashSpecial>(150, 104).empty();
+    };
+    std::int64_t bullet = 0, won = 0;
+    std::vector<int> caughtKinds;
+    for (const int kind : kShowcaseKinds) {
+        sent_.clear();
+        run(100ms);
+        game_->flushPushes();
+        const auto appears = all<pb::ByNotifyAppearFish>(150, 202);
+        ASSERT_FALSE(appears.empty()) << kind;
+        ASSERT_EQ(appears.front().fishs(0).fishtype(), kind) << "first in the sea the moment the last is caught";
+        const std::int64_t showcase = appears.front().fishs(0).fishid();
+        heard();
+        // Not yet on the screen: a shot and a hit on it or any other fish miss.
+        fire(kMe, ++bullet);
+        hit(kMe, bullet, showcase);
+        fire(kMe, ++bullet);
+        hit(kMe, bullet, kinds.begin()->first);
+        EXPECT_TRUE(game_->fishAlive(showcase)) << kind;
+        run(6s);
+        EXPECT_TRUE(game_->fishAlive(showcase)) << kind;
+        EXPECT_FALSE(caughtAny()) << kind << ": neither the user nor the bot caught anything";
+        heard();
+        // Its turn: the user's next shot catches it as it is fired.
+        sent_.clear();
+        fire(kMe, ++bullet);
+        EXPECT_FALSE(game_->fishAlive(showcase)) << kind;
+        const bool bomb = isBomb(kind);
+        const auto crash = bomb ? last<pb::ByNotifyCrashSpecial>(150, 104).fishs()
+                                : last<pb::ByNotifyCrash>(150, 102).fishs();
+        ASSERT_FALSE(crash.empty()) << kind;
+        EXPECT_EQ(crash[0].fishid(), showcase);
+        caughtKinds.push_back(kinds[crash[0].fishid()]);
+        for (const auto& fish : crash) {
+            won += fish.fishscore();
+            if (fish.fishid() != showcase) {
+                EXPECT_TRUE(bombTakes(kind, kinds[fish.fishid()])) << kind;
+            }
+        }
+        run(1900ms);
+    }
+    EXPECT_EQ(caughtKinds, std::vector<int>(kShowcaseKinds.begin(), kShowcaseKinds.end()));
+    EXPECT_EQ(wallet_.coins(kMe), start - bullet * 100 + won) << "every shot paid for, every catch paid out";
+    sent_.clear();
+    run(10s);
+    fire(kMe, ++bullet);
+    EXPECT_FALSE(caughtAny()) << "after the eighth, no shot catches";
+}
+
 }  // namespace servers::fish

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 
 #include "by_message.pb.h"
 #include "by_message_pairs.h"
@@ -347,6 +348,9 @@ void FishGame::fire(Chair& chair, int index, const std::string& body) {
     answer.set_bulletx(shot.bulletx());
     answer.set_bullety(shot.bullety());
     tellAll(chair.id, ByMsgDefine::ByNotifyFire_150_101, bytesOf(answer));
+    // The showcase's turn: the shot catches the showcase fish at once, wherever it flies.
+    if (const auto forced = showcaseCatch(chair); !forced.empty())
+        settleShot(chair, index, id, forced, isBomb(fish_.at(forced.front()).kind));
 }
 
 bool FishGame::catches(int kind) {
@@ -355,6 +359,8 @@ bool FishGame::catches(int kind) {
         nextHits_.pop_front();
         return next;
     }
+    // The showcase catches only its own fish, in their turn (fire).
+    if (settings_.showcase) return false;
     if (settings_.forcedCatch) return *settings_.forcedCatch;
     const int multiple = multipleOf(kind);
     if (multiple <= 0) return false;
@@ -431,6 +437,20 @@ void FishGame::hit(Chair& chair, int index, const std::string& body) {
     if (fish != fish_.end() && !isBomb(fish->second.kind) && catches(fish->second.kind))
         caught.push_back(fish->first);
     settleShot(chair, index, crash.bulletid(), caught, false);
+}
+
+std::vector<std::int64_t> FishGame::showcaseCatch(const Chair& chair) {
+    if (!settings_.showcase || chair.id <= 0 || showcaseFish_ == 0 || now_ < showcaseReady_) return {};
+    const auto fish = fish_.find(std::exchange(showcaseFish_, 0));
+    if (fish == fish_.end()) return {};
+    std::vector<std::int64_t> caught{fish->first};
+    if (isBomb(fish->second.kind)) {
+        for (const auto& [id, other] : fish_) {
+            if (caught.size() > 6) break;
+            if (id != fish->first && bombTakes(fish->second.kind, other.kind)) caught.push_back(id);
+        }
+    }
+    return caught;
 }
 
 void FishGame::preBomb(Chair& chair, int index, const std::string& body) {
@@ -515,11 +535,34 @@ std::vector<std::int64_t> FishGame::liveFish() const {
 }
 
 void FishGame::spawn() {
-    if (fish_.size() >= settings_.maxFish) return;
+    // The showcase waits for a player: a fish that swam in before anyone sat down is on no screen.
+    const bool showcaseDue =
+        settings_.showcase && !fish_.contains(showcaseFish_) && showcaseNext_ < kShowcaseKinds.size() &&
+        std::any_of(chairs_.begin(), chairs_.end(), [](const Chair& chair) { return chair.id > 0; });
+    if (fish_.size() >= settings_.maxFish && !showcaseDue) return;
     pb::ByNotifyAppearFish appear;
     const int count = 1 + static_cast<int>(random_() % 5);
     const bool apart = count > 1 && random_() % 2 == 0;
     appear.set_type(apart ? 1 : 0);
+    if (showcaseDue) {
+        const int kind = kShowcaseKinds[showcaseNext_++];
+        // A straight path across, swum in twice the wait, so that the fish is mid-screen in its turn.
+        int path = static_cast<int>(random_() % kPathCount);
+        for (int tries = 0; tries < kPathCount && paths_.pointCount(path) != 2u; ++tries)
+            path = (path + 1) % kPathCount;
+        const auto distance = paths_.distance(path);
+        const float speed = distance ? static_cast<float>(*distance / (2 * settings_.showcaseSeconds)) : 100;
+        showcaseFish_ = addFish(kind, distance ? *distance / speed + settings_.fishMarginSeconds : 0);
+        showcaseReady_ =
+            now_ + std::chrono::duration_cast<TimePoint::duration>(Seconds(settings_.showcaseSeconds));
+        auto* info = appear.add_fishs();
+        info->set_fishid(showcaseFish_);
+        info->set_fishpath(path);
+        info->set_fishspeed(speed);
+        info->set_fishtype(kind);
+        for (const int child : fish_[showcaseFish_].children)
+            info->add_fishchild(child);
+    }
     int weights = 0;
     for (int kind = 1; kind <= 45; ++kind)
         weights += spawnWeight(kind);
@@ -531,7 +574,7 @@ void FishGame::spawn() {
         const int path = static_cast<int>(random_() % kPathCount);
         const float speed = 60.0f + static_cast<float>(random_() % 91);
         // The client starts the fish of a Type 1 message one second apart.
-        const double wait = apart ? i : 0;
+        const double wait = apart ? appear.fishs_size() : 0;
         const auto distance = paths_.distance(path);
         const std::int64_t id =
             addFish(kind, distance ? wait + *distance / speed + settings_.fishMarginSeconds : 0);

@@ -56,11 +56,20 @@ struct FishSettings {
     std::optional<int> forcedChair;
     std::optional<double> troopAfterEntry;
     std::optional<bool> forcedCatch;
+    // Showcase: besides the usual fish, one fish of each showcased kind swims in, one after another, on
+    // a straight path it crosses in twice showcaseSeconds; once it has been in the sea showcaseSeconds
+    // (mid-screen), the user's next shot catches it at once (a bomb with the fish it takes), wherever the
+    // shot flies. Nothing else is caught, so every catch on the screen is the showcase's.
+    bool showcase = false;
+    double showcaseSeconds = 6;
 
     // The defaults with the knobs of the servers' environment (HALL_FISH_CHAIR, HALL_FISH_CATCH,
-    // HALL_FISH_TROOP, HALL_FISH_SPAWN).
+    // HALL_FISH_TROOP, HALL_FISH_SPAWN, HALL_FISH_SHOWCASE).
     static FishSettings fromEnvironment();
 };
+
+// The kinds the showcase brings in, in order: every catch effect, coin and plate shows among them.
+inline constexpr std::array<int, 8> kShowcaseKinds{14, 17, 20, 24, 27, 28, 33, 41};
 
 // The coins a fish pays for each coin of the shot.
 int multipleOf(int kind);
@@ -181,6 +190,8 @@ private:
     // Every fish leaves the screen for a troop; the troop's fish live its time.
     void sceneTroop();
     void troopAtDeadFish(std::int64_t fishId);
+    // The showcase fish the user's shot catches now (with what a bomb takes), or none.
+    std::vector<std::int64_t> showcaseCatch(const Chair& chair);
     void botsPlay();
     void seatBots();
     int seatBot(int index);
@@ -216,6 +227,9 @@ private:
     std::int64_t paidOut_ = 0;
     std::int64_t keptIn_ = 0;
     std::deque<bool> nextHits_;
+    std::size_t showcaseNext_ = 0;  // the next of kShowcaseKinds to swim in
+    std::int64_t showcaseFish_ = 0;  // the one in the sea, 0 for none
+    TimePoint showcaseReady_{};
 };
 
 }  // namespace servers::fish

@@ -19,9 +19,20 @@ std::string defaultPathFolder() {
 }
 
 std::optional<double> FishPaths::distance(int path) {
-    if (path < 0 || path >= kPathCount || folder_.empty()) return std::nullopt;
+    const std::optional<Read>& known = read(path);
+    return known ? std::optional<double>(known->distance) : std::nullopt;
+}
+
+std::optional<std::size_t> FishPaths::pointCount(int path) {
+    const std::optional<Read>& known = read(path);
+    return known ? std::optional<std::size_t>(known->points) : std::nullopt;
+}
+
+const std::optional<FishPaths::Read>& FishPaths::read(int path) {
+    static const std::optional<Read> none;
+    if (path < 0 || path >= kPathCount || folder_.empty()) return none;
     if (const auto known = read_.find(path); known != read_.end()) return known->second;
-    std::optional<double> result;
+    std::optional<Read> result;
     std::ifstream file(folder_ + "/" + std::to_string(path) + ".json");
     std::stringstream text;
     text << file.rdbuf();
@@ -38,10 +49,9 @@ std::optional<double> FishPaths::distance(int path) {
             d += std::hypot(p["X"].get<double>() - points[0]["X"].get<double>(),
                             p["Y"].get<double>() - points[0]["Y"].get<double>());
         }
-        if (ok) result = d;
+        if (ok) result = Read{d, points.size()};
     }
-    read_[path] = result;
-    return result;
+    return read_[path] = result;
 }
 
 }  // namespace servers::fish

@@ -18,10 +18,18 @@ class FishPaths {
 public:
     explicit FishPaths(std::string folder) : folder_(std::move(folder)) {}
     std::optional<double> distance(int path);
+    // The path's number of points (2: a straight line); none as for distance.
+    std::optional<std::size_t> pointCount(int path);
 
 private:
+    struct Read {
+        double distance = 0;
+        std::size_t points = 0;
+    };
+    const std::optional<Read>& read(int path);
+
     std::string folder_;
-    std::map<int, std::optional<double>> read_;
+    std::map<int, std::optional<Read>> read_;
 };
 
 }  // namespace servers::fish

@@ -65,6 +65,9 @@ fish::FishSettings fish::FishSettings::fromEnvironment() {
     // HALL_FISH_SPAWN: "off" spawns no fish, so that no bullet meets one.
     if (const char* spawn = std::getenv("HALL_FISH_SPAWN"); spawn && std::string(spawn) == "off")
         settings.maxFish = 0;
+    // HALL_FISH_SHOWCASE=1: every special kind swims in and the user's shots catch them in turn.
+    if (const char* showcase = std::getenv("HALL_FISH_SHOWCASE"); showcase && std::string(showcase) == "1")
+        settings.showcase = true;
     return settings;
 }
 
