@@ -208,7 +208,12 @@ INSTANTIATE_TEST_SUITE_P(
                               "app/games/shz/mainGame/SHZMainGameLayerScreen.h",
                               "app/games/shz/mainGame/SHZMainGameLayerScreen.cpp"},
                              {"app/games/shz/mainGame/SHZMainGameLayerModel.h",
-                              "app/games/shz/mainGame/SHZMainGameLayerView.h"}}),
+                              "app/games/shz/mainGame/SHZMainGameLayerView.h"}},
+                      Screen{"double up",
+                             {"app/games/shz/thanGame/SHZThanGamePage.h", "app/games/shz/thanGame/SHZThanGameScreen.h",
+                              "app/games/shz/thanGame/SHZThanGameScreen.cpp"},
+                             {"app/games/shz/thanGame/SHZThanGameLayerModel.h",
+                              "app/games/shz/thanGame/SHZThanGameLayerView.h"}}),
     casenames::ByName{});
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/games/shz/mainGame/SHZMainGameLayerView.h"
 #include "app/games/shz/other/SHZGameNumber.h"
 #include "app/games/shz/thanGame/SHZThanGameLayerView.h"
+#include "app/games/shz/thanGame/SHZThanGameScreen.h"
 #include "app/messages/CommonMsgDefine.h"
 #include "app/utils/HCUtilsSound.h"
 #include "engine/nodes/Sprite.h"
@@ -189,9 +190,9 @@ TEST_F(SHZDoubleUp, ALossShowsTheStakeAndReturnsWithTheScoreUnchanged) {
     EXPECT_EQ(text(*screen, "Second_yazhu"), "500");
     EXPECT_EQ(text(*screen, "Second_defen"), "0");
     throwDice(kBig, 1, 2, 0);
-    ASSERT_TRUE(screen->lossLabel);
-    EXPECT_TRUE(screen->lossLabel->isVisible());
-    EXPECT_EQ(screen->lossLabel->string(), "败 -500");
+    ASSERT_TRUE(screen->screen.lossLabel);
+    EXPECT_TRUE(screen->screen.lossLabel->isVisible());
+    EXPECT_EQ(screen->screen.lossLabel->string(), "败 -500");
     EXPECT_FALSE(enabled("Second_shoufenBtn"));
     EXPECT_FALSE(enabled("Second_jixuBtn"));
     host.advance(2000);
@@ -205,8 +206,8 @@ TEST_F(SHZDoubleUp, ALossShowsTheStakeAndReturnsWithTheScoreUnchanged) {
 TEST_F(SHZDoubleUp, ContinueStakesTheNewWinAndCollectAddsItOnce) {
     enterWithWin(500);
     throwDice(kSmall, 2, 3, 1000);
-    EXPECT_TRUE(screen->winLabel->isVisible());
-    EXPECT_EQ(screen->winLabel->string(), "胜 +1000");
+    EXPECT_TRUE(screen->screen.winLabel->isVisible());
+    EXPECT_EQ(screen->screen.winLabel->string(), "胜 +1000");
     EXPECT_EQ(text(*screen, "Second_defen"), "1000");
     host.advance(2700);  // the crying dealer's 2.6 s
     ASSERT_TRUE(enabled("Second_jixuBtn"));
@@ -215,7 +216,7 @@ TEST_F(SHZDoubleUp, ContinueStakesTheNewWinAndCollectAddsItOnce) {
     EXPECT_EQ(text(*screen, "Second_yazhu"), "1000");
     EXPECT_EQ(text(*screen, "Second_defen"), "0");
     EXPECT_FALSE(enabled("Second_shoufenBtn"));
-    EXPECT_FALSE(screen->winLabel->isVisible());
+    EXPECT_FALSE(screen->screen.winLabel->isVisible());
 
     throwDice(kDraw, 3, 4, 6000);
     host.advance(2700);
@@ -237,15 +238,15 @@ TEST_F(SHZDoubleUp, ContinueStakesTheNewWinAndCollectAddsItOnce) {
 TEST_F(SHZDoubleUp, TheHistoryKeepsTwelveAndSurvivesLeaving) {
     SHZThanGameLayerModel::_bet_notes() = {kBig, kBig, kBig, kBig, kBig, kBig, kBig, kBig, kBig, kBig, kBig, kSmall};
     enterWithWin(500);
-    ASSERT_EQ(SHZThanGameLayerView::_plates().size(), 12u);
-    EXPECT_EQ(picture(SHZThanGameLayerView::_plates().back()), "shz_Second_jiluXiaoFlash");
+    ASSERT_EQ(SHZThanGameScreen::_plates().size(), 12u);
+    EXPECT_EQ(picture(SHZThanGameScreen::_plates().back()), "shz_Second_jiluXiaoFlash");
     throwDice(kBig, 3, 4, 0);
     host.advance(500);
     const auto& notes = SHZThanGameLayerModel::_bet_notes();
     ASSERT_EQ(notes.size(), 12u);
     EXPECT_EQ(notes.back(), kDraw);
     EXPECT_EQ(notes[10], kSmall);
-    const auto& plates = SHZThanGameLayerView::_plates();
+    const auto& plates = SHZThanGameScreen::_plates();
     ASSERT_EQ(plates.size(), 12u);
     EXPECT_EQ(picture(plates.back()), "shz_Second_jiluHeFlash");
     EXPECT_FLOAT_EQ(plates.back()->position().x, plateX(12));
@@ -256,7 +257,7 @@ TEST_F(SHZDoubleUp, TheHistoryKeepsTwelveAndSurvivesLeaving) {
     // Back on the main screen after the loss: the strip is gone with the screen, its notes are kept.
     host.advance(3100);
     ASSERT_EQ(scene(), kMain);
-    EXPECT_TRUE(SHZThanGameLayerView::_plates().empty());
+    EXPECT_TRUE(SHZThanGameScreen::_plates().empty());
     EXPECT_EQ(SHZThanGameLayerModel::_bet_notes().size(), 12u);
 }
 
@@ -266,14 +267,14 @@ TEST_F(SHZDoubleUp, AReplyWithADieOffTheBoardIsIgnoredAndTheScreenWaits) {
     reply(7, 2, 1000);
     host.advance(3000);
     EXPECT_EQ(SHZGameNumber::instance()._winScore, 500);
-    EXPECT_FALSE(screen->winLabel->isVisible());
-    EXPECT_FALSE(screen->lossLabel->isVisible());
+    EXPECT_FALSE(screen->screen.winLabel->isVisible());
+    EXPECT_FALSE(screen->screen.lossLabel->isVisible());
     EXPECT_TRUE(screen->field("Second_diezi")->isVisible());
     EXPECT_EQ(scene(), kDouble);
     // A good reply still counts.
     reply(2, 3, 1000);
     host.advance(1600);
-    EXPECT_TRUE(screen->winLabel->isVisible());
+    EXPECT_TRUE(screen->screen.winLabel->isVisible());
 }
 
 TEST(SHZThanGameRules, ADieOutsideOneToSixIsNoReply) {

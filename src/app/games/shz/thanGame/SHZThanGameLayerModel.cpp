@@ -35,8 +35,17 @@ std::vector<int>& SHZThanGameLayerModel::_bet_notes() {
     return notes;
 }
 
-SHZThanGamePage* SHZThanGameLayerModel::page() const {
-    return dynamic_cast<SHZThanGamePage*>(getView().get());
+void SHZThanGameLayerModel::pageAttached(std::weak_ptr<SHZThanGamePage> page) {
+    page_ = std::move(page);
+}
+
+std::shared_ptr<SHZThanGamePage> SHZThanGameLayerModel::page() const {
+    if (auto attached = page_.lock()) return attached;
+    return std::dynamic_pointer_cast<SHZThanGamePage>(getView());
+}
+
+void SHZThanGameLayerModel::noteThrow() {
+    _bet_notes() = SHZThanGameRules::notesAfter(_bet_notes(), state_._serverResult);
 }
 
 void SHZThanGameLayerModel::sendMessageMyGame() {
@@ -54,6 +63,6 @@ void SHZThanGameLayerModel::severDataBack(const NetMessage& message) {
     state_._diceLResult = dice->left;
     state_._diceRResult = dice->right;
     state_._serverResult = SHZThanGameRules::outcomeOf(dice->left, dice->right);
-    if (SHZThanGamePage* screen = page()) screen->getDataForServerAction();
+    if (auto screen = page()) screen->getDataForServerAction();
     SHZGameNumber::instance()._winScore = std::min(dice->win, kMostCoins);
 }

@@ -2,43 +2,16 @@
 
 #include "app/HCServices.h"
 #include "app/core/HCFields.h"
-#include "app/core/HCRandom.h"
 #include "app/games/shz/other/SHZGameNumber.h"
 #include "app/manager/HCUIManager.h"
 #include "app/modules/public/SmallPersonalView.h"
-#include "app/utils/HCUtilsAide.h"
-#include "app/utils/HCUtilsCoroutine.h"
-#include "app/utils/HCUtilsSound.h"
-#include "app/utils/HCUtilsView.h"
-#include "engine/actions/Animate.h"
-#include "engine/actions/CompositeActions.h"
-#include "engine/actions/InstantActions.h"
-#include "engine/actions/IntervalActions.h"
-#include "engine/nodes/Sprite.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/TextBMFont.h"
-#include "engine/ui/Widget.h"
 #include "packages/mvc/MvcRegistry.h"
 
 namespace {
 
-using namespace SHZThanGameRules;
+using S = SHZThanGameScreen;
 
 constexpr const char* kImages = "Games/SHZ/ThanTheTimes/Sources/Image/";
-constexpr const char* kFonts = "Games/SHZ/ThanTheTimes/Sources/Fnt/";
-constexpr const char* kShakeSound = "Games/SHZ/Music/shz_bibei_yaoshaizi";
-constexpr const char* kBetSound = "Games/SHZ/Music/shz_bibei_yazhu";
-constexpr const char* kWinSound = "Games/SHZ/Music/shz_bibei_win";
-constexpr const char* kLostSound = "Games/SHZ/Music/shz_bibei_lost";
-constexpr const char* kCollect = "Second_shoufenBtn";
-constexpr const char* kContinue = "Second_jixuBtn";
-constexpr const char* kHead = "Second_headBtn";
-constexpr std::array<const char*, 3> kAreas{"Second_yaXiaoBtn", "Second_yaHeBtn", "Second_yadaBtn"};
-constexpr std::array<const char*, 3> kArrows{"Second_jiantouXiaoBtn", "Second_jiantouHeBtn", "Second_jiantouDaBtn"};
-constexpr float kArrowY = 275;
-constexpr double kSlide = 0.4;
-constexpr int kMoodTag = 9300;
 
 SpriteFrameLists imageFolders() {
     SpriteFrameLists lists;
@@ -49,171 +22,60 @@ SpriteFrameLists imageFolders() {
     return lists;
 }
 
-void showImage(engine::Sprite& sprite, const std::string& name) {
-    if (!name.empty()) HCUtilsView::setHCTexture(sprite, name);
-}
-
 }  // namespace
 
 HC_VIEW(SHZThanGameLayerView, ViewBase, "app.games", "shz.thanGame.SHZThanGameLayerView",
         .RESOURCE_FILENAME = "SHZThanGame", .RESOURCE_PREFIX = "Second",
-        .RESOURCE_BINDING = std::vector<ResourceBinding>{kCollect, kContinue, kAreas[0], kAreas[1], kAreas[2],
-                                                         kArrows[0], kArrows[1], kArrows[2], kHead},
+        .RESOURCE_BINDING = std::vector<ResourceBinding>{S::kCollect, S::kContinue, S::kAreas[0], S::kAreas[1],
+                                                         S::kAreas[2], S::kArrows[0], S::kArrows[1], S::kArrows[2],
+                                                         S::kHead},
         .RESOURCE_SPRITE_FRAME = imageFolders);
 
-std::vector<std::shared_ptr<engine::Sprite>>& SHZThanGameLayerView::_plates() {
-    static std::vector<std::shared_ptr<engine::Sprite>> plates;
-    return plates;
-}
-
 std::shared_ptr<SHZThanGameLayerModel> SHZThanGameLayerView::model() const {
-    return model_ ? model_ : std::dynamic_pointer_cast<SHZThanGameLayerModel>(getMod());
+    return std::dynamic_pointer_cast<SHZThanGameLayerModel>(getMod());
 }
-
-std::weak_ptr<SHZThanGameLayerView> SHZThanGameLayerView::weakSelf() {
-    return std::static_pointer_cast<SHZThanGameLayerView>(shared_from_this());
-}
-
-void SHZThanGameLayerView::later(double seconds, std::function<void()> step) {
-    auto holder = engine::Node::create();
-    addChild(holder);
-    holder->runAction(engine::Sequence::create(engine::DelayTime::create(seconds),
-                                               engine::CallFunc::create(std::move(step)), engine::RemoveSelf::create()));
-}
-
-void SHZThanGameLayerView::playSound(const std::string& name) {
-    services().HCUtilsSound().playSound(name);
-}
-
-std::shared_ptr<engine::Sprite> SHZThanGameLayerView::sprite(const char* name) const {
-    return std::dynamic_pointer_cast<engine::Sprite>(field(name));
-}
-
-void SHZThanGameLayerView::showText(const char* name, const std::string& text) {
-    if (auto label = std::dynamic_pointer_cast<engine::ui::Text>(field(name))) label->setString(text);
-}
-
-// --- entry and close
 
 void SHZThanGameLayerView::onCreate() {
     ViewBase::onCreate();
-    model_ = std::dynamic_pointer_cast<SHZThanGameLayerModel>(getMod());
-    if (auto plateNode = node("Second_diezi")) plateNode->setVisible(false);
-    // Read before the screen this one replaces closes.
-    setScore(0, SHZGameNumber::instance()._winScore);
-    setButtonBrightAndTouchenable(false);
-    setShoufenJixuBtn(false);
-    heGuanActionStart();
-    forAssignment();
-    AddRecordResult();
+    auto m = model();
+    std::weak_ptr<SHZThanGameLayerView> self = std::static_pointer_cast<SHZThanGameLayerView>(shared_from_this());
+    auto withModel = [self](auto step) {
+        return [self, step](auto... args) {
+            auto view = self.lock();
+            if (auto mine = view ? view->model() : nullptr) step(*mine, args...);
+        };
+    };
+    screen.screenOpened(m ? &m->state() : nullptr, SHZThanGameLayerModel::_bet_notes(),
+                        {.called = withModel([](SHZThanGameLayerModel& mine, int call) {
+                             mine.setWanJiaResult(call);
+                             mine.sendMessageMyGame();
+                         }),
+                         .thrownNoted = withModel([](SHZThanGameLayerModel& mine) { mine.noteThrow(); })});
+    // The page shares the view's ownership: it never outlives the view.
+    if (m) m->pageAttached(std::shared_ptr<SHZThanGamePage>(self.lock(), &screen));
 }
 
 void SHZThanGameLayerView::onClose() {
     ViewBase::onClose();
-    _plates().clear();
-    services().HCUtilsSound().stopAllEffects();
-    services().HCUtilsCoroutine().stopByKeyPrefix(_theTimerKey);
+    screen.screenClosed();
     stopAllActions();
-    model_.reset();
-}
-
-void SHZThanGameLayerView::forAssignment() {
-    const SHZGameNumber& number = SHZGameNumber::instance();
-    const engine::NodePtr layout = getResourceNode();
-    const auto label = [&](const std::string& font, const char* name, engine::Vec2 at, int z) {
-        auto made = engine::ui::TextBMFont::create("", std::string(kFonts) + font);
-        made->setName(name);
-        made->setAnchorPoint({0.5f, 0.5f});
-        made->setPosition(at);
-        if (layout) layout->addChild(made, z);
-        return made;
-    };
-    scoreLabel = label("shz_MoneyNumber.fnt", kScore, {300, 30}, 2);
-    scoreLabel->setString(HCUtilsAide::formatNumberSign(HCFields::integer(number._userMessage, "Score")));
-    const engine::Vec2 centre{number.winSize.width / 2, number.winSize.height / 2 + 100};
-    winLabel = label("shz_shengli_1.fnt", kWinLabel, centre, 10);
-    lossLabel = label("shz_shibai_1.fnt", kLossLabel, centre, 10);
-    winLabel->setVisible(false);
-    lossLabel->setVisible(false);
-    if (auto head = std::dynamic_pointer_cast<engine::ui::Button>(field(kHead))) {
-        const nlohmann::ordered_json& id = HCFields::field(number._userMessage, "FaceID");
-        const std::string face =
-            "Public_touxiangsucai1_" + (id.is_number_integer() ? std::to_string(id.get<std::int64_t>())
-                                                                : HCFields::text(number._userMessage, "FaceID"));
-        HCUtilsView::loadHCTextures(*head, face, face, face);
-    }
-    showText("Second_userId", HCFields::text(number._userMessage, "NickName"));
-}
-
-void SHZThanGameLayerView::setScore(std::int64_t won, std::int64_t staked) {
-    stake = staked;
-    showText("Second_defen", std::to_string(won));
-    showText("Second_yazhu", std::to_string(staked));
-}
-
-// --- controls
-
-void SHZThanGameLayerView::isAcailableBtn(const engine::NodePtr& button, bool on) {
-    if (!button) return;
-    if (auto widget = std::dynamic_pointer_cast<engine::ui::Widget>(button)) {
-        widget->setBright(on);
-        widget->setTouchEnabled(on);
-    }
-    button->setVisible(on);
-}
-
-void SHZThanGameLayerView::setShoufenJixuBtn(bool on) {
-    for (const char* name : {kCollect, kContinue}) {
-        if (auto button = std::dynamic_pointer_cast<engine::ui::Widget>(field(name))) {
-            button->setEnabled(on);
-            button->setBright(on);
-        }
-    }
-}
-
-void SHZThanGameLayerView::setButtonBrightAndTouchenable(bool on) {
-    for (const char* name : kAreas)
-        isAcailableBtn(field(name), on);
-    for (const char* name : kArrows) {
-        const engine::NodePtr arrow = field(name);
-        if (!arrow) continue;
-        isAcailableBtn(arrow, on);
-        arrow->stopAllActions();
-        arrow->setPositionY(kArrowY);
-        if (on) {
-            arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
-                engine::MoveBy::create(0.5, {0, -30}), engine::MoveBy::create(0.5, {0, 30}))));
-        }
-    }
-    const std::string urging = std::string(_theTimerKey) + "1";
-    if (on) {
-        services().HCUtilsCoroutine().waitByKey(
-            urging, 5,
-            [](const std::any&) {
-                const auto& calls = SHZGameNumber::_urgedSound();
-                services().HCUtilsSound().playSound(
-                    calls[static_cast<std::size_t>(HCRandom::between(0, static_cast<int>(calls.size()) - 1))]);
-            },
-            {}, -1);
-    } else {
-        services().HCUtilsCoroutine().stopByKey(urging);
-    }
 }
 
 void SHZThanGameLayerView::touchUp(const engine::NodePtr& sender) {
     if (!sender) return;
     const std::string& name = sender->name();
     for (int call = 0; call < 3; ++call) {
-        if (name == kAreas[static_cast<std::size_t>(call)] || name == kArrows[static_cast<std::size_t>(call)]) {
-            yaZhuAnNiuCallbackFun(call, coinX(call));
+        const auto c = static_cast<std::size_t>(call);
+        if (name == S::kAreas[c] || name == S::kArrows[c]) {
+            screen.yaZhuAnNiuCallbackFun(call, SHZThanGameRules::coinX(call));
             return;
         }
     }
-    if (name == kContinue) {
-        jiXuAnNiuCallbackFun();
-    } else if (name == kCollect) {
-        collect();
-    } else if (name == kHead) {
+    if (name == S::kContinue) {
+        screen.jiXuAnNiuCallbackFun();
+    } else if (name == S::kCollect) {
+        screen.collect();
+    } else if (name == S::kHead) {
         auto scene = services().HCUIManager().HCCurrentScene();
         if (!scene) return;
         auto card = std::dynamic_pointer_cast<SmallPersonalView>(
@@ -222,211 +84,4 @@ void SHZThanGameLayerView::touchUp(const engine::NodePtr& sender) {
             card->forAssignment(
                 {{"Score", HCFields::integer(SHZGameNumber::instance()._userMessage, "Score")}});
     }
-}
-
-// --- the dealer
-
-void SHZThanGameLayerView::createHeGuanMood(const Mood& mood, std::function<void()> done) {
-    auto dealer = sprite("Second_heguan");
-    if (!dealer) return;
-    dealer->stopActionByTag(kMoodTag);
-    dealer->setPositionY(mood.y);
-    auto frames = HCUtilsView::createAnimation(mood.prefix, mood.frames, mood.seconds);
-    engine::ActionPtr action;
-    if (mood.forever) {
-        action = engine::RepeatForever::create(frames);
-    } else {
-        std::vector<engine::FiniteTimeActionPtr> steps{frames};
-        if (done) steps.push_back(engine::CallFunc::create(std::move(done)));
-        action = engine::Sequence::create(std::move(steps));
-    }
-    action->setTag(kMoodTag);
-    dealer->runAction(action);
-}
-
-void SHZThanGameLayerView::heGuanActionStart() {
-    if (auto plateNode = node("Second_diezi")) plateNode->setVisible(false);
-    std::weak_ptr<SHZThanGameLayerView> self = weakSelf();
-    createHeGuanMood(shake(), [self] {
-        auto view = self.lock();
-        if (!view) return;
-        services().HCUtilsSound().stopAllEffects();
-        if (auto glow = view->node("Second_flash")) {
-            glow->setVisible(true);
-            glow->runAction(engine::RepeatForever::create(engine::Blink::create(8, 10)));
-        }
-        view->setButtonBrightAndTouchenable(true);
-        view->createHeGuanMood(idle());
-    });
-    later(0.8, [] { services().HCUtilsSound().playSound(kShakeSound); });
-}
-
-void SHZThanGameLayerView::yaZhuAnNiuCallbackFun(int call, float x) {
-    services().HCUtilsSound().stopAllEffects();
-    playSound(kBetSound);
-    if (auto glow = node("Second_flash")) {
-        glow->stopAllActions();
-        glow->setVisible(false);
-    }
-    if (auto plateNode = node("Second_diezi")) plateNode->setVisible(true);
-    if (auto coin = node("Second_bet_gold")) {
-        coin->setPositionX(x);
-        coin->setVisible(true);
-    }
-    setButtonBrightAndTouchenable(false);
-    if (auto mine = model()) {
-        mine->setWanJiaResult(call);
-        mine->sendMessageMyGame();
-    }
-}
-
-void SHZThanGameLayerView::getDataForServerAction() {
-    heGuanActionTwo();
-}
-
-void SHZThanGameLayerView::heGuanActionTwo() {
-    auto mine = model();
-    auto dealer = sprite("Second_heguan");
-    if (!mine || !dealer) return;
-    const SHZThanGameState& state = mine->state();
-    dealer->stopActionByTag(kMoodTag);
-    dealer->setPositionY(411);
-    playSound(SHZGameNumber::diceSound(state._diceLResult + state._diceRResult));
-    if (auto die = sprite("Second_shangLshaizi")) showImage(*die, SHZGameNumber::beforeDice(state._diceLResult));
-    if (auto die = sprite("Second_shangRshaizi")) showImage(*die, SHZGameNumber::beforeDice(state._diceRResult));
-    std::weak_ptr<SHZThanGameLayerView> self = weakSelf();
-    auto open = engine::Sequence::create(
-        HCUtilsView::createAnimation("shz_Second_heguan_dakai", 5, 0.1),
-        HCUtilsView::createAnimation("shz_Second_heguan_dakai", 14, 0.1, 5), engine::CallFunc::create([self] {
-            auto view = self.lock();
-            if (!view) return;
-            auto model = view->model();
-            if (!model) return;
-            const SHZThanGameState& thrown = model->state();
-            view->replaceRecordPlate();
-            view->showText("Second_defen", std::to_string(SHZGameNumber::instance()._winScore));
-            view->judgePlayerWin();
-            if (auto marker = view->node("Second_qianshai1")) {
-                if (auto left = std::dynamic_pointer_cast<engine::Sprite>(marker))
-                    showImage(*left, SHZGameNumber::upDice(thrown._diceLResult));
-                if (auto right = std::dynamic_pointer_cast<engine::Sprite>(view->field("Second_qianshai2")))
-                    showImage(*right, SHZGameNumber::upDice(thrown._diceRResult));
-                marker->setPositionX(markerX(thrown._serverResult));
-                marker->setVisible(true);
-            }
-        }));
-    open->setTag(kMoodTag);
-    dealer->runAction(open);
-}
-
-void SHZThanGameLayerView::pressureBigOrSmall(const engine::NodePtr& target, const std::string& prefix, int frames,
-                                              double seconds) {
-    if (!target) return;
-    target->setVisible(true);
-    target->runAction(engine::Sequence::create(HCUtilsView::createAnimation(prefix, frames, seconds),
-                                               engine::Hide::create()));
-}
-
-void SHZThanGameLayerView::judgePlayerWin() {
-    auto mine = model();
-    if (!mine) return;
-    const SHZThanGameState& state = mine->state();
-    const bool won = state._wanjiaResult == state._serverResult;
-    showWinningAndLosing(won);
-    if (!won) {
-        createHeGuanMood(moodAfter(state._wanjiaResult, state._serverResult));
-        later(3, [] { services().HCUIManager().showScene(kMainScene); });
-        return;
-    }
-    const Flash flash = flashOf(state._wanjiaResult, state._diceLResult, state._diceRResult);
-    pressureBigOrSmall(field(flash.sprite), flash.prefix, flash.frames);
-    std::weak_ptr<SHZThanGameLayerView> self = weakSelf();
-    createHeGuanMood(moodAfter(state._wanjiaResult, state._serverResult), [self] {
-        auto view = self.lock();
-        if (!view) return;
-        for (const char* name : {"Second_qianshai1", "Second_diezi"}) {
-            if (auto hidden = view->node(name)) hidden->setVisible(false);
-        }
-        view->createHeGuanMood(idle());
-        view->setShoufenJixuBtn(true);
-    });
-}
-
-void SHZThanGameLayerView::showWinningAndLosing(bool won) {
-    playSound(won ? kWinSound : kLostSound);
-    if (won && winLabel) {
-        winLabel->setString("胜 +" + std::to_string(SHZGameNumber::instance()._winScore));
-        winLabel->setVisible(true);
-    } else if (!won && lossLabel) {
-        lossLabel->setString("败 -" + std::to_string(stake));
-        lossLabel->setVisible(true);
-    }
-}
-
-void SHZThanGameLayerView::jiXuAnNiuCallbackFun() {
-    setScore(0, SHZGameNumber::instance()._winScore);
-    later(0.5, [] { services().HCUtilsSound().playSound(kShakeSound); });
-    for (const char* name : {"Second_bet_gold", "Second_qianshai1"}) {
-        if (auto hidden = node(name)) hidden->setVisible(false);
-    }
-    if (winLabel) winLabel->setVisible(false);
-    if (lossLabel) lossLabel->setVisible(false);
-    setShoufenJixuBtn(false);
-    heGuanActionStart();
-}
-
-void SHZThanGameLayerView::collect() {
-    setShoufenJixuBtn(false);
-    SHZGameNumber& number = SHZGameNumber::instance();
-    const std::int64_t score = HCFields::integer(number._userMessage, "Score") + number._winScore;
-    number.setUserMessage("Score", score);
-    number._winScore = 0;
-    if (scoreLabel) scoreLabel->setString(HCUtilsAide::formatNumberSign(score));
-    later(1, [] { services().HCUIManager().showScene(kMainScene); });
-}
-
-// --- the history strip
-
-std::shared_ptr<engine::Sprite> SHZThanGameLayerView::plate(int outcome, bool flash) {
-    auto made = engine::Sprite::create();
-    showImage(*made, plateImage(outcome, flash));
-    if (auto strip = node("Second_shengzi")) strip->addChild(made);
-    return made;
-}
-
-void SHZThanGameLayerView::AddRecordResult() {
-    _plates().clear();
-    const std::vector<int>& notes = SHZThanGameLayerModel::_bet_notes();
-    for (std::size_t i = 0; i < notes.size(); ++i) {
-        auto made = plate(notes[i], i + 1 == notes.size());
-        made->setPosition(plateX(i + 1), -20);
-        _plates().push_back(made);
-    }
-}
-
-void SHZThanGameLayerView::replaceRecordPlate() {
-    auto mine = model();
-    if (!mine) return;
-    std::vector<int>& notes = SHZThanGameLayerModel::_bet_notes();
-    auto& plates = _plates();
-    if (!notes.empty() && !plates.empty()) showImage(*plates.back(), plateImage(notes.back(), false));
-    if (notes.size() >= kHistory && !plates.empty()) {
-        auto oldest = plates.front();
-        oldest->runAction(engine::Sequence::create(engine::MoveBy::create(kSlide, {-250, 0}), engine::Hide::create(),
-                                                   engine::RemoveSelf::create()));
-        plates.erase(plates.begin());
-        for (const auto& kept : plates)
-            kept->runAction(engine::MoveBy::create(kSlide, {-79, 0}));
-    }
-    notes = notesAfter(notes, mine->state()._serverResult);
-    setServerResult();
-}
-
-void SHZThanGameLayerView::setServerResult() {
-    const std::vector<int>& notes = SHZThanGameLayerModel::_bet_notes();
-    if (notes.empty()) return;
-    auto made = plate(notes.back(), true);
-    made->setPosition(1136, -20);
-    made->runAction(engine::MoveTo::create(kSlide, {plateX(notes.size()), -20}));
-    _plates().push_back(made);
 }
