@@ -11,43 +11,17 @@
 #include "engine/files/FileUtils.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/WebView.h"
-#include "hall_fixture.h"
+#include "help_fixture.h"
 
 namespace {
 
-using halltest::HallTest;
-
-class DZHelp : public HallTest {
+class DZHelp : public halltest::RoomListHelp<HCDzHelpView> {
 protected:
-    void SetUp() override {
-        HallTest::SetUp();
-        // The packaged pages are found under the modules' folder, as at start-up.
-        auto paths = engine::FileUtils::instance().searchPaths();
-        paths.push_back(std::string(HC_SOURCE_DIR) + "/src/app/modules");
-        engine::FileUtils::instance().setSearchPaths(paths);
-        HCRoomListView::times = 1;
-    }
-    // The room list of hold'em and a press on its help button.
-    std::shared_ptr<HCDzHelpView> openFromTheRoomList() {
-        session().HCCurrentGameName = "texas";
-        enter("halltest.Before");
-        list_ = std::dynamic_pointer_cast<HCRoomListView>(enter(halltest::kRoomListView));
-        EXPECT_TRUE(list_);
-        if (!list_) return nullptr;
-        runFrames(2);
-        list_->touchUp(list_->field("RoomList_HelpBtn"));
-        auto popup = std::dynamic_pointer_cast<HCDzHelpView>(ui().HCCurrentNode());
-        EXPECT_TRUE(popup);
-        return popup;
-    }
+    DZHelp() : RoomListHelp("texas") {}
     static bool enabled(const ViewBase& popup, const char* tab) {
         auto button = std::dynamic_pointer_cast<engine::ui::Button>(popup.field(tab));
         return button && button->isEnabled();
     }
-    // Frames at 60 a second.
-    static void seconds(double s) { runFrames(static_cast<int>(s * 60 + 0.5)); }
-
-    std::shared_ptr<HCRoomListView> list_;
 };
 
 TEST_F(DZHelp, ShowsThePlayPageHalfASecondAfterOpening) {

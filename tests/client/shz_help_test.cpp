@@ -12,35 +12,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WebView.h"
-#include "hall_fixture.h"
+#include "help_fixture.h"
 
 namespace {
 
-using halltest::HallTest;
-
-class SHZHelp : public HallTest {
+class SHZHelp : public halltest::RoomListHelp<HCShzHelpView> {
 protected:
-    void SetUp() override {
-        HallTest::SetUp();
-        // The packaged pages are found under the modules' folder, as at start-up.
-        auto paths = engine::FileUtils::instance().searchPaths();
-        paths.push_back(std::string(HC_SOURCE_DIR) + "/src/app/modules");
-        engine::FileUtils::instance().setSearchPaths(paths);
-        HCRoomListView::times = 1;
-    }
-    // The room list of hold'em and a press on its help button.
-    std::shared_ptr<HCShzHelpView> openFromTheRoomList() {
-        session().HCCurrentGameName = "shz";
-        enter("halltest.Before");
-        list_ = std::dynamic_pointer_cast<HCRoomListView>(enter(halltest::kRoomListView));
-        EXPECT_TRUE(list_);
-        if (!list_) return nullptr;
-        runFrames(2);
-        list_->touchUp(list_->field("RoomList_HelpBtn"));
-        auto popup = std::dynamic_pointer_cast<HCShzHelpView>(ui().HCCurrentNode());
-        EXPECT_TRUE(popup);
-        return popup;
-    }
+    SHZHelp() : RoomListHelp("shz") {}
     // Whether a tab's label has the selected look (white).
     static bool white(const ViewBase& popup, const char* tab) {
         auto button = popup.field(tab);
@@ -51,10 +29,6 @@ protected:
         auto button = std::dynamic_pointer_cast<engine::ui::Button>(popup.field(tab));
         return button && button->isEnabled();
     }
-    // Frames at 60 a second.
-    static void seconds(double s) { runFrames(static_cast<int>(s * 60 + 0.5)); }
-
-    std::shared_ptr<HCRoomListView> list_;
 };
 
 TEST_F(SHZHelp, ShowsTheRulesPageHalfASecondAfterOpening) {

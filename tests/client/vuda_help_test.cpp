@@ -10,35 +10,13 @@
 #include "app/modules/roomlist/HCRoomListView.h"
 #include "engine/files/FileUtils.h"
 #include "engine/ui/WebView.h"
-#include "hall_fixture.h"
+#include "help_fixture.h"
 
 namespace {
 
-using halltest::HallTest;
-
-class VUDAHelp : public HallTest {
+class VUDAHelp : public halltest::RoomListHelp<HCVudaHelpView> {
 protected:
-    void SetUp() override {
-        HallTest::SetUp();
-        // The packaged page is found under the modules' folder, as at start-up.
-        auto paths = engine::FileUtils::instance().searchPaths();
-        paths.push_back(std::string(HC_SOURCE_DIR) + "/src/app/modules");
-        engine::FileUtils::instance().setSearchPaths(paths);
-        HCRoomListView::times = 1;
-    }
-    std::shared_ptr<HCVudaHelpView> openFromTheRoomList() {
-        session().HCCurrentGameName = "by";
-        enter("halltest.Before");
-        auto list = std::dynamic_pointer_cast<HCRoomListView>(enter(halltest::kRoomListView));
-        EXPECT_TRUE(list);
-        if (!list) return nullptr;
-        runFrames(2);
-        list->touchUp(list->field("RoomList_HelpBtn"));
-        auto popup = std::dynamic_pointer_cast<HCVudaHelpView>(ui().HCCurrentNode());
-        EXPECT_TRUE(popup);
-        return popup;
-    }
-    static void seconds(double s) { runFrames(static_cast<int>(s * 60 + 0.5)); }
+    VUDAHelp() : RoomListHelp("by") {}
     // A point of the web view in the window's own frame (origin at its bottom-left corner).
     static engine::Vec2 inWindow(const HCVudaHelpView& help, const engine::ui::WebView& web,
                                  engine::Vec2 at) {
