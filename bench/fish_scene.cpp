@@ -101,9 +101,9 @@ public:
     // What swims and flies now, for the figures' labels.
     void count(benchmark::State& state) const {
         std::size_t fish = 0, bullets = 0;
-        for (const auto& [id, one] : view_->gameFishs)
+        for (const auto& [id, one] : view_->screen.gameFishs)
             fish += one->isActive();
-        for (const auto& [id, one] : view_->gameBullets)
+        for (const auto& [id, one] : view_->screen.gameBullets)
             bullets += one->isActive();
         state.counters["fish"] = static_cast<double>(fish);
         state.counters["bullets"] = static_cast<double>(bullets);
@@ -112,7 +112,7 @@ public:
     // One frame: bullets topped up to 100, a catch each second, then the client's frame.
     void step() {
         std::size_t flying = 0;
-        for (const auto& [id, bullet] : view_->gameBullets)
+        for (const auto& [id, bullet] : view_->screen.gameBullets)
             flying += bullet->isActive();
         for (; flying < kBullets; ++flying) {
             const int n = static_cast<int>(nextBullet_ % 61);
@@ -146,13 +146,13 @@ private:
     void catchOne() {
         const int kind = kCaughtKinds[static_cast<std::size_t>(frame_ / 60) % kCaughtKinds.size()];
         std::vector<std::int64_t> caught;
-        for (const auto& [id, fish] : view_->gameFishs) {
+        for (const auto& [id, fish] : view_->screen.gameFishs) {
             if (fish->isActive() && fish->kind() == kind) {
                 caught.push_back(id);
                 break;
             }
         }
-        for (const auto& [id, fish] : view_->gameFishs) {
+        for (const auto& [id, fish] : view_->screen.gameFishs) {
             if (caught.size() >= (caught.empty() ? 1u : 4u)) break;
             if (fish->isActive() && (caught.empty() || id != caught.front())) caught.push_back(id);
         }

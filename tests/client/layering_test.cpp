@@ -213,7 +213,20 @@ INSTANTIATE_TEST_SUITE_P(
                              {"app/games/shz/thanGame/SHZThanGamePage.h", "app/games/shz/thanGame/SHZThanGameScreen.h",
                               "app/games/shz/thanGame/SHZThanGameScreen.cpp"},
                              {"app/games/shz/thanGame/SHZThanGameLayerModel.h",
-                              "app/games/shz/thanGame/SHZThanGameLayerView.h"}}),
+                              "app/games/shz/thanGame/SHZThanGameLayerView.h"}},
+                      Screen{"mary",
+                             {"app/games/shz/maryGame/SHZMaryGamePage.h", "app/games/shz/maryGame/SHZMaryGameScreen.h",
+                              "app/games/shz/maryGame/SHZMaryGameScreen.cpp"},
+                             {"app/games/shz/maryGame/SHZMaryGameLayerModel.h",
+                              "app/games/shz/maryGame/SHZMaryGameLayerView.h"}},
+                      // The seats, controls and relief module too: the screen builds and tells them.
+                      Screen{"fishing",
+                             {"app/games/vuda/VUDATablePage.h", "app/games/vuda/VUDATableScreen.h",
+                              "app/games/vuda/VUDATableScreen.cpp", "app/games/vuda/modules/VUDAPlayer.cpp",
+                              "app/games/vuda/modules/VUDAAction.cpp", "app/games/vuda/modules/rely/VUDACharity.cpp"},
+                             {"app/games/vuda/VUDAModel.h", "app/games/vuda/VUDAView.h",
+                              "app/games/vuda/types/VUDAOfflineModel.h", "app/games/vuda/types/VUDAOfflineView.h",
+                              "app/games/vuda/types/VUDAClassicView.h"}}),
     casenames::ByName{});
 
 }  // namespace

@@ -127,8 +127,8 @@ TEST_F(EffectsOnScreen, ABombCatchFansRaysToItsFishAndThePlateShowsTheSum) {
     const auto& layer = effects(view)->children();
     ASSERT_GE(layer.size(), 2u);
     const auto holder = layer[0];
-    EXPECT_EQ(holder->position(), (engine::Vec2{static_cast<float>(view->shown.effects[0].position.x),
-                                                static_cast<float>(view->shown.effects[0].position.y)}));
+    EXPECT_EQ(holder->position(), (engine::Vec2{static_cast<float>(view->screen.shown.effects[0].position.x),
+                                                static_cast<float>(view->screen.shown.effects[0].position.y)}));
     EXPECT_GE(holder->childrenCount(), 1u);
     const auto plate = layer[1];
     EXPECT_EQ(textOf(plate->getChildByName("Text")), "100");
@@ -171,7 +171,7 @@ TEST_F(EffectsOnScreen, TheFreezeTurnsItsShardsAndGoesAfterTwoSecondsWhileTheFis
     ASSERT_TRUE(view);
     seated();
     fishes({fish(5, 27), fish(6, 3)});
-    auto other = view->gameFishs.at(6);
+    auto other = view->screen.gameFishs.at(6);
     by(102, "ByNotifyCrash",
        {{"ChairID", 1},
         {"FishScore", 60000},

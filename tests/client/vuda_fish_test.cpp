@@ -176,7 +176,7 @@ protected:
     }
     static engine::Vec2 at(const VUDAFish2D& fish) { return fish.node->position(); }
     void catchIt(const std::shared_ptr<VUDAClassicView>& view, std::int64_t id) {
-        const auto fish = view->gameFishs.at(id);
+        const auto fish = view->screen.gameFishs.at(id);
         by(102, "ByNotifyCrash",
            {{"ChairID", 1},
             {"FishScore", 60000},
@@ -194,7 +194,7 @@ TEST_F(FishOnScreen, AFishSwimsItsPathTimeThenEscapesAndLeavesTheMapAtTheNextSte
     pathFile(9000, kLongPath);
     auto view = table();
     fishes(Json::array({onPath(5, 3, 9000)}));
-    auto fish = view->gameFishs.at(5);
+    auto fish = view->screen.gameFishs.at(5);
     EXPECT_EQ(fish->node->parent(), view->getNodeByName("VUDA_Layer_Fish"));
     EXPECT_EQ(fish->node->name(), "Fish");
     EXPECT_EQ(fish->node->tag(), 5);
@@ -207,7 +207,7 @@ TEST_F(FishOnScreen, AFishSwimsItsPathTimeThenEscapesAndLeavesTheMapAtTheNextSte
     EXPECT_TRUE(fish->isEscaped());
     EXPECT_FALSE(fish->node->parent());
     host.advance(400);
-    EXPECT_FALSE(view->gameFishs.contains(5));
+    EXPECT_FALSE(view->screen.gameFishs.contains(5));
 }
 
 TEST_F(FishOnScreen, AFishWithADelayWaitsHeadUpThenTurnsAlongItsWay) {
@@ -215,7 +215,7 @@ TEST_F(FishOnScreen, AFishWithADelayWaitsHeadUpThenTurnsAlongItsWay) {
     auto view = table();
     // Type 1: one second apart, so the fourth waits 3 s.
     fishes({onPath(1, 2, 9000), onPath(2, 2, 9000), onPath(3, 2, 9000), onPath(4, 2, 9000)}, 1);
-    auto fourth = view->gameFishs.at(4);
+    auto fourth = view->screen.gameFishs.at(4);
     host.advance(2900);
     EXPECT_EQ(at(*fourth), (engine::Vec2{-300, 320}));
     EXPECT_EQ(fourth->node->rotation(), 0) << "head up while it waits";
@@ -231,14 +231,14 @@ TEST_F(FishOnScreen, AGarbledOrOutOfRangePathLeavesOutOnlyThatFish) {
     auto view = table();
     fishes({onPath(1, 3, 9001), onPath(2, 3, -1), onPath(3, 3, 10000), onPath(4, 3, 9002), onPath(5, 3, 9003),
             onPath(6, 3, 1), onPath(7, 0, 1), onPath(8, 46, 1), onPath(9, 3, 1, 0)});
-    ASSERT_EQ(view->gameFishs.size(), 1u);
-    EXPECT_TRUE(view->gameFishs.contains(6));
+    ASSERT_EQ(view->screen.gameFishs.size(), 1u);
+    EXPECT_TRUE(view->screen.gameFishs.contains(6));
 }
 
 TEST_F(FishOnScreen, ACaughtFishPlaysItsDeadForASecondThenGoes) {
     auto view = table();
     fishes({onPath(5, 5, 1), onPath(22, 22, 1), onPath(20, 20, 1)});
-    auto five = view->gameFishs.at(5), group = view->gameFishs.at(22), big = view->gameFishs.at(20);
+    auto five = view->screen.gameFishs.at(5), group = view->screen.gameFishs.at(22), big = view->screen.gameFishs.at(20);
     for (const std::int64_t id : {5, 22, 20})
         catchIt(view, id);
     host.advance(500);
@@ -267,7 +267,7 @@ TEST_F(FishOnScreen, ASecondFreezeDoesNotLengthenTheFirst) {
     pathFile(9000, kLongPath);
     auto view = table();
     fishes(Json::array({onPath(5, 3, 9000)}));
-    auto fish = view->gameFishs.at(5);
+    auto fish = view->screen.gameFishs.at(5);
     host.advance(1000);
     fish->beFreeze(5);
     const engine::Vec2 stopped = at(*fish);
@@ -297,7 +297,7 @@ TEST_F(FishOnScreen, AFishCaughtInATurningGroupOfTheMirroredSeaStaysWhereItIsOnS
     auto fish = VUDAFish2D::createByPath({.id = 77, .speed = 90, .type = 6, .degrees = 20}, {{40, 20}});
     ASSERT_TRUE(fish);
     fish->addToView(group);
-    view->gameFishs[77] = fish;
+    view->screen.gameFishs[77] = fish;
     host.advance(300);
     const VUDAPoint before = fish->getFishPos();
     const engine::Vec2 ahead =
@@ -318,7 +318,7 @@ TEST_F(FishOnScreen, AnEscapedFishIgnoresEveryOperation) {
     pathFile(9004, R"([{"X": -300, "Y": 320}, {"X": -200, "Y": 320}])");
     auto view = table();
     fishes(Json::array({onPath(5, 3, 9004)}));
-    auto fish = view->gameFishs.at(5);
+    auto fish = view->screen.gameFishs.at(5);
     host.advance(1100);
     ASSERT_TRUE(fish->isEscaped());
     fish->beHit();
@@ -348,20 +348,20 @@ TEST_F(FishOnScreen, SpecialFishCarryTheirChildFishInTheirSlots) {
         return engine::NodePtr();
     };
     auto slot = [&](std::int64_t id, int n) {
-        return view->gameFishs.at(id)->nodeFish->getChildByName("Node_" + std::to_string(n));
+        return view->screen.gameFishs.at(id)->nodeFish->getChildByName("Node_" + std::to_string(n));
     };
-    EXPECT_EQ(view->gameFishs.at(22)->fishEntity().fishChildren.size(), 4u);
+    EXPECT_EQ(view->screen.gameFishs.at(22)->fishEntity().fishChildren.size(), 4u);
     for (int n = 1; n <= 4; ++n)
         EXPECT_TRUE(kindOf(slot(22, n))) << n;
     EXPECT_TRUE(slot(22, 1)->getChildByName("Sprite_1")) << "the backing image stays under the child";
     auto red = kindOf(slot(43, 1));
     ASSERT_TRUE(red);
     EXPECT_EQ(red->getChildByName("Node_Fish")->color(), (engine::Color3B{255, 0, 0}));
-    EXPECT_EQ(view->gameFishs.at(43)->fishEntity().bodyKind, 3);
-    EXPECT_EQ(view->gameFishs.at(43)->fishEntity().outline->size(), 4u);
-    EXPECT_EQ(view->gameFishs.at(33)->fishEntity().fishChildren.size(), 1u);
+    EXPECT_EQ(view->screen.gameFishs.at(43)->fishEntity().bodyKind, 3);
+    EXPECT_EQ(view->screen.gameFishs.at(43)->fishEntity().outline->size(), 4u);
+    EXPECT_EQ(view->screen.gameFishs.at(33)->fishEntity().fishChildren.size(), 1u);
     // The child fish swim on their own: their timelines loop "swim".
-    EXPECT_TRUE(view->gameFishs.at(33)->fishEntity().fishChildren[0].animation->isLooping());
+    EXPECT_TRUE(view->screen.gameFishs.at(33)->fishEntity().fishChildren[0].animation->isLooping());
 }
 
 // One fish of every kind on the fishing screen, each scaled into a cell of a grid, drawn headless for a
@@ -390,11 +390,11 @@ TEST_F(FishOnScreen, OneFishOfEveryKind) {
         const float scale = std::min(1.0f, 0.9f * std::min(kCellW / drawn->width, kCellH / drawn->height));
         fish->node->setScale(scale);
         fish->addToView(sea);
-        view->gameFishs[kind] = fish;
+        view->screen.gameFishs[kind] = fish;
     }
     host.advance(400);
     for (int kind = 1; kind <= 45; ++kind)
-        EXPECT_EQ(view->gameFishs.at(kind)->node->rotation(), 0)
+        EXPECT_EQ(view->screen.gameFishs.at(kind)->node->rotation(), 0)
             << "a fish standing still stays head up: " << kind;
     engine::Director::get().drawScene();
     const engine::Image picture = engine::Director::get().renderer().readPixels();

@@ -82,8 +82,8 @@ protected:
     }
     // In the scene's map and not freed (an ended bullet leaves the map at the next loop step).
     static bool stillFlying(const VUDAView& view, std::int64_t id) {
-        const auto found = view.gameBullets.find(id);
-        return found != view.gameBullets.end() && found->second->isActive();
+        const auto found = view.screen.gameBullets.find(id);
+        return found != view.screen.gameBullets.end() && found->second->isActive();
     }
     std::size_t netsOnScreen(const VUDAView& view) const {
         return view.getNodeByName("VUDA_Layer_Net")->childrenCount();
@@ -174,38 +174,38 @@ TEST_F(VUDABullets, TheWorldsContactsReachTheTableAsTheUsersHitsAndNets) {
     fishBody(*view, 7, {700, 420});
     const std::size_t sent = host.sent().size();
 
-    view->receiveFire({.id = 1, .chairid = 0, .level = 2, .degrees = 0, .position = {400, 300}});
-    view->receiveFire({.id = 2, .chairid = 0, .level = 1, .degrees = 0, .position = {700, 300}});
+    view->screen.receiveFire({.id = 1, .chairid = 0, .level = 2, .degrees = 0, .position = {400, 300}});
+    view->screen.receiveFire({.id = 2, .chairid = 0, .level = 1, .degrees = 0, .position = {700, 300}});
     host.advanceFrames(15);  // up to 177 pixels: into the fish at 80 pixels
     ASSERT_EQ(pairsSentAfter(sent), (std::vector<std::pair<int, int>>{{150, 102}, {150, 102}}));
     EXPECT_EQ(host.decodeSent(host.sent()[sent], "by.message.ByCrash"), (Json{{"FishID", {5}}, {"BulletID", 1}}));
     EXPECT_EQ(host.decodeSent(host.sent()[sent + 1], "by.message.ByCrash"),
               (Json{{"FishID", {6}}, {"BulletID", 2}}))
         << "one report for the bullet, the first fish it met";
-    EXPECT_TRUE(view->gameFishs.at(5)->nodeFish->getActionByTag(VUDAFish2D::ACTION_HIT_TAG))
+    EXPECT_TRUE(view->screen.gameFishs.at(5)->nodeFish->getActionByTag(VUDAFish2D::ACTION_HIT_TAG))
         << "the hit fish flashes";
-    EXPECT_FALSE(view->gameFishs.at(7)->nodeFish->getActionByTag(VUDAFish2D::ACTION_HIT_TAG));
+    EXPECT_FALSE(view->screen.gameFishs.at(7)->nodeFish->getActionByTag(VUDAFish2D::ACTION_HIT_TAG));
     EXPECT_FALSE(stillFlying(*view, 1));
     EXPECT_EQ(netsOnScreen(*view), 2u);
-    ASSERT_EQ(view->shown.nets.size(), 2u);
-    EXPECT_EQ(view->shown.nets[0].level, 2);
+    ASSERT_EQ(view->screen.shown.nets.size(), 2u);
+    EXPECT_EQ(view->screen.shown.nets[0].level, 2);
     // Where the bullet's box (36 high) met the fish's lower edge at 380, within one frame's flight.
-    EXPECT_NEAR(view->shown.nets[0].position.y, 380 - 18 + 6, 6);
+    EXPECT_NEAR(view->screen.shown.nets[0].position.y, 380 - 18 + 6, 6);
 
     // Another chair's bullet opens its net and reports nothing; so does the user's on a fish no longer
     // swimming. A fish whose body is off lets a bullet pass.
     fishBody(*view, 8, {200, 420});
     auto caught = fishBody(*view, 9, {900, 420});
     fishes(Json::array({fish(9, 2)}));
-    view->gameFishs.at(8)->beCaptured(view->getNodeByName("VUDA_Layer_Fish"));
+    view->screen.gameFishs.at(8)->beCaptured(view->getNodeByName("VUDA_Layer_Fish"));
     caught->physicsBody()->setEnabled(false);
     const std::size_t before = host.sent().size();
-    view->receiveFire({.id = 100000004, .chairid = 1, .level = 3, .degrees = 0, .position = {400, 300}});
-    view->receiveFire({.id = 3, .chairid = 0, .level = 1, .degrees = 0, .position = {200, 300}});
-    view->receiveFire({.id = 4, .chairid = 0, .level = 1, .degrees = 0, .position = {900, 300}});
+    view->screen.receiveFire({.id = 100000004, .chairid = 1, .level = 3, .degrees = 0, .position = {400, 300}});
+    view->screen.receiveFire({.id = 3, .chairid = 0, .level = 1, .degrees = 0, .position = {200, 300}});
+    view->screen.receiveFire({.id = 4, .chairid = 0, .level = 1, .degrees = 0, .position = {900, 300}});
     host.advanceFrames(15);
     EXPECT_EQ(host.sent().size(), before);
-    EXPECT_EQ(view->shown.nets.size(), 4u);
+    EXPECT_EQ(view->screen.shown.nets.size(), 4u);
     EXPECT_FALSE(stillFlying(*view, 100000004));
     EXPECT_FALSE(stillFlying(*view, 3));
     EXPECT_TRUE(stillFlying(*view, 4)) << "it flies on past the caught fish";
@@ -239,7 +239,7 @@ protected:
         auto fish = VUDAFish2D::createByPath({.id = 16, .speed = 90, .type = 16}, {{568, 400}});
         if (!fish) return nullptr;
         fish->addToView(view->getNodeByName("VUDA_Layer_Fish"));
-        view->gameFishs[16] = fish;
+        view->screen.gameFishs[16] = fish;
         return view;
     }
     // The user's bullet leaving the point straight away from the fish.
@@ -247,7 +247,7 @@ protected:
         const int chair = view.table().userChairID;
         const std::int64_t id = chair * 100000000LL + 1;
         const VUDAPoint at = fish.getFishPos();
-        view.receiveFire({.id = id,
+        view.screen.receiveFire({.id = id,
                           .chairid = chair,
                           .level = 1,
                           .degrees = std::atan2(offset.x, offset.y) * 180 / 3.14159265358979,
@@ -262,7 +262,7 @@ TEST_P(FishOutlines, ABulletMeetsTheFishsOutlineNotItsBoundingBox) {
     ASSERT_TRUE(view);
     ASSERT_EQ(view->getNodeByName("VUDA_Layer_Fish")->scaleY(), c.mirrored ? -1 : 1);
     const std::size_t sent = host.sent().size();
-    const std::int64_t bullet = fireFrom(*view, *view->gameFishs.at(16), c.offset);
+    const std::int64_t bullet = fireFrom(*view, *view->screen.gameFishs.at(16), c.offset);
     host.advanceFrames(3);
     if (c.meets) {
         ASSERT_EQ(pairsSentAfter(sent), (std::vector<std::pair<int, int>>{{150, 102}}));
@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(Bodies, FishOutlines,
 TEST_F(FishOutlines, ACaughtFishIsMetNoMore) {
     auto view = tableWithFish(false);
     ASSERT_TRUE(view);
-    auto fish = view->gameFishs.at(16);
+    auto fish = view->screen.gameFishs.at(16);
     ASSERT_TRUE(fish->node->physicsBody());
     by(102, "ByNotifyCrash",
        {{"ChairID", 1},

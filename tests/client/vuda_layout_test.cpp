@@ -86,8 +86,8 @@ TEST_F(VUDATable, CannonPivotsMirroredSeaAndTheSurfStrip) {
                                                      {VUDASeat::RU, {720, 591}},
                                                      {VUDASeat::LU, {400, 591}}};
     for (const auto& [seat, at] : pivots) {
-        ASSERT_TRUE(view->player(seat));
-        EXPECT_EQ(view->player(seat)->getCannonWorldPos(), at) << VUDARules::seatName(seat);
+        ASSERT_TRUE(view->screen.player(seat));
+        EXPECT_EQ(view->screen.player(seat)->getCannonWorldPos(), at) << VUDARules::seatName(seat);
         const auto cannon = view->getNodeByName(std::string("VUDA_Player_") + VUDARules::seatName(seat))
                                 ->getChildByName("Cannon");
         EXPECT_EQ(cannon->rotation(), VUDARules::upForClient(seat) ? 180 : 0);
@@ -157,7 +157,7 @@ TEST_F(VUDATable, ButtonTouchesNeverReachTheFiringArea) {
     tapAt(centre(view->getNodeByName("VUDA_Button_Cannon_Add")));
     tapAt(centre(view->getNodeByName("VUDA_Button_Cannon_Sub")));
     runFrames(2);
-    EXPECT_TRUE(view->gameAction->touches.empty());
+    EXPECT_TRUE(view->screen.gameAction->touches.empty());
     ASSERT_EQ(pairsSentAfter(sent), (std::vector<std::pair<int, int>>{{150, 105}, {150, 105}}));
     EXPECT_EQ(host.decodeSent(host.sent()[sent], "by.message.ByChangeCannon"), (Json{{"Cannon", true}}));
 
@@ -165,10 +165,10 @@ TEST_F(VUDATable, ButtonTouchesNeverReachTheFiringArea) {
     for (const engine::Vec2 at :
          {centre(view->getNodeByName("VUDA_Player_RU")), engine::Vec2{568, 320}, engine::Vec2{400, 60}})
         tapAt(at);
-    EXPECT_EQ(view->gameAction->touches.size(), 3u);
+    EXPECT_EQ(view->screen.gameAction->touches.size(), 3u);
     tapAt(centre(view->getNodeByName("VUDA_Button_Exit")));
     runFrames(2);
-    EXPECT_EQ(view->gameAction->touches.size(), 3u);
+    EXPECT_EQ(view->screen.gameAction->touches.size(), 3u);
     EXPECT_EQ(alerts().size(), 1u) << "the exit asks first";
 }
 

@@ -32,7 +32,7 @@ protected:
     static std::int64_t coins(const VUDAView& view) { return view.table().chairs[0].coins; }
     static std::map<std::int64_t, int> kinds(const VUDAView& view) {
         std::map<std::int64_t, int> found;
-        for (const auto& [id, fish] : view.gameFishs)
+        for (const auto& [id, fish] : view.screen.gameFishs)
             found[id] = fish->kind();
         return found;
     }
@@ -54,7 +54,7 @@ TEST_F(VUDAOffline, SeatsTheUserAloneAndSendsANewFishOfThePoolEveryThreeSeconds)
     EXPECT_TRUE(host.sent().empty()) << "no login, no relief query: nothing reaches the host";
 
     host.advance(2400);
-    EXPECT_TRUE(view->gameFishs.empty());
+    EXPECT_TRUE(view->screen.gameFishs.empty());
     host.advance(600);
     EXPECT_EQ(kinds(*view), (std::map<std::int64_t, int>{{1, 21}}));
     host.advance(3000);
@@ -65,11 +65,11 @@ TEST_F(VUDAOffline, SeatsTheUserAloneAndSendsANewFishOfThePoolEveryThreeSeconds)
     // An answer that does not decode is dropped.
     modelOf(*view)->offlineReceive(VUDAMsgDefine::Fish, "{\"Fishs\": [");
     host.advance(500);
-    EXPECT_EQ(view->gameFishs.size(), 3u);
+    EXPECT_EQ(view->screen.gameFishs.size(), 3u);
     EXPECT_TRUE(host.sent().empty());
 
     // Leaving stops the spawner; the logout goes to the host as at the online table.
-    view->gameAction->_gameExit();
+    view->screen.gameAction->_gameExit();
     runFrames(2);
     EXPECT_FALSE(services().HCUtilsCoroutine().isWaiting(VUDAOfflineModel::kFishKey));
     const auto sent = sentPairs();
@@ -89,8 +89,8 @@ TEST_F(VUDAOffline, EveryShotIsTakenAndOneHitInThreeCatchesBySeededChance) {
         view->sendFire(0, {568, 400});
     host.advance(400);
     EXPECT_EQ(coins(*view), 100000 - 30);
-    EXPECT_EQ(view->gameBullets.size(), 3u) << "drawn at once, the answers only set the coins";
-    EXPECT_FALSE(view->charity && view->charity->isShowing());
+    EXPECT_EQ(view->screen.gameBullets.size(), 3u) << "drawn at once, the answers only set the coins";
+    EXPECT_FALSE(view->screen.charity && view->screen.charity->isShowing());
 
     // What the seeded generator gives: one in three catches, for 10 to 100.
     constexpr std::uint32_t kSeed = 59;
@@ -116,11 +116,11 @@ TEST_F(VUDAOffline, ABombTakesItselfAndEveryFishItNamesAtZeroForOneAmount) {
     ASSERT_TRUE(view);
     // The eighth fish of the run is the pool's kind 28, which takes every fish on screen.
     host.advance(8 * 3000 + 700);
-    const auto bomb = view->gameFishs.find(8);
-    ASSERT_NE(bomb, view->gameFishs.end());
+    const auto bomb = view->screen.gameFishs.find(8);
+    ASSERT_NE(bomb, view->screen.gameFishs.end());
     ASSERT_EQ(bomb->second->kind(), 28);
     std::vector<std::int64_t> onScreen;
-    for (const auto& [id, fish] : view->gameFishs) {
+    for (const auto& [id, fish] : view->screen.gameFishs) {
         if (fish->isActive()) onScreen.push_back(id);
     }
     ASSERT_GT(onScreen.size(), 1u);
@@ -132,18 +132,18 @@ TEST_F(VUDAOffline, ABombTakesItselfAndEveryFishItNamesAtZeroForOneAmount) {
     view->sendHit(*bomb->second, 77);  // the grant, then the second step with the fish on screen
     host.advance(700);
     EXPECT_EQ(coins(*view), before + amount);
-    ASSERT_EQ(view->shown.effects.size(), 1u);
-    EXPECT_EQ(view->shown.effects[0].score, 0) << "every fish of a bomb catch scores 0";
-    EXPECT_EQ(view->shown.coins.size(), onScreen.size()) << "the bomb and every fish, each once";
+    ASSERT_EQ(view->screen.shown.effects.size(), 1u);
+    EXPECT_EQ(view->screen.shown.effects[0].score, 0) << "every fish of a bomb catch scores 0";
+    EXPECT_EQ(view->screen.shown.coins.size(), onScreen.size()) << "the bomb and every fish, each once";
     for (const std::int64_t id : onScreen)
-        EXPECT_FALSE(view->gameFishs.contains(id) && view->gameFishs.at(id)->isActive()) << id;
+        EXPECT_FALSE(view->screen.gameFishs.contains(id) && view->screen.gameFishs.at(id)->isActive()) << id;
 }
 
 TEST_F(VUDAOffline, TheCannonDoublesWithoutLimitAndHalvesDownToOne) {
     auto view = openOffline();
     ASSERT_TRUE(view);
     auto plate = std::dynamic_pointer_cast<engine::ui::Text>(
-        view->player(VUDASeat::LD)->child("Cannon/Level/Text_Level"));
+        view->screen.player(VUDASeat::LD)->child("Cannon/Level/Text_Level"));
     ASSERT_TRUE(plate);
     std::vector<std::string> shown;
     const auto change = [&](std::initializer_list<bool> ups) {

@@ -104,7 +104,7 @@ TEST_F(CoinsOnScreen, ACaughtFishShowsItsScoreAndItsCoinsBounceThenFlyToTheCatch
     ASSERT_TRUE(view);
     seated();
     fishes(Json::array({fish(5, 1)}));
-    const VUDAPoint at = view->gameFishs.at(5)->getFishPos();
+    const VUDAPoint at = view->screen.gameFishs.at(5)->getFishPos();
     by(102, "ByNotifyCrash",
        {{"ChairID", 1},
         {"FishScore", 60000},

@@ -133,7 +133,7 @@ TEST_F(VUDASeatsTable, AHeldTouchFiresAtOnceThenEveryFifthTickWhileTheAimIsWithi
     countTicks();
     const std::size_t before = host.sent().size();
     const std::int64_t count = VUDAView::BulletID;
-    view->gameAction->fireStart({400, 300});
+    view->screen.gameAction->fireStart({400, 300});
     std::vector<Json> shots = shotsSentAfter(before);
     ASSERT_EQ(shots.size(), 1u) << "the first shot goes at once";
     EXPECT_EQ(shots[0], (Json{{"FishID", 0},
@@ -141,31 +141,31 @@ TEST_F(VUDASeatsTable, AHeldTouchFiresAtOnceThenEveryFifthTickWhileTheAimIsWithi
                               {"BulletY", 300},
                               {"BulletAngle", 0},
                               {"BulletID", VUDARules::shotID(0, count + 1)}}));
-    EXPECT_EQ(view->gameAction->fireCount(), 1);
-    EXPECT_EQ(view->shown.sounds.back(), VUDASound::Fire);
-    ASSERT_EQ(view->gameBullets.size(), 1u) << "drawn at once: the coins cover the cannon";
+    EXPECT_EQ(view->screen.gameAction->fireCount(), 1);
+    EXPECT_EQ(view->screen.shown.sounds.back(), VUDASound::Fire);
+    ASSERT_EQ(view->screen.gameBullets.size(), 1u) << "drawn at once: the coins cover the cannon";
 
     untilTick(4);
     EXPECT_EQ(shotsSentAfter(before).size(), 1u);
     untilTick(5);
     EXPECT_EQ(shotsSentAfter(before).size(), 2u);
     // Level with the pivot on the right: 90 degrees, still a shot.
-    view->gameAction->fireMove({500, 49});
+    view->screen.gameAction->fireMove({500, 49});
     untilTick(10);
     shots = shotsSentAfter(before);
     ASSERT_EQ(shots.size(), 3u);
     EXPECT_DOUBLE_EQ(shots[2]["BulletAngle"].get<double>(), 90);
     // (600, 0) lies at 103.8 degrees: nothing goes, the repeat goes on.
-    view->gameAction->fireMove({600, 0});
+    view->screen.gameAction->fireMove({600, 0});
     untilTick(20);
     EXPECT_EQ(shotsSentAfter(before).size(), 3u);
     EXPECT_TRUE(services().HCUtilsCoroutine().isWaiting(VUDAAction::kFireKey));
     // A second finger only aims.
-    view->gameAction->fireStart({400, 500});
+    view->screen.gameAction->fireStart({400, 500});
     EXPECT_EQ(shotsSentAfter(before).size(), 3u);
     untilTick(25);
     EXPECT_EQ(shotsSentAfter(before).size(), 4u);
-    view->gameAction->fireEnd();
+    view->screen.gameAction->fireEnd();
     untilTick(40);
     EXPECT_EQ(shotsSentAfter(before).size(), 4u);
     EXPECT_FALSE(services().HCUtilsCoroutine().isWaiting(VUDAAction::kFireKey));
@@ -177,22 +177,22 @@ TEST_F(VUDASeatsTable, ShotIdsCountOnAcrossVisitsAndTwentyInFlightBlockTheNext) 
     ASSERT_TRUE(view);
     seated(2, 0);
     std::size_t before = host.sent().size();
-    view->gameAction->fireMove({720, 300});
-    view->gameAction->_fire();
+    view->screen.gameAction->fireMove({720, 300});
+    view->screen.gameAction->_fire();
     ASSERT_EQ(shotsSentAfter(before).size(), 1u);
     EXPECT_EQ(shotsSentAfter(before)[0]["BulletID"], 200000017);
 
     for (int i = 0; i < 25; ++i)
-        view->gameAction->_fire();
+        view->screen.gameAction->_fire();
     EXPECT_EQ(shotsSentAfter(before).size(), 20u);
-    EXPECT_EQ(view->gameAction->fireCount(), 20);
+    EXPECT_EQ(view->screen.gameAction->fireCount(), 20);
     // A refused shot gives its count back: one more may go.
     refused(2, 200000020);
-    EXPECT_EQ(view->gameAction->fireCount(), 19);
-    EXPECT_FALSE(view->gameBullets.at(200000020)->isActive()) << "drawn already, it flies no further";
-    EXPECT_TRUE(view->shown.nets.empty()) << "and opens no net";
-    view->gameAction->fireMove({720, 300});
-    view->gameAction->_fire();
+    EXPECT_EQ(view->screen.gameAction->fireCount(), 19);
+    EXPECT_FALSE(view->screen.gameBullets.at(200000020)->isActive()) << "drawn already, it flies no further";
+    EXPECT_TRUE(view->screen.shown.nets.empty()) << "and opens no net";
+    view->screen.gameAction->fireMove({720, 300});
+    view->screen.gameAction->_fire();
     EXPECT_EQ(shotsSentAfter(before).size(), 21u);
 
     // The next visit continues the run's count.
@@ -202,8 +202,8 @@ TEST_F(VUDASeatsTable, ShotIdsCountOnAcrossVisitsAndTwentyInFlightBlockTheNext) 
     ASSERT_TRUE(view);
     seated(2, 0);
     before = host.sent().size();
-    view->gameAction->fireMove({720, 300});
-    view->gameAction->_fire();
+    view->screen.gameAction->fireMove({720, 300});
+    view->screen.gameAction->_fire();
     ASSERT_EQ(shotsSentAfter(before).size(), 1u);
     EXPECT_EQ(shotsSentAfter(before)[0]["BulletID"], 200000038);
 }
@@ -214,13 +214,13 @@ TEST_F(VUDASeatsTable, ShotsBeyondTheCoinsAreSentButDrawnOnlyWhenAcceptedAndARef
     seated();
     myGame(0, 900, 1000);
     const std::size_t before = host.sent().size();
-    view->gameAction->fireMove({400, 300});
-    view->gameAction->_fire();
-    view->gameAction->_fire();
+    view->screen.gameAction->fireMove({400, 300});
+    view->screen.gameAction->_fire();
+    view->screen.gameAction->_fire();
     const std::vector<Json> shots = shotsSentAfter(before);
     ASSERT_EQ(shots.size(), 2u);
-    EXPECT_EQ(view->gameAction->fireCount(), 2);
-    EXPECT_TRUE(view->gameBullets.empty());
+    EXPECT_EQ(view->screen.gameAction->fireCount(), 2);
+    EXPECT_TRUE(view->screen.gameBullets.empty());
     // The server takes the first (a credit came meanwhile) and refuses the second without naming it.
     by(101, "ByNotifyFire",
        {{"ErrorCode", 0},
@@ -231,10 +231,10 @@ TEST_F(VUDASeatsTable, ShotsBeyondTheCoinsAreSentButDrawnOnlyWhenAcceptedAndARef
         {"BulletAngle", 0},
         {"BulletX", 400},
         {"BulletY", 300}});
-    EXPECT_EQ(view->gameBullets.size(), 1u);
+    EXPECT_EQ(view->screen.gameBullets.size(), 1u);
     refused(1, 0);
-    EXPECT_EQ(view->gameAction->fireCount(), 1) << "the refused one, not the accepted one";
-    EXPECT_TRUE(view->gameBullets.at(shots[0]["BulletID"].get<std::int64_t>())->isActive());
+    EXPECT_EQ(view->screen.gameAction->fireCount(), 1) << "the refused one, not the accepted one";
+    EXPECT_TRUE(view->screen.gameBullets.at(shots[0]["BulletID"].get<std::int64_t>())->isActive());
     EXPECT_TRUE(view->table().pendingShots.empty());
 }
 
@@ -243,7 +243,7 @@ TEST_F(VUDASeatsTable, ASeatShowsGroupedCoinsTheBarrelOfItsLevelAndTurnsItsBarre
     ASSERT_TRUE(view);
     seated();
     myGame(0, 123456789, 999);
-    VUDAPlayer* me = view->player(VUDASeat::LD);
+    VUDAPlayer* me = view->screen.player(VUDASeat::LD);
     ASSERT_TRUE(me);
     auto coins = std::dynamic_pointer_cast<engine::ui::Text>(me->child("Info/Info/Text_Coin"));
     ASSERT_TRUE(coins);
@@ -290,7 +290,7 @@ TEST_F(VUDASeatsTable, ASeatShowsGroupedCoinsTheBarrelOfItsLevelAndTurnsItsBarre
         runFrames(12);
     }
     // A top seat's cannon is upside down.
-    VUDAPlayer* bot = view->player(VUDASeat::RU);
+    VUDAPlayer* bot = view->screen.player(VUDASeat::RU);
     ASSERT_TRUE(bot);
     bot->updateCannonAngle(10);
     EXPECT_DOUBLE_EQ(bot->cannonDegrees(), 190);
@@ -305,7 +305,7 @@ TEST_F(VUDASeatsTable, TheCannonFlashesOnFramesOneToFiveOverPointFourSecondsAndR
     auto view = open();
     ASSERT_TRUE(view);
     seated();
-    VUDAPlayer* me = view->player(VUDASeat::LD);
+    VUDAPlayer* me = view->screen.player(VUDASeat::LD);
     auto cannon = me->child("Cannon");
     auto flash = std::dynamic_pointer_cast<engine::Sprite>(me->child("Cannon/Node_Barrel/Fire"));
     const auto timeline = layout::animationOf(*cannon);
@@ -366,7 +366,7 @@ TEST_F(VUDASeatsTable, TheExitAsksFirstAndLeavingLogsOutWithThePlayTime) {
 
     backKey();
     runFrames(30);
-    view->gameAction->fireStart({400, 300});
+    view->screen.gameAction->fireStart({400, 300});
     pressBack();
     runFrames(2);
     EXPECT_EQ(host.sentTo(151, 1).size(), 1u);
@@ -394,16 +394,16 @@ TEST_F(VUDASeatsTable, ReliefIsOfferedWhileClaimsAreLeftThenTheRechargeOneOfferA
         EXPECT_FALSE(spinnerUp());
         EXPECT_EQ(alerts().back().kind, "TipToast");
         EXPECT_EQ(alerts().back().info.content, "救济金领取成功");
-        EXPECT_EQ(view->charity->charityCount(), 1 - claim);
+        EXPECT_EQ(view->screen.charity->charityCount(), 1 - claim);
     }
     // A refused claim keeps the count.
-    view->charity->progressCheckCharity(1);
+    view->screen.charity->progressCheckCharity(1);
     refused(1, 0);
     pressDone();
     push(151, 17, "common.message.ReplyGetCharity", {{"ErrorCode", 2}});
     EXPECT_EQ(alerts().back().info.content, "救济金领取失败");
-    EXPECT_EQ(view->charity->charityCount(), 1);
-    view->charity->progressCheckCharity(0);
+    EXPECT_EQ(view->screen.charity->charityCount(), 1);
+    view->screen.charity->progressCheckCharity(0);
 
     // None left: the recharge; the back key only closes it, its confirm pays, its close button leaves.
     refused(1, 0);
@@ -444,7 +444,7 @@ TEST_F(VUDASeatsTable, TheSurfSweepsTenStepsOverThirtyTicksThroughBackgroundsOne
         return name.substr(name.rfind('/') + 1);
     };
     EXPECT_EQ(picture(*background), "vuda_bg_0.jpg");
-    VUDASurf& surf = *view->gameSurf;
+    VUDASurf& surf = *view->screen.gameSurf;
     for (const char* expected : {"vuda_bg_1.jpg", "vuda_bg_2.jpg", "vuda_bg_0.jpg"}) {
         countTicks();
         EXPECT_EQ(surf.switchSceneBg(), 1);

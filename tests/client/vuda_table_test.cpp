@@ -57,14 +57,14 @@ TEST_F(VUDATable, AUserAtChairTwoSitsBottomRightAndSeesTheSeaMirrored) {
     seated(2, 0);
     by(201, "ByNotifyScene", {{"PauseTime", 7}, {"CurStatus", 0}});
     EXPECT_EQ(view->getNodeByName("VUDA_Layer_Fish")->scaleY(), -1);
-    EXPECT_DOUBLE_EQ(view->gameInfo->DurationFreeze(), 7);
+    EXPECT_DOUBLE_EQ(view->screen.gameInfo->DurationFreeze(), 7);
 
-    VUDAPlayer* me = view->player(VUDASeat::RD);
-    VUDAPlayer* bot = view->player(VUDASeat::LU);
+    VUDAPlayer* me = view->screen.player(VUDASeat::RD);
+    VUDAPlayer* bot = view->screen.player(VUDASeat::LU);
     ASSERT_TRUE(me && bot);
     EXPECT_TRUE(me->inGame());
     EXPECT_TRUE(bot->inGame()) << "chair 0 shows top left to a user at chair 2";
-    EXPECT_FALSE(view->player(VUDASeat::LD)->inGame());
+    EXPECT_FALSE(view->screen.player(VUDASeat::LD)->inGame());
     auto info = view->getNodeByName("VUDA_Player_LU")->getChildByName("Info");
     EXPECT_TRUE(info->isVisible());
     auto nickname = std::dynamic_pointer_cast<engine::ui::Text>(
@@ -92,13 +92,13 @@ TEST_F(VUDATable, AUserAtChairTwoSitsBottomRightAndSeesTheSeaMirrored) {
         {"BulletAngle", 0},
         {"BulletX", 400},
         {"BulletY", 300}});
-    ASSERT_EQ(view->gameBullets.size(), 1u);
+    ASSERT_EQ(view->screen.gameBullets.size(), 1u);
     push(151, 8, "game.message.ServerMessageOtherPlayerStandUp", {{"ChairID", 0}});
     EXPECT_FALSE(bot->inGame());
     EXPECT_TRUE(view->getNodeByName("VUDA_Player_LU")->getChildByName("Wait")->isVisible());
-    EXPECT_FALSE(view->gameBullets.begin()->second->isActive());
+    EXPECT_FALSE(view->screen.gameBullets.begin()->second->isActive());
     host.advance(200);
-    EXPECT_TRUE(view->gameBullets.empty()) << "the ended bullet leaves its map at the next loop step";
+    EXPECT_TRUE(view->screen.gameBullets.empty()) << "the ended bullet leaves its map at the next loop step";
 }
 
 TEST_F(VUDATable, APassingTroopShowsItsNoticeAndKeepsFiringOffForItsTime) {
@@ -108,13 +108,13 @@ TEST_F(VUDATable, APassingTroopShowsItsNoticeAndKeepsFiringOffForItsTime) {
     by(201, "ByNotifyScene", {{"CurStatus", 1}, {"SurplusTime", 12}});
     auto tip = view->getNodeByName("VUDA_Node_Tip_Trooping");
     EXPECT_TRUE(tip->isVisible());
-    EXPECT_FALSE(view->gameAction->fireSwitch());
+    EXPECT_FALSE(view->screen.gameAction->fireSwitch());
     EXPECT_EQ(view->getNodeByName("VUDA_Layer_Fish")->scaleY(), 1) << "chair 0 sees the sea as it is";
     host.advance(11900);
     EXPECT_TRUE(tip->isVisible());
     host.advance(300);
     EXPECT_FALSE(tip->isVisible());
-    EXPECT_TRUE(view->gameAction->fireSwitch());
+    EXPECT_TRUE(view->screen.gameAction->fireSwitch());
 }
 
 TEST_F(VUDATable, TheUsersShotIsDrawnAtOnceAndItsAnswerOnlySetsTheCoins) {
@@ -122,8 +122,8 @@ TEST_F(VUDATable, TheUsersShotIsDrawnAtOnceAndItsAnswerOnlySetsTheCoins) {
     ASSERT_TRUE(view);
     seated();
     view->model()->processClientFire({.bulletID = 12, .angle = 20, .point = {500, 300}});
-    ASSERT_EQ(view->gameBullets.size(), 1u);
-    EXPECT_EQ(view->gameBullets.at(12)->record().level, 1);
+    ASSERT_EQ(view->screen.gameBullets.size(), 1u);
+    EXPECT_EQ(view->screen.gameBullets.at(12)->record().level, 1);
     by(101, "ByNotifyFire",
        {{"ErrorCode", 0},
         {"ChairID", 0},
@@ -133,7 +133,7 @@ TEST_F(VUDATable, TheUsersShotIsDrawnAtOnceAndItsAnswerOnlySetsTheCoins) {
         {"BulletAngle", 20},
         {"BulletX", 500},
         {"BulletY", 300}});
-    EXPECT_EQ(view->gameBullets.size(), 1u);
+    EXPECT_EQ(view->screen.gameBullets.size(), 1u);
     EXPECT_EQ(view->table().chairs[0].coins, 99900);
     auto coins = std::dynamic_pointer_cast<engine::ui::Text>(view->getNodeByName("VUDA_Player_LD")
                                                                  ->getChildByName("Info")
@@ -143,9 +143,9 @@ TEST_F(VUDATable, TheUsersShotIsDrawnAtOnceAndItsAnswerOnlySetsTheCoins) {
     EXPECT_EQ(coins->string(), "9,9900");
 
     // A refusal stops the repeat; for want of coins it offers relief.
-    view->gameAction->fireStart({500, 300});
+    view->screen.gameAction->fireStart({500, 300});
     by(101, "ByNotifyFire", {{"ErrorCode", 1}, {"BulletID", 13}});
-    EXPECT_FALSE(view->gameAction->firing());
+    EXPECT_FALSE(view->screen.gameAction->firing());
     EXPECT_EQ(alerts().back().kind, "TipAlert") << "no relief claims counted: the recharge";
 
     // Leaving, the player keeps the coins the table last told.
@@ -159,7 +159,7 @@ TEST_F(VUDATable, ABombCatchShowsOneEffectWithTheTotalThenCoinsForEachFishThenTh
     ASSERT_TRUE(view);
     seated();
     fishes({fish(5, 28), fish(6, 3), fish(8, 4), fish(9, 27)});
-    EXPECT_EQ(view->getBombFishIDs(5), (std::vector<std::int64_t>{5, 6, 8, 9}));
+    EXPECT_EQ(view->screen.getBombFishIDs(5), (std::vector<std::int64_t>{5, 6, 8, 9}));
     by(104, "ByNotifyCrashSpecial",
        {{"ChairID", 1},
         {"FishScore", 60000},
@@ -168,23 +168,23 @@ TEST_F(VUDATable, ABombCatchShowsOneEffectWithTheTotalThenCoinsForEachFishThenTh
          {{{"FishID", 5}, {"FishScore", 3000}},
           {{"FishID", 6}, {"FishScore", 40}},
           {{"FishID", 8}, {"FishScore", 60}}}}});
-    ASSERT_EQ(view->shown.effects.size(), 1u);
-    const VUDAEffectInfo& effect = view->shown.effects[0];
+    ASSERT_EQ(view->screen.shown.effects.size(), 1u);
+    const VUDAEffectInfo& effect = view->screen.shown.effects[0];
     EXPECT_EQ(effect.score, 3100);
     EXPECT_EQ(effect.fishtype, 28);
     EXPECT_EQ(effect.seat, VUDASeat::RD);
     EXPECT_FALSE(effect.user);
     EXPECT_EQ(effect.pos, (VUDAPoint{720, 49}));
     EXPECT_EQ(effect.deadFishPos.size(), 3u);
-    ASSERT_EQ(view->shown.coins.size(), 3u);
-    for (const VUDACoinsInfo& coins : view->shown.coins)
+    ASSERT_EQ(view->screen.shown.coins.size(), 3u);
+    for (const VUDACoinsInfo& coins : view->screen.shown.coins)
         EXPECT_EQ(coins.count, 2) << coins.fishType;
-    EXPECT_EQ(view->shown.coins[1].score, 40);
+    EXPECT_EQ(view->screen.shown.coins[1].score, 40);
     EXPECT_EQ(view->table().chairs[1].coins, 60000);
-    EXPECT_FALSE(view->gameFishs.at(6)->isActive());
-    EXPECT_TRUE(view->gameFishs.at(9)->isActive());
+    EXPECT_FALSE(view->screen.gameFishs.at(6)->isActive());
+    EXPECT_TRUE(view->screen.gameFishs.at(9)->isActive());
     host.advance(200);
-    EXPECT_EQ(view->gameFishs.size(), 1u) << "the caught fish leave the map at the next loop step";
+    EXPECT_EQ(view->screen.gameFishs.size(), 1u) << "the caught fish leave the map at the next loop step";
 }
 
 TEST_F(VUDATable, AMissOpensTheNetAndLeavesTheCoins) {
@@ -200,12 +200,12 @@ TEST_F(VUDATable, AMissOpensTheNetAndLeavesTheCoins) {
         {"BulletAngle", -10},
         {"BulletX", 600},
         {"BulletY", 300}});
-    ASSERT_EQ(view->gameBullets.size(), 1u);
+    ASSERT_EQ(view->screen.gameBullets.size(), 1u);
     by(102, "ByNotifyCrash",
        {{"ChairID", 1}, {"FishScore", 1}, {"BulletID", 100000003}, {"Fishs", Json::array()}});
-    EXPECT_EQ(view->shown.nets.size(), 1u);
-    EXPECT_TRUE(view->shown.effects.empty());
-    EXPECT_TRUE(view->shown.coins.empty());
+    EXPECT_EQ(view->screen.shown.nets.size(), 1u);
+    EXPECT_TRUE(view->screen.shown.effects.empty());
+    EXPECT_TRUE(view->screen.shown.coins.empty());
     EXPECT_EQ(view->table().chairs[1].coins, 49800);
 }
 
@@ -226,21 +226,21 @@ TEST_F(VUDATable, ContactsReportOnlyTheUsersHitsOnFishStillSwimming) {
         {"BulletX", 600},
         {"BulletY", 300}});
     const std::size_t sent = host.sent().size();
-    view->receiveCollision(1, 5);
-    view->receiveCollision(2, 6);
-    view->receiveCollision(100000001, 7);  // another player's bullet reports nothing
-    view->receiveCollision(1, 7);          // a bullet already netted does nothing
-    view->gameFishs.at(7)->beCaptured(view->getNodeByName("VUDA_Layer_Fish"));
-    view->receiveCollision(3, 7);  // a fish no longer swimming: the net only
+    view->screen.receiveCollision(1, 5);
+    view->screen.receiveCollision(2, 6);
+    view->screen.receiveCollision(100000001, 7);  // another player's bullet reports nothing
+    view->screen.receiveCollision(1, 7);          // a bullet already netted does nothing
+    view->screen.gameFishs.at(7)->beCaptured(view->getNodeByName("VUDA_Layer_Fish"));
+    view->screen.receiveCollision(3, 7);  // a fish no longer swimming: the net only
     ASSERT_EQ(pairsSentAfter(sent), (std::vector<std::pair<int, int>>{{150, 102}, {150, 106}}));
     EXPECT_EQ(host.decodeSent(host.sent()[sent], "by.message.ByCrash"),
               (Json{{"FishID", {5}}, {"BulletID", 1}}));
     EXPECT_EQ(host.decodeSent(host.sent()[sent + 1], "by.message.ByPreCrashSpecial"),
               (Json{{"SpecialFishID", 6}, {"BulletID", 2}}));
-    EXPECT_EQ(view->shown.nets.size(), 4u);
-    EXPECT_TRUE(view->gameFishs.at(5)->nodeFish->getActionByTag(VUDAFish2D::ACTION_HIT_TAG))
+    EXPECT_EQ(view->screen.shown.nets.size(), 4u);
+    EXPECT_TRUE(view->screen.gameFishs.at(5)->nodeFish->getActionByTag(VUDAFish2D::ACTION_HIT_TAG))
         << "the hit flash";
-    EXPECT_TRUE(view->gameFishs.at(5)->isActive());
+    EXPECT_TRUE(view->screen.gameFishs.at(5)->isActive());
 
     // The server grants the bomb: the second step names the kind-3 fish on screen; a refusal sends nothing.
     by(106, "ByNotifyPreCrashSpecial", {{"BulletID", 2}, {"SpecialFishID", 0}});
@@ -256,7 +256,7 @@ TEST_F(VUDATable, ASceneTroopSweepsForASecondThenReplacesTheFishWithoutDying) {
     ASSERT_TRUE(view);
     seated();
     fishes({fish(5, 3), fish(6, 4)});
-    auto fishOnScreen = view->gameFishs.at(5);
+    auto fishOnScreen = view->screen.gameFishs.at(5);
     const Json troop = {{"DeadFishID", 0},
                         {"FishArrays",
                          {{{"Type", 1},
@@ -265,15 +265,15 @@ TEST_F(VUDATable, ASceneTroopSweepsForASecondThenReplacesTheFishWithoutDying) {
                            {"Actions", {{{"Path", {{{"X", 0}, {"Y", 0}}, {{"X", 900}, {"Y", 300}}}}}}}}}}};
     by(203, "ByNotifyFishArray", troop);
     EXPECT_TRUE(view->getNodeByName("VUDA_Node_Tip_Troop_Come")->isVisible());
-    EXPECT_FALSE(view->gameAction->fireSwitch());
+    EXPECT_FALSE(view->screen.gameAction->fireSwitch());
     host.advance(1100);
     EXPECT_FALSE(view->getNodeByName("VUDA_Node_Tip_Troop_Come")->isVisible());
-    EXPECT_TRUE(view->gameAction->fireSwitch());
+    EXPECT_TRUE(view->screen.gameAction->fireSwitch());
     EXPECT_TRUE(fishOnScreen->isPurged());
     EXPECT_FALSE(fishOnScreen->node->parent()) << "gone at once, without dying";
     host.advance(200);
-    ASSERT_EQ(view->gameFishs.size(), 1u);
-    EXPECT_EQ(view->gameFishs.begin()->first, 70);
+    ASSERT_EQ(view->screen.gameFishs.size(), 1u);
+    EXPECT_EQ(view->screen.gameFishs.begin()->first, 70);
 }
 
 TEST_F(VUDATable, ClosingStopsEveryWaitOfTheTable) {

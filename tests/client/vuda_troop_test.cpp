@@ -39,7 +39,7 @@ protected:
     void troop(std::int64_t deadFish, Json groups) {
         by(203, "ByNotifyFishArray", {{"DeadFishID", deadFish}, {"FishArrays", std::move(groups)}});
     }
-    static VUDAFish2D& fishOf(const VUDAView& view, std::int64_t id) { return *view.gameFishs.at(id); }
+    static VUDAFish2D& fishOf(const VUDAView& view, std::int64_t id) { return *view.screen.gameFishs.at(id); }
     // Where the fish shows and which way its head points, on the screen.
     static std::pair<engine::Vec2, double> onScreen(const VUDAFish2D& fish) {
         const auto parent = fish.node->parent();
@@ -59,8 +59,8 @@ TEST_F(VUDATroopScreen, EndsEachGroupByItsTimeAndTheTroopAtTheLongestAndGoesFift
     troop(999, {group(1, 100, {fishAt(70, 2, 600, 300), fishAt(71, 3, 100, 400)},
                       {leg({{100, 300}, {900, 300}}, 2), leg({{900, 300}, {600, 700}})}),
                 group(0, 100, {fishAt(80, 4, 0, 0), fishAt(81, 4, -60, 0)}, {leg({{-500, 100}, {1500, 100}})})});
-    ASSERT_EQ(view->gameTroops.size(), 1u);
-    const std::shared_ptr<VUDAFishTroop> made = view->gameTroops[0];
+    ASSERT_EQ(view->screen.gameTroops.size(), 1u);
+    const std::shared_ptr<VUDAFishTroop> made = view->screen.gameTroops[0];
     EXPECT_DOUBLE_EQ(made->endSeconds(), 25);
     EXPECT_FALSE(view->getNodeByName("VUDA_Node_Tip_Troop_Come")->isVisible()) << "no tip at a dead fish";
     // The Waltz fish stand where the message puts them in the sea, made relative to the group's start.
@@ -71,7 +71,7 @@ TEST_F(VUDATroopScreen, EndsEachGroupByItsTimeAndTheTroopAtTheLongestAndGoesFift
     // The Normal fish keep their offsets and angles.
     EXPECT_EQ(fishOf(*view, 81).node->position(), (engine::Vec2{-60, 0}));
 
-    const auto waltzing = view->gameFishs.at(70);
+    const auto waltzing = view->screen.gameFishs.at(70);
     host.advance(2500);
     EXPECT_NEAR(turn(made->groupNodes[0]->rotation()), -90, 1) << "a quarter turn counter-clockwise";
     host.advance(12700);  // 15.2 s: the Waltz group's legs are done
@@ -92,8 +92,8 @@ TEST_F(VUDATroopScreen, EndsEachGroupByItsTimeAndTheTroopAtTheLongestAndGoesFift
     EXPECT_TRUE(made->nodeFishTroop->parent());
     host.advance(400);
     EXPECT_FALSE(made->nodeFishTroop->parent()) << "gone 15 s after the end";
-    EXPECT_TRUE(view->gameTroops.empty());
-    EXPECT_FALSE(view->gameFishs.contains(70)) << "escaped troop fish leave the map";
+    EXPECT_TRUE(view->screen.gameTroops.empty());
+    EXPECT_FALSE(view->screen.gameFishs.contains(70)) << "escaped troop fish leave the map";
 }
 
 TEST_F(VUDATroopScreen, ADiscreteGroupOfFourScattersRightUpLeftAndDown) {
@@ -133,8 +133,8 @@ TEST_F(VUDATroopScreen, OnePointTroopsEndAtOnceAndTwoEndingTogetherAreBothRemove
     seated();
     troop(999, {group(0, 100, {fishAt(50, 1, 0, 0)}, {leg({{300, 300}})})});
     troop(998, {group(0, 100, {fishAt(51, 1, 0, 0)}, {leg({{400, 300}})})});
-    ASSERT_EQ(view->gameTroops.size(), 2u);
-    const auto first = view->gameTroops[0], second = view->gameTroops[1];
+    ASSERT_EQ(view->screen.gameTroops.size(), 2u);
+    const auto first = view->screen.gameTroops[0], second = view->screen.gameTroops[1];
     runFrames(2);
     EXPECT_TRUE(first->ended());
     EXPECT_TRUE(second->ended());
@@ -155,12 +155,12 @@ TEST_F(VUDATroopScreen, GroupsThatCannotBePlacedAreLeftOutAndTheRestCome) {
     troop(999, {group(1, 0, {fishAt(40, 1, 0, 0)}, {leg({{300, 300}, {600, 300}})}),
                 group(1, 100, {fishAt(41, 1, 0, 0)}, Json::array()),
                 group(0, 100, {fishAt(42, 1, 0, 0)}, {leg({}), leg({{300, 300}, {600, 300}})})});
-    EXPECT_FALSE(view->gameFishs.contains(40)) << "no speed";
-    EXPECT_FALSE(view->gameFishs.contains(41)) << "no point";
-    ASSERT_TRUE(view->gameFishs.contains(42)) << "an empty leg is no reason";
-    ASSERT_EQ(view->gameTroops.size(), 1u);
-    EXPECT_NEAR(view->gameTroops[0]->groupNodes[0]->position().x, 300, 2) << "its first point, a frame on";
-    EXPECT_NEAR(view->gameTroops[0]->groupNodes[0]->position().y, 300, 0.01);
+    EXPECT_FALSE(view->screen.gameFishs.contains(40)) << "no speed";
+    EXPECT_FALSE(view->screen.gameFishs.contains(41)) << "no point";
+    ASSERT_TRUE(view->screen.gameFishs.contains(42)) << "an empty leg is no reason";
+    ASSERT_EQ(view->screen.gameTroops.size(), 1u);
+    EXPECT_NEAR(view->screen.gameTroops[0]->groupNodes[0]->position().x, 300, 2) << "its first point, a frame on";
+    EXPECT_NEAR(view->screen.gameTroops[0]->groupNodes[0]->position().y, 300, 0.01);
 }
 
 TEST_F(VUDATroopScreen, InTheMirroredSeaFishLeaveSpinningAndScatteringGroupsWithoutAJump) {
@@ -174,7 +174,7 @@ TEST_F(VUDATroopScreen, InTheMirroredSeaFishLeaveSpinningAndScatteringGroupsWith
                 group(3, 60, {fishAt(80, 2, 30, 0), fishAt(81, 2, 0, 30), fishAt(82, 2, -30, 0)},
                       {leg({{200, 200}, {900, 450}})})});
     host.advance(3300);
-    const auto made = view->gameTroops.at(0);
+    const auto made = view->screen.gameTroops.at(0);
     for (std::size_t g = 0; g < 2; ++g) {
         std::vector<std::pair<engine::Vec2, double>> before;
         for (const auto& fish : made->getFishs()[g])
@@ -203,24 +203,24 @@ TEST_F(VUDATroopScreen, ASceneTroopTipsStopsFiringForASecondPurgesTheFishThenCom
     ASSERT_TRUE(view);
     seated();
     fishes({fish(5, 3), fish(6, 4)});
-    const auto old = view->gameFishs.at(5);
+    const auto old = view->screen.gameFishs.at(5);
     by(203, "ByNotifyFishArray",
        {{"DeadFishID", 0}, {"FishArrays", {group(0, 100, {fishAt(70, 2, 0, 0)}, {leg({{0, 300}, {1200, 300}})})}}});
     EXPECT_TRUE(view->getNodeByName("VUDA_Node_Tip_Troop_Come")->isVisible());
     EXPECT_TRUE(view->getNodeByName("VUDA_Layer_Surf")->isVisible()) << "the surf sweeps";
     host.advance(950);  // 19 ticks
-    EXPECT_FALSE(view->gameAction->fireSwitch());
+    EXPECT_FALSE(view->screen.gameAction->fireSwitch());
     EXPECT_TRUE(old->isActive());
-    EXPECT_TRUE(view->gameTroops.empty());
+    EXPECT_TRUE(view->screen.gameTroops.empty());
     host.advance(100);  // the 21st tick
-    EXPECT_TRUE(view->gameAction->fireSwitch());
+    EXPECT_TRUE(view->screen.gameAction->fireSwitch());
     EXPECT_FALSE(view->getNodeByName("VUDA_Node_Tip_Troop_Come")->isVisible());
     EXPECT_TRUE(old->isPurged());
     EXPECT_FALSE(old->isCaptured()) << "gone without dying";
-    ASSERT_EQ(view->gameTroops.size(), 1u);
-    EXPECT_TRUE(view->gameFishs.at(70)->isActive());
+    ASSERT_EQ(view->screen.gameTroops.size(), 1u);
+    EXPECT_TRUE(view->screen.gameFishs.at(70)->isActive());
     host.advance(200);
-    EXPECT_FALSE(view->gameFishs.contains(5));
+    EXPECT_FALSE(view->screen.gameFishs.contains(5));
 }
 
 TEST_F(VUDATroopScreen, ATroopAtAFishCaughtHalfASecondBeforeStartsWhereItWas) {
@@ -230,22 +230,22 @@ TEST_F(VUDATroopScreen, ATroopAtAFishCaughtHalfASecondBeforeStartsWhereItWas) {
     by(201, "ByNotifyScene", {{"PauseTime", 5}});
     fishes(Json::array({fish(5, 3)}));
     host.advance(1500);
-    const auto place = view->getFishPos(5);
+    const auto place = view->screen.getFishPos(5);
     ASSERT_TRUE(place);
     by(102, "ByNotifyCrash",
        {{"ChairID", 0}, {"FishScore", 100300}, {"BulletID", 1}, {"Fishs", {{{"FishID", 5}, {"FishScore", 300}}}}});
     host.advance(500);
-    EXPECT_FALSE(view->gameFishs.contains(5)) << "caught and off the map";
+    EXPECT_FALSE(view->screen.gameFishs.contains(5)) << "caught and off the map";
     troop(5, {group(3, 50, {fishAt(60, 1, 0, 0)}, {leg({{0, 0}})})});
-    ASSERT_EQ(view->gameTroops.size(), 1u);
-    EXPECT_NEAR(view->gameTroops[0]->groupNodes[0]->position().x, place->x, 0.5);
-    EXPECT_NEAR(view->gameTroops[0]->groupNodes[0]->position().y, place->y, 0.5);
+    ASSERT_EQ(view->screen.gameTroops.size(), 1u);
+    EXPECT_NEAR(view->screen.gameTroops[0]->groupNodes[0]->position().x, place->x, 0.5);
+    EXPECT_NEAR(view->screen.gameTroops[0]->groupNodes[0]->position().y, place->y, 0.5);
     EXPECT_FALSE(view->getNodeByName("VUDA_Node_Tip_Troop_Come")->isVisible());
     // A second later neither map holds it: the troop starts at the sea's origin.
     host.advance(700);
     troop(5, {group(3, 50, {fishAt(61, 1, 0, 0)}, {leg({{0, 0}})})});
-    ASSERT_EQ(view->gameTroops.size(), 2u);
-    EXPECT_EQ(view->gameTroops[1]->groupNodes[0]->position(), (engine::Vec2{0, 0}));
+    ASSERT_EQ(view->screen.gameTroops.size(), 2u);
+    EXPECT_EQ(view->screen.gameTroops[1]->groupNodes[0]->position(), (engine::Vec2{0, 0}));
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include "app/utils/HCUtilsCoroutine.h"
 #include "engine/base/Log.h"
 #include "packages/mvc/MvcRegistry.h"
-#include "packages/mvc/ViewBase.h"
 
 namespace {
 
@@ -68,12 +67,16 @@ std::vector<NetCallbackEntry> VUDAModel::NET_CALLBACK() {
     };
 }
 
-VUDATablePage* VUDAModel::page() const {
-    return dynamic_cast<VUDATablePage*>(getView().get());
+void VUDAModel::pageAttached(std::weak_ptr<VUDATablePage> page) {
+    page_ = std::move(page);
+}
+
+std::shared_ptr<VUDATablePage> VUDAModel::page() const {
+    return page_.lock();
 }
 
 void VUDAModel::loadGameConfig() {
-    if (auto* p = page()) p->loadGameModules();
+    if (const auto p = page()) p->loadGameModules();
     sendLoginMsg();
     // The relief module asks at once how many claims are left today.
     sendGameMsg(CommonMsgDefine::CallReplyCharityInfo_151_16);
@@ -104,7 +107,7 @@ void VUDAModel::progressUserSit(const NetMessage& message) {
     const auto body = message.as<GameMsgDefine::ServerMessageAllPlayersInfo>();
     const int before = state_.userChairID;
     state_ = VUDARules::allPlayers(std::move(state_), body);
-    VUDATablePage* p = page();
+    const auto p = page();
     if (!p) return;
     if (before < 0 && state_.userChairID >= 0) p->bindFiring();
     for (const auto& player : body.PlayerInfos()) {
@@ -119,22 +122,23 @@ void VUDAModel::progressPlayerSit(const NetMessage& message) {
     state_ = VUDARules::playerSat(std::move(state_), player);
     const int chair = player.ChairID(-1);
     const auto seat = VUDARules::seatOfChair(state_.userChairID, chair);
-    if (seat && page()) page()->seatSat(*seat, chair);
+    if (const auto p = page(); seat && p) p->seatSat(*seat, chair);
 }
 
 void VUDAModel::progressPlayerExit(const NetMessage& message) {
     const int chair = message.as<GameMsgDefine::ServerMessageOtherPlayerStandUp>().ChairID(-1);
     const auto seat = VUDARules::seatOfChair(state_.userChairID, chair);
     state_ = VUDARules::playerLeft(std::move(state_), chair);
-    if (!seat || !page()) return;
-    page()->seatLeft(*seat);
-    page()->receivePlayerExit(chair);
+    const auto p = page();
+    if (!seat || !p) return;
+    p->seatLeft(*seat);
+    p->receivePlayerExit(chair);
 }
 
 void VUDAModel::processPlayer(const NetMessage& message) {
     const auto body = message.as<ByMsgDefine::ByNotifyPlayer>();
     state_ = VUDARules::playersInGame(std::move(state_), body);
-    VUDATablePage* p = page();
+    const auto p = page();
     if (!p) return;
     for (const auto& player : body.Players()) {
         const int chair = player.ChairID(-1);
@@ -147,28 +151,28 @@ void VUDAModel::processPlayer(const NetMessage& message) {
 void VUDAModel::processCheckin(const NetMessage& message) {
     const auto body = message.as<ByMsgDefine::ByNotifyScene>();
     state_ = VUDARules::checkin(std::move(state_), body);
-    VUDATablePage* p = page();
+    const auto p = page();
     if (!p) return;
     p->receiveCheckin();
     if (body.CurStatus() != 1) return;
     p->receiveTipTrooping(true);
-    std::weak_ptr<ViewBase> view = std::dynamic_pointer_cast<ViewBase>(getView());
+    std::weak_ptr<VUDATablePage> later = p;
     HCUtilsCoroutine& waits = services().HCUtilsCoroutine();
     waits.stopByKey(kTipTroopKey);
-    waits.waitByKey(kTipTroopKey, body.SurplusTime(), [view](const std::any&) {
-        if (auto* shown = dynamic_cast<VUDATablePage*>(view.lock().get())) shown->receiveTipTrooping(false);
+    waits.waitByKey(kTipTroopKey, body.SurplusTime(), [later](const std::any&) {
+        if (const auto shown = later.lock()) shown->receiveTipTrooping(false);
     });
 }
 
 void VUDAModel::processFish(const NetMessage& message) {
-    VUDATablePage* p = page();
+    const auto p = page();
     if (!p) return;
     for (const VUDAFishRecord& fish : VUDARules::appearingFish(message.as<ByMsgDefine::ByNotifyAppearFish>()))
         p->receiveFish(fish);
 }
 
 void VUDAModel::processFishTroop(const NetMessage& message) {
-    VUDATablePage* p = page();
+    const auto p = page();
     if (!p) return;
     const auto body = message.as<ByMsgDefine::ByNotifyFishArray>();
     const std::int64_t dead = body.DeadFishID();
@@ -183,7 +187,7 @@ void VUDAModel::processFishTroop(const NetMessage& message) {
 
 void VUDAModel::processFire(const NetMessage& message) {
     const auto body = message.as<ByMsgDefine::ByNotifyFire>();
-    VUDATablePage* p = page();
+    const auto p = page();
     const int code = body.ErrorCode(-1);
     if (code != 0) {
         const std::optional<std::int64_t> refused = VUDARules::shotAnswered(state_, false, body.BulletID());
@@ -225,7 +229,7 @@ void VUDAModel::processClientFire(const VUDAShot& shot) {
 
 void VUDAModel::_processFire(const VUDAShot& shot) {
     const std::optional<VUDABulletRecord> bullet = VUDARules::shotShown(state_, shot);
-    VUDATablePage* p = page();
+    const auto p = page();
     if (!bullet || !p) return;
     const auto seat = VUDARules::seatOfChair(state_.userChairID, shot.chair);
     p->cannonFired(*seat, bullet->degrees);
@@ -236,7 +240,7 @@ template <class Body>
 void VUDAModel::showHit(const Body& body) {
     try {
         const VUDAHitResult result = VUDARules::hitResult(body);
-        VUDATablePage* p = page();
+        const auto p = page();
         if (!p) return;
         if (result.effect) p->receiveHitEffect(*result.effect);
         for (const VUDAHitFish& fish : result.fish)
@@ -261,7 +265,7 @@ void VUDAModel::processHitBombPre(const NetMessage& message) {
     const std::int64_t bomb = body.SpecialFishID();
     if (bomb == 0) return;
     nlohmann::ordered_json attach = nlohmann::ordered_json::array();
-    if (VUDATablePage* p = page()) {
+    if (const auto p = page()) {
         for (const std::int64_t id : p->getBombFishIDs(bomb))
             attach.push_back(id);
     }
@@ -275,7 +279,7 @@ void VUDAModel::processHitBombPre(const NetMessage& message) {
 void VUDAModel::seatCoins(int chair, std::int64_t coins) {
     if (!VUDARules::inGame(state_, chair)) return;
     state_ = VUDARules::coinsOf(std::move(state_), chair, coins);
-    if (VUDATablePage* p = page()) p->seatCoins(*VUDARules::seatOfChair(state_.userChairID, chair), coins);
+    if (const auto p = page()) p->seatCoins(*VUDARules::seatOfChair(state_.userChairID, chair), coins);
 }
 
 void VUDAModel::processCannonChange(const NetMessage& message) {
@@ -286,7 +290,7 @@ void VUDAModel::processCannonChange(const NetMessage& message) {
     const double cannon = HCFields::number(body.json(), "Cannon");
     const bool switched = state_.chairs[static_cast<std::size_t>(chair)].cannon != cannon;
     state_ = VUDARules::cannonOf(std::move(state_), chair, cannon, body.EnergyCannon());
-    VUDATablePage* p = page();
+    const auto p = page();
     if (!p) return;
     p->seatCannon(*VUDARules::seatOfChair(state_.userChairID, chair), cannon, body.EnergyCannon(), switched);
     if (chair == state_.userChairID) p->playCannonSound(false);
@@ -297,7 +301,7 @@ void VUDAModel::processCannonEnergy(const NetMessage& message) {
     const int chair = body.ChairID(-1);
     if (!VUDARules::inGame(state_, chair)) return;
     state_ = VUDARules::energyOf(std::move(state_), chair, body.EnergyCannon());
-    VUDATablePage* p = page();
+    const auto p = page();
     if (!p) return;
     const VUDAChairState& at = state_.chairs[static_cast<std::size_t>(chair)];
     p->seatCannon(*VUDARules::seatOfChair(state_.userChairID, chair), at.cannon, at.energy, false);
@@ -312,10 +316,10 @@ void VUDAModel::progressUpdateScore(const NetMessage& message) {
 void VUDAModel::progressCheckCharity(const NetMessage& message) {
     const int left = message.as<CommonMsgDefine::ReplyCharityInfo>().LeftCounts();
     state_.charityLeft = left;
-    if (VUDATablePage* p = page()) p->charityCounted(left);
+    if (const auto p = page()) p->charityCounted(left);
 }
 
 void VUDAModel::progressGetCharity(const NetMessage& message) {
     const int code = message.as<CommonMsgDefine::ReplyGetCharity>().ErrorCode(-1);
-    if (VUDATablePage* p = page()) p->charityAnswered(code);
+    if (const auto p = page()) p->charityAnswered(code);
 }

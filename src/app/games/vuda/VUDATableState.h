@@ -1,7 +1,8 @@
 #pragma once
 // What the fishing table knows of its players and of the user, as the table's messages set it: a plain,
 // copyable and comparable struct that the table's rules (VUDARules) change from decoded messages.
-// VUDAModel holds it; the scene and the seats read it from their model. Chairs are the server's 0-3.
+// VUDAModel holds it; the screen and the seats read it through the const reference the view hands them.
+// Chairs are the server's 0-3.
 #include <array>
 #include <cstdint>
 #include <deque>

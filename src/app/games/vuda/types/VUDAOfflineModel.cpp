@@ -47,7 +47,7 @@ const ModelClass& VUDAOfflineModel::modelClass() {
 HC_REGISTER_MODEL("app.games.vuda.types.VUDAOfflineModel", VUDAOfflineModel);
 
 void VUDAOfflineModel::loadGameConfig() {
-    if (auto* p = dynamic_cast<VUDATablePage*>(getView().get())) p->loadGameModules();
+    if (const auto p = page()) p->loadGameModules();
     sendLoginMsg();
 }
 
