@@ -13,6 +13,8 @@
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCSocketManager.h"
 #include "app/manager/HCUIManager.h"
+#include "app/modules/login/HCLoginView.h"
+#include "app/modules/roomlist/HCRoomListView.h"
 #include "app/messages/CommonMsgDefine.h"
 #include "app/messages/GameMsgDefine.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
@@ -29,8 +31,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kTableScene = "dz.DZGameView";
-constexpr const char* kRoomList = "roomlist.HCRoomListView";
-constexpr const char* kLogin = "login.HCLoginView";
 constexpr const char* kGameKey = "texas";
 
 constexpr std::int64_t kTimerList = 5000;       // the 5-second timer list
@@ -141,7 +141,7 @@ void DZGameModel::showToast(const std::string& text) {
 // ---- the game login, the players and leaving -----------------------------------------------------
 
 void DZGameModel::serverReadly() {
-    services().HCUIManager().showScene(kLogin);
+    services().HCUIManager().showScene(HCLoginView::viewClass().viewName());
 }
 
 void DZGameModel::gameLoginSuccess(const NetMessage& message) {
@@ -232,7 +232,7 @@ void DZGameModel::backRoomList() {
     services().HCUtilsEffect().removeTimeListener(this, &DZGameModel::backRoomList);
     // Only from the hold'em table: a late answer or timer never moves another screen.
     if (!tableShown()) return;
-    services().HCUIManager().showScene(kRoomList);
+    services().HCUIManager().showScene(HCRoomListView::viewClass().viewName());
 }
 
 // ---- relief money ----------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "app/HCServices.h"
 #include "app/HCSession.h"
 #include "app/core/HCFields.h"
+#include "app/games/dz/DZAddScoreView.h"
 #include "app/games/dz/DZGameControls.h"
 #include "app/games/dz/proto/TexasMsgDefine.h"
 #include "app/manager/HCUIManager.h"
@@ -118,7 +119,7 @@ void DZGameView::touchUp(const engine::NodePtr& touched) {
         if (auto scene = services().HCUIManager().HCCurrentScene()) scene->showWithNode(LocalDataSystem::gameSmallShop);
     } else if (name == "DZ_btnSupplyScore") {
         // Between hands only, and not before the first hand record of the visit.
-        if (screen.isPlayNow && !*screen.isPlayNow) showWithNode(kTakeInDialog);
+        if (screen.isPlayNow && !*screen.isPlayNow) showWithNode(DZAddScoreView::viewClass().viewName());
     } else if (name == "DZ_btnEnjoy") {
         services().HCUtilsSound().playSound("DZ/Sound/dashang");
         if (auto m = model()) m->sendGameMsg(TexasMsgDefine::CallRewardDealerToClient_150_3);

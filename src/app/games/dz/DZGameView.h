@@ -16,7 +16,6 @@ class DZGameView : public HCGame, public DZTakeInTable {
 public:
     static const ViewClass& viewClass();
 
-    static constexpr const char* kTakeInDialog = "dz.DZAddScoreView";
     static constexpr const char* kMusic = "DZ/Sound/Tex-background";
 
     std::shared_ptr<DZGameModel> model() const;

@@ -10,6 +10,7 @@
 #include "app/games/dz/DZRules.h"
 #include "app/games/dz/dzutils/DZEffect.h"
 #include "app/modules/game/HCGame.h"
+#include "app/modules/roomlist/HCRoomListView.h"
 #include "app/modules/prompt/HCPromptCtrl.h"
 #include "app/utils/HCUtilsAide.h"
 #include "app/utils/HCUtilsSound.h"
@@ -523,7 +524,7 @@ void DZTableScreen::initHandCardRefresh(const DZTableState::HandRecord& start) {
     } else {
         play("fapai-shoupai");
         if (auto status = nodeNamed("DZ_txtStatus")) status->setVisible(false);
-        scene_.setBackView(std::string(kRoomList));
+        scene_.setBackView(HCRoomListView::viewClass().viewName());
         if (circleCard) circleCard->setVisible(true);
         const engine::SpritePtr second = effect.packetCard(static_cast<int>(hand[1]), true);
         currCard[0] = first;

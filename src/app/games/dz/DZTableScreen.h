@@ -34,7 +34,6 @@ public:
     static constexpr int maxUser = 9;
     // The bet spot of each place (0 bottom middle, clockwise), left or right by the seat's side.
     static constexpr std::array<int, 9> kBetSpots{2, 0, 2, 3, 1, 1, 3, 2, 0};
-    static constexpr const char* kRoomList = "roomlist.HCRoomListView";
 
     // What the screen reports for the model to act on.
     struct Reports {

@@ -10,6 +10,7 @@
 #include "app/games/shz/proto/ShzMsgDefine.h"
 #include "app/manager/HCMsgManager.h"
 #include "app/manager/HCUIManager.h"
+#include "app/modules/login/HCLoginView.h"
 #include "engine/base/Log.h"
 #include "packages/mvc/MvcRegistry.h"
 #include "packages/mvc/ViewBase.h"
@@ -18,7 +19,6 @@ namespace {
 
 using namespace SHZMaryGameRules;
 
-constexpr const char* kLogin = "login.HCLoginView";
 constexpr const char* kMainScene = "shz.mainGame.SHZMainGameLayerView";
 // A total above this is not believed (the coins of the whole hall).
 constexpr std::int64_t kMostCoins = 1'000'000'000'000;
@@ -41,7 +41,7 @@ std::vector<NetCallbackEntry> SHZMaryGameLayerModel::NET_CALLBACK() {
 }
 
 void SHZMaryGameLayerModel::serverReadly() {
-    services().HCUIManager().showScene(kLogin);
+    services().HCUIManager().showScene(HCLoginView::viewClass().viewName());
 }
 
 void SHZMaryGameLayerModel::sendMessageMyGame() {

@@ -3,6 +3,7 @@
 #include "app/HCGlobals.h"
 #include "app/HCServices.h"
 #include "app/games/vuda/types/VUDAClassicView.h"
+#include "app/games/vuda/types/VUDAOfflineView.h"
 #include "app/manager/HCUIManager.h"
 #include "app/utils/HCUtilsCoroutine.h"
 #include "app/utils/HCUtilsEffect.h"
@@ -12,7 +13,7 @@ void VUDALoad::startVUDA() {
 }
 
 void VUDALoad::startOfflineVUDA() {
-    start(kOfflineView);
+    start(VUDAOfflineView::viewClass().viewName());
 }
 
 void VUDALoad::start(const std::string& viewName) {

@@ -7,7 +7,6 @@ class VUDALoad {
 public:
     static constexpr const char* kLoadKey = "VUDA_Load";
     static constexpr double kLoadSeconds = 1;
-    static constexpr const char* kOfflineView = "vuda.types.VUDAOfflineView";
 
     // The spinner at once, the online table 1 s later (a second call while one waits is refused).
     static void startVUDA();
