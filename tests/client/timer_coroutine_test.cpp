@@ -1,6 +1,7 @@
 // Keyed delayed calls: the run on which a delay fires, repeat counts, refused keys, stopping.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -106,6 +107,38 @@ TEST_F(Coroutine, ACallReArmsItsOwnKeyOnlyAfterStoppingIt) {
     });
     runs(6);
     EXPECT_EQ(fired, (std::vector<int>{2, 4}));
+}
+
+TEST_F(Coroutine, AKeyIsFreeAgainOnceItsCallHasEndedOrBeenStopped) {
+    const auto none = [](const std::any&) {};
+    co().waitByKey("ended", 0.05, none);
+    co().waitByKey("stopped", 10, none);
+    co().waitByKey("VUDA_by_prefix", 10, none);
+    runs(2);
+    co().stopByKey("stopped");
+    co().stopByKeyPrefix("VUDA_");
+    std::vector<int> ended, stopped, prefixed;
+    co().waitByKey("ended", 0.05, recordInto(ended));
+    co().waitByKey("stopped", 0.05, recordInto(stopped));
+    co().waitByKey("VUDA_by_prefix", 0.05, recordInto(prefixed));
+    runs(2);
+    EXPECT_EQ(ended, (std::vector<int>{4}));
+    EXPECT_EQ(stopped, (std::vector<int>{4}));
+    EXPECT_EQ(prefixed, (std::vector<int>{4}));
+    EXPECT_FALSE(co().isWaiting("ended"));
+}
+
+TEST_F(Coroutine, AStoppedCallLetsGoOfWhatItHoldsAtOnce) {
+    auto byKey = std::make_shared<int>(1), byPrefix = std::make_shared<int>(2);
+    const std::weak_ptr<int> keyed = byKey, prefixed = byPrefix;
+    co().waitByKey("holds", 10, [held = std::move(byKey)](const std::any&) {});
+    co().waitByKey("VUDA_holds", 10, [held = std::move(byPrefix)](const std::any&) {});
+    co().waitByKey("other", 10, [](const std::any&) {});
+    co().stopByKey("holds");
+    co().stopByKeyPrefix("VUDA_");
+    EXPECT_TRUE(keyed.expired());
+    EXPECT_TRUE(prefixed.expired());
+    EXPECT_TRUE(co().isWaiting("other"));
 }
 
 TEST_F(Coroutine, GeneratedKeysCountFromOne) {

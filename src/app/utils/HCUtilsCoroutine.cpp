@@ -26,6 +26,7 @@ void HCUtilsCoroutine::waitByKey(const std::string& key, double delay, Func func
     }
     auto entry = std::make_shared<Entry>();
     entry->wait = KeyedWait{key, delay, 0, std::move(func), std::move(params), repeatCount};
+    byKey_.emplace(key, entry.get());
     _coroutineList.push_back(std::move(entry));
     if (!_stateMachineStart) {
         HCStateMachine* machine = &services().HCStateMachine();
@@ -39,25 +40,49 @@ void HCUtilsCoroutine::waitByKey(const std::string& key, double delay, Func func
 }
 
 bool HCUtilsCoroutine::isWaiting(const std::string& key) const {
-    return std::any_of(_coroutineList.begin(), _coroutineList.end(),
-                       [&key](const auto& entry) { return entry->wait.key == key; });
+    return byKey_.contains(key);
 }
 
 void HCUtilsCoroutine::stopByKey(const std::string& key) {
-    auto found = std::find_if(_coroutineList.begin(), _coroutineList.end(),
-                              [&key](const auto& entry) { return entry->wait.key == key; });
-    if (found == _coroutineList.end()) return;
-    (*found)->stopped = true;
-    _coroutineList.erase(found);
+    const auto found = byKey_.find(key);
+    if (found == byKey_.end()) return;
+    Entry& entry = *found->second;
+    byKey_.erase(found);
+    retire(entry);
 }
 
 void HCUtilsCoroutine::stopByKeyPrefix(const std::string& prefix) {
-    for (auto i = _coroutineList.size(); i-- > 0;) {
-        if (_coroutineList[i]->wait.key.starts_with(prefix)) {
-            _coroutineList[i]->stopped = true;
-            _coroutineList.erase(_coroutineList.begin() + static_cast<std::ptrdiff_t>(i));
-        }
+    std::vector<std::string> matched;
+    for (const auto& [key, entry] : byKey_) {
+        if (key.starts_with(prefix)) matched.push_back(key);
     }
+    // By key, as a call let go of may stop others.
+    for (const std::string& key : matched)
+        stopByKey(key);
+}
+
+void HCUtilsCoroutine::retire(Entry& entry) {
+    entry.stopped = true;
+    // The call and its params go when this returns, after the list is in order again (what they hold
+    // may stop other keys as it goes); a running call is kept by the run's own copy of the list.
+    Func func;
+    std::any params;
+    if (&entry != running_) {
+        func = std::move(entry.wait.func);
+        params = std::move(entry.wait.params);
+    }
+    if (++retired_ * 2 > _coroutineList.size()) sweep(false);
+}
+
+void HCUtilsCoroutine::sweep(bool finishedToo) {
+    std::erase_if(_coroutineList, [this, finishedToo](const std::shared_ptr<Entry>& entry) {
+        if (entry->stopped) return true;
+        if (!finishedToo || entry->wait.repeatCount != 0) return false;
+        entry->stopped = true;
+        byKey_.erase(entry->wait.key);
+        return true;
+    });
+    retired_ = 0;
 }
 
 void HCUtilsCoroutine::_checkCorutine(const std::any& stepValue) {
@@ -72,13 +97,10 @@ void HCUtilsCoroutine::_checkCorutine(const std::any& stepValue) {
         if (call.time > call.delay && call.repeatCount != 0) {
             call.time = 0;
             call.repeatCount -= 1;
+            running_ = entry.get();
             HCProtectedCall([&] { call.func(call.params); });
+            running_ = nullptr;
         }
     }
-    for (auto i = _coroutineList.size(); i-- > 0;) {
-        if (_coroutineList[i]->wait.repeatCount == 0) {
-            _coroutineList[i]->stopped = true;
-            _coroutineList.erase(_coroutineList.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-    }
+    sweep(true);
 }

@@ -2,10 +2,12 @@
 // Keyed delayed and repeating calls counted on the 50 ms timer list: every run of that list adds
 // 0.05 s to each waiting call, and a call fires when its sum exceeds its delay. No coroutines.
 #include <any>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct KeyedWait {
@@ -39,7 +41,18 @@ private:
         bool stopped = false;
     };
 
+    // A stopped entry lets go of its call at once (unless it is the one running) and leaves the list at
+    // the next sweep, which comes once stopped entries are half the list, and after every run.
+    void retire(Entry& entry);
+    // Drops the stopped entries and, with finishedToo, those with no firing left, keeping the order.
+    void sweep(bool finishedToo);
+
+    // In the order they were added, which is the order they fire in.
     std::vector<std::shared_ptr<Entry>> _coroutineList;
+    // The live entry of each waiting key: a key is checked and stopped without walking the list.
+    std::unordered_map<std::string, Entry*> byKey_;
+    std::size_t retired_ = 0;
+    const Entry* running_ = nullptr;
     std::uint64_t incrementId = 0;
     bool _stateMachineStart = false;
 };
