@@ -1,7 +1,7 @@
 // The fishing table's whole scene, as a player at chair 2 sees it (the sea mirrored): 300 fish of every
-// kind on their paths, 100 bullets of the other chairs bouncing off the edges and meeting the fish in the
-// contact world every 1/60 s step, and a catch a second with its effects and its coins, drawn from the
-// pictures the build makes. Milliseconds per step, wall clock:
+// kind on their paths (a fish that leaves or is caught is replaced), 100 bullets of the other chairs bouncing
+// off the edges and meeting the fish in the contact world every 1/60 s step, and a catch a second with its
+// effects and its coins, drawn from the pictures the build makes. Milliseconds per step, wall clock:
 //
 //   Update:   one frame of the client without drawing (messages, timers, actions, fish, contacts);
 //   Frame:    the same frame drawn, headless on the GPU path and on the software path;
@@ -79,14 +79,7 @@ public:
            {{"Players",
              {{{"ChairID", kMyChair}, {"CurCannon", 100}, {"FishScore", 100000000}},
               {{"ChairID", kOtherChair}, {"CurCannon", 100}, {"FishScore", 100000000}}}}});
-        Json fish = Json::array();
-        for (std::size_t i = 0; i < kFish; ++i) {
-            fish.push_back({{"FishID", nextFish_++},
-                            {"FishPath", static_cast<int>(i % 197)},
-                            {"FishSpeed", 25 + static_cast<int>(i % 4) * 5},
-                            {"FishType", 1 + static_cast<int>(i % 45)}});
-        }
-        by(202, "ByNotifyAppearFish", {{"Type", 0}, {"Fishs", fish}});
+        spawn(kFish);
         for (int i = 0; i < kWarmUpFrames; ++i)
             step();
     }
@@ -109,8 +102,13 @@ public:
         state.counters["bullets"] = static_cast<double>(bullets);
     }
 
-    // One frame: bullets topped up to 100, a catch each second, then the client's frame.
+    // One frame: the sea topped up to 300 fish and the bullets to 100, a catch each second, then the
+    // client's frame.
     void step() {
+        std::size_t swimming = 0;
+        for (const auto& [id, fish] : view_->screen.gameFishs)
+            swimming += fish->isActive();
+        if (swimming < kFish) spawn(kFish - swimming);
         std::size_t flying = 0;
         for (const auto& [id, bullet] : view_->screen.gameBullets)
             flying += bullet->isActive();
@@ -140,6 +138,18 @@ private:
     }
     void by(int sub, const std::string& type, const Json& body) {
         host_.inject(150, sub, "by.message." + type, body);
+    }
+    // New fish of every kind in turn, on every path in turn, as the server sends them.
+    void spawn(std::size_t count) {
+        Json fish = Json::array();
+        for (std::size_t i = 0; i < count; ++i, ++nextFish_) {
+            const auto n = static_cast<int>(nextFish_);
+            fish.push_back({{"FishID", nextFish_},
+                            {"FishPath", n % 197},
+                            {"FishSpeed", 25 + n % 4 * 5},
+                            {"FishType", 1 + n % 45}});
+        }
+        by(202, "ByNotifyAppearFish", {{"Type", 0}, {"Fishs", fish}});
     }
     // A fish of the next kind in turn (any swimming fish when none of that kind is left), caught by the
     // user and, for a bomb, with three fish beside it.
