@@ -11,6 +11,7 @@
 
 #include "ClientOptions.h"
 #include "ClientSession.h"
+#include "HeadlessFrame.h"
 #include "NodeText.h"
 #include "RunClock.h"
 #include "ScenarioRunner.h"
@@ -179,13 +180,6 @@ int main(int argc, char** argv) {
 
     // On the virtual clock the stand-ins' rounds keep step with the client's frames.
     const bool tickStandIns = headless && standIns;
-    auto frame = [&](double dt) {
-        desktop.poll();
-        clock.advance(dt);
-        if (tickStandIns) standIns->tick();
-        desktop.advanceClock(clock.milliseconds());
-        director.step(dt);
-    };
     auto screenshot = [&](const std::filesystem::path& path) {
         if (!path.parent_path().empty()) std::filesystem::create_directories(path.parent_path());
         if (!pixels) return false;
@@ -195,22 +189,21 @@ int main(int argc, char** argv) {
         return pixels->saveScreenshot(path.string());
     };
 
-    // The virtual clock runs far ahead of the wall clock. Before it moves on, the answers the client is
-    // owed come in, so a reply lands on the same frame however busy the machine is. A message the servers
-    // leave unanswered is waited for once, not on every later frame.
-    std::optional<std::uint64_t> unansweredAt;
-    auto owed = [&] {
-        if (engine::HttpClient::instance().busy()) return true;
-        return desktop.awaitsAnswer() && desktop.framesSent() != unansweredAt;
+    HeadlessFrame::Hooks frameHooks;
+    frameHooks.poll = [&] { desktop.poll(); };
+    frameHooks.fetching = [] { return engine::HttpClient::instance().busy(); };
+    frameHooks.awaitsAnswer = [&] { return desktop.awaitsAnswer(); };
+    frameHooks.framesSent = [&] { return desktop.framesSent(); };
+    frameHooks.forgiveOwed = [&] { desktop.forgiveOwed(); };
+    frameHooks.moveClock = [&](double dt) {
+        clock.advance(dt);
+        if (tickStandIns) standIns->tick();
+        desktop.advanceClock(clock.milliseconds());
     };
-    auto virtualFrame = [&](double dt) {
-        frame(dt);
-        // Two seconds: a busy machine (a commit behind a loaded disk) can answer a login that late.
-        if (!pollWhile(desktop, owed, std::chrono::seconds(2))) {
-            unansweredAt = desktop.framesSent();
-            desktop.forgiveOwed();
-        }
-    };
+    frameHooks.step = [&](double dt) { director.step(dt); };
+    frameHooks.stopped = stopRequested;
+    // Two seconds: a busy machine (a commit behind a loaded disk) can answer a login that late.
+    HeadlessFrame virtualFrame(std::move(frameHooks), std::chrono::seconds(2));
     // After a stop or a drop the client has seen its connections go before the next step.
     auto waitForLoss = [&] {
         pollWhile(
@@ -253,7 +246,7 @@ int main(int argc, char** argv) {
     }
     if (!options.script.empty()) {
         ScenarioRunner::Hooks hooks;
-        hooks.advance = virtualFrame;
+        hooks.advance = [&](double dt) { virtualFrame(dt); };
         hooks.screenshot = screenshot;
         hooks.sceneName = [&] { return client.sceneName(); };
         hooks.readText = readNodeText;
