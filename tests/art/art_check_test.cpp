@@ -6,6 +6,7 @@
 // smears a corner, a border or a gloss, nor draws a seam; and res/ keeps no picture or font of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -233,6 +234,35 @@ TEST(ArtCheck, EveryPictureOfEveryLayoutIsDrawnAtItsSize) {
                 << "shown at " << use.width << " x " << use.height << ", drawn at " << d.width << " x "
                 << d.height;
         }
+    }
+}
+
+// The engine draws a texture as straight alpha under every blend that weighs the colour by its alpha, a
+// (one, one minus source alpha) pair among them: a picture drawn only so must keep straight pixels, or it
+// comes out darkened wherever it is translucent.
+TEST(ArtCheck, PicturesArePremultipliedOnlyWhereALayoutAddsThem) {
+    const auto drawn = manifest();
+    ASSERT_FALSE(drawn.empty()) << "the build drew nothing into " << kArt;
+    std::set<std::string> layouts;
+    std::vector<FontUse> fonts;
+    std::map<std::string, std::vector<const Use*>> usesOf;  // by the drawn picture
+    const auto uses = allUses(layouts, fonts);
+    for (const Use& use : uses) {
+        std::string key = use.picture;
+        for (const std::string& name : use.sheets) {
+            if (drawn.count(name + ": " + use.picture)) key = name + ": " + use.picture;
+        }
+        if (drawn.count(key)) usesOf[key].push_back(&use);
+    }
+    // The hold'em hand banners and the fish are drawn over, the sign-in lights added.
+    for (const char* picture : {"Games/DZ/Source/Effect/xin_cuilan/paixingdonghua5_1.png",
+                                "Modules/Service/SignIn/xin_cuilan/cl_mrqd_guang.png"})
+        EXPECT_TRUE(usesOf.count(picture)) << picture << " is not checked";
+    for (const auto& [key, shown] : usesOf) {
+        if (!drawn.at(key).premultiplied) continue;
+        const bool added = std::any_of(shown.begin(), shown.end(), [](const Use* u) { return u->addsItsColour; });
+        EXPECT_TRUE(added) << key << ": premultiplied, but every layout draws it over with straight alpha ("
+                           << shown.front()->layout << ": " << shown.front()->node << ")";
     }
 }
 

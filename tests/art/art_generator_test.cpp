@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "engine/files/FileUtils.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"
+#include "engine/render/SdlRenderer.h"
 #include "support/CaseNames.h"
 
 namespace {
@@ -156,6 +159,69 @@ TEST_F(ArtGenerator, CardsTakeTheirInkFromTheSuitUnlessTheTableGivesOne) {
     const engine::Rgba back = inkOf(out / "back.png");
     EXPECT_FALSE(red(back) || black(back));
 }
+
+struct BlendCase {
+    const char* name;
+    engine::BlendFunc blend;
+    bool premultiplied;  // the pixels that blend suits
+    int expected;        // each channel of half-transparent white over (32, 32, 32)
+};
+
+void PrintTo(const BlendCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ArtGeneratorBlend : public ArtGenerator, public ::testing::WithParamInterface<BlendCase> {
+protected:
+    // The centre of a generated half-transparent white disc, drawn by the engine over dark grey.
+    int drawnCentre(bool premultiplied, engine::RenderBackend backend) {
+        const fs::path tables = dir_ / (premultiplied ? "pre" : "straight");
+        fs::create_directories(tables);
+        std::ofstream(tables / "a.json") << R"({"module": "A", "images": [{"name": "A/glow.png", "role": "layers",
+            "size": [32, 32], "options": {"layers": [{"disc": [16, 16, 15], "color": "#ffffff80"}]},
+            "premultiplied": )" << (premultiplied ? "true" : "false") << "}]}";
+        const fs::path out = tables / "out";
+        EXPECT_EQ(artgen(tables, out).status, 0);
+        auto renderer = engine::SdlRenderer::createHeadless(1136, 640, backend);
+        if (!renderer) return -1;
+        auto root = engine::Node::create();
+        auto ground = engine::LayerColor::create({32, 32, 32, 255}, 200, 200);
+        auto glow = engine::Sprite::createWithTexture(std::make_shared<engine::Texture>(
+            "glow", engine::Image::load((out / "res" / "A" / "glow.png").string())));
+        glow->setPosition(100, 100);
+        glow->setBlendFunc(GetParam().blend);
+        root->addChild(ground);
+        root->addChild(glow);
+        renderer->beginFrame({0, 0, 0, 255});
+        root->visit(*renderer, engine::AffineTransform::identity(), engine::DrawContext{});
+        renderer->endFrame();
+        const engine::Rgba p = renderer->readPixels().at(100, 639 - 100);
+        EXPECT_TRUE(p.r == p.g && p.g == p.b) << int(p.r) << "," << int(p.g) << "," << int(p.b);
+        return p.r;
+    }
+};
+
+// A picture's pixels are premultiplied exactly where its blend takes the colour as it stands: drawn over
+// by (one, one minus source alpha) premultiplied pixels come out darkened, added by (one, one) straight
+// ones add their colour in full.
+TEST_P(ArtGeneratorBlend, HalfTransparentWhiteShowsAsItsBlendSays) {
+    for (const auto backend : {engine::RenderBackend::Software, engine::RenderBackend::Gpu}) {
+        SCOPED_TRACE(backend == engine::RenderBackend::Gpu ? "GPU" : "software");
+        const int suited = drawnCentre(GetParam().premultiplied, backend);
+        // A machine without a GPU renderer draws in software only.
+        if (suited < 0 && backend == engine::RenderBackend::Gpu) continue;
+        EXPECT_NEAR(suited, GetParam().expected, 4);
+        const int other = drawnCentre(!GetParam().premultiplied, backend);
+        EXPECT_GT(std::abs(other - GetParam().expected), 30) << "the other pixels give " << other;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Blends, ArtGeneratorBlend,
+                         ::testing::Values(BlendCase{"DrawnOver", {1, 771}, false, 144},
+                                           BlendCase{"StraightAlpha", {770, 771}, false, 144},
+                                           BlendCase{"Added", {1, 1}, true, 160},
+                                           BlendCase{"AddedByAlpha", {770, 1}, false, 160}),
+                         casenames::ByName());
 
 struct BadTable {
     const char* name;
