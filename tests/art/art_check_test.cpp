@@ -103,6 +103,20 @@ void collect(const Json& node, const std::string& layout, std::map<std::string, 
             blend.is_array() && blend.size() == 2 && blend[0] == 1 && (blend[1] == 1 || blend[1] == 769);
         uses.push_back(use);
     }
+    // A particle system shows its file's texture, under the layout's blend or else the file's.
+    if (const std::string file = node.value("file", std::string());
+        node.value("kind", std::string()) == "Particle" && !file.empty()) {
+        Json particles = readJson(kArt / "res" / file);
+        if (!particles.is_object()) particles = readJson(kRes / file);
+        const std::string picture = particles.is_object() ? particles.value("texture", std::string()) : "";
+        if (isPicture(picture)) {
+            const Json blend = node.value("blend", particles.value("blend", Json()));
+            Use use{picture, layout, name};
+            use.addsItsColour =
+                blend.is_array() && blend.size() == 2 && blend[0] == 1 && (blend[1] == 1 || blend[1] == 769);
+            uses.push_back(use);
+        }
+    }
     if (auto children = node.find("children"); children != node.end()) {
         for (const Json& child : *children)
             collect(child, layout, byName, uses, fonts);
@@ -254,9 +268,10 @@ TEST(ArtCheck, PicturesArePremultipliedOnlyWhereALayoutAddsThem) {
         }
         if (drawn.count(key)) usesOf[key].push_back(&use);
     }
-    // The hold'em hand banners and the fish are drawn over, the sign-in lights added.
+    // The hold'em hand banners and the fish are drawn over, the sign-in lights and the catch's smoke added.
     for (const char* picture : {"Games/DZ/Source/Effect/xin_cuilan/paixingdonghua5_1.png",
-                                "Modules/Service/SignIn/xin_cuilan/cl_mrqd_guang.png"})
+                                "Modules/Service/SignIn/xin_cuilan/cl_mrqd_guang.png",
+                                "Games/VUDA/Source/Image/Effect/Fish/vuda_particle_smoke.png"})
         EXPECT_TRUE(usesOf.count(picture)) << picture << " is not checked";
     for (const auto& [key, shown] : usesOf) {
         if (!drawn.at(key).premultiplied) continue;
