@@ -305,6 +305,42 @@ INSTANTIATE_TEST_SUITE_P(AtBase100, DZHandRelief,
                          ::testing::Values(ReliefCase{"ThirtyNineCoins", 39, 1}, ReliefCase{"FortyCoins", 40, 0}),
                          logintest::CaseName());
 
+struct LimitsAfterHandCase {
+    const char* name;
+    std::int64_t coins;                // at the table's entry, before 20000 are taken in
+    std::int64_t chipsAfter, maxTake, minTake;
+};
+
+void PrintTo(const LimitsAfterHandCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DZTakeInAfterHand : public DZHand, public ::testing::WithParamInterface<LimitsAfterHandCase> {};
+
+// The take-in limits follow the chips the hand left on the table: at most 400 base bets on it, at
+// least 200, no more than the coins off it.
+TEST_P(DZTakeInAfterHand, TheLimitsFollowTheChipsTheHandLeft) {
+    const LimitsAfterHandCase& t = GetParam();
+    seated(0, {3}, t.coins);
+    push(200, "UserTakeScore", {{"ChairID", 0}, {"TakeScore", 20000}});
+    ASSERT_EQ(view->screen.maxTake, std::min<std::int64_t>(20000, t.coins - 20000));
+    push(100, "GameStartToClient", handStart({0, 3}, {0x21, 0x3D}, 3, 0, 3, 3));
+    const std::int64_t offTable = t.coins - 20000;
+    Json end = showdown(0, Json::array({0}), nine(std::int64_t{0}, {{0, offTable + t.chipsAfter}}));
+    end["UserTakeScore"] = nine(std::int64_t{0}, {{0, t.chipsAfter}, {3, std::int64_t{9000}}});
+    push(103, "GameEndToClient", end);
+    EXPECT_EQ(view->screen.maxTake, t.maxTake);
+    EXPECT_EQ(view->screen.minTake, t.minTake);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtBase100, DZTakeInAfterHand,
+    ::testing::Values(LimitsAfterHandCase{"ChipsWon", 100000, 26000, 14000, 0},
+                      LimitsAfterHandCase{"ChipsLost", 100000, 5000, 35000, 15000},
+                      LimitsAfterHandCase{"AllChipsLost", 100000, 0, 40000, 20000},
+                      LimitsAfterHandCase{"TheCoinsOffTheTableCapTheMaximum", 30000, 8000, 10000, 0}),
+    logintest::CaseName());
+
 TEST_F(DZHand, TheEndOfTheShowdownClearsTheTableReportsReadyAndTheNextHandStartsClean) {
     seated(0, {3, 6});
     push(100, "GameStartToClient", handStart({0, 3, 6}, {0x21, 0x3D}, 3, 6, 0, 3));

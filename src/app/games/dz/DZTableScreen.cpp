@@ -400,6 +400,13 @@ void DZTableScreen::refreshGameDataState(const DZTableState::HandRecord& snapsho
     refreshPublicCard(board);
 }
 
+// At most 400 base bets on the table and no more than the coins off it; at least 200 base bets.
+void DZTableScreen::takeLimitsFollow(std::int64_t chips, std::int64_t coins) {
+    maxTake = std::min(400 * baseBet() - chips, coins);
+    minTake = 200 * baseBet() - chips;
+    if (minTake < 0 || minTake > maxTake) minTake = 0;
+}
+
 void DZTableScreen::takeScoreBack(const Json& takeIn) {
     const std::int64_t takeScore =
         takeIn.contains("UserBuyScore") ? integer(takeIn, "UserBuyScore") : integer(takeIn, "TakeScore");
@@ -420,9 +427,7 @@ void DZTableScreen::takeScoreBack(const Json& takeIn) {
         record["Score"] = score;
     }
     if (*chair != tableNow().myChair()) return;
-    maxTake = std::min(400 * baseBet() - takeScore, score);
-    minTake = 200 * baseBet() - takeScore;
-    if (minTake < 0 || minTake > maxTake) minTake = 0;
+    takeLimitsFollow(takeScore, score);
     if (takeScore > 0) {
         PromptInfo info;
         std::string text = services().Language().text("sysAutoChange");
@@ -874,6 +879,15 @@ void DZTableScreen::gameEnd(const Json& showdown) {
                                                  {250, 100}, 20, false);
     if (iWon) writeUiText(cardTypeText, named.name);
     checkBringScore(listOf(showdown, "UserTakeScore"));
+    // The hand moved chips: the limits follow what the user now has on the table and off it (coins with
+    // chips less the chips), so the dialog between hands offers what the table takes.
+    const auto given = [&](const char* key) {
+        return listOf(showdown, key).is_array() && !listOf(showdown, key).empty();
+    };
+    if (c >= 0 && given("UserTakeScore") && given("UserScore")) {
+        const std::int64_t chips = DZRules::perChair(listOf(showdown, "UserTakeScore"))[static_cast<std::size_t>(c)];
+        takeLimitsFollow(chips, std::max<std::int64_t>(0, coins - chips));
+    }
 
     // The user's best five lifted.
     const Json& last = listOf(showdown, "LastCards");

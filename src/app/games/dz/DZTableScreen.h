@@ -156,6 +156,7 @@ private:
     void setText(const std::string& name, const std::string& text) const;
     void setUserScoreText(std::int64_t score);
     std::int64_t baseBet() const;
+    void takeLimitsFollow(std::int64_t chips, std::int64_t coins);
 
     HCGame& scene_;
     const DZTableState* state_ = nullptr;
