@@ -112,8 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HeadlessFrame, WaitsOnceForAnAnswerThatNeverComesAndAgainAfterTheNextSend) {
     FakeHost host;
     std::vector<int> owedAtStep;
+    // Long enough for a few polls however busy the machine is; the unanswered request costs it once.
     HeadlessFrame frame(host.hooks([] {}, [&] { owedAtStep.push_back(host.owed()); }),
-                        std::chrono::milliseconds(1));
+                        std::chrono::milliseconds(500));
 
     host.send(1 << 30);  // never answered
     frame(kFrame);
