@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "EngineFixture.h"
 #include "engine/files/FileUtils.h"
@@ -18,7 +21,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         saved = FileUtils::instance().searchPaths();
-        dir = ::testing::TempDir() + "webview_pages";
+        // A folder of this process's own: the suite's cases run side by side, each writing its page.
+        dir = ::testing::TempDir() + "webview_pages_" + std::to_string(::getpid());
         std::filesystem::create_directories(dir + "/help");
         std::ofstream(dir + "/help/rules.html")
             << "<html><head><style>p{color:red}</style><script>alert('x')</script></head>"
@@ -27,6 +31,7 @@ protected:
     }
     void TearDown() override {
         FileUtils::instance().setSearchPaths(saved);
+        std::filesystem::remove_all(dir);
         EngineTest::TearDown();
     }
     std::vector<std::string> saved;

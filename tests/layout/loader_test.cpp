@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "LayoutTestSupport.h"
 #include "engine/core/Node.h"
 #include "engine/nodes/ClippingNode.h"
@@ -37,7 +39,7 @@ TEST_F(Loading, EveryCreateBuildsAnIndependentTreeAndTimeline) {
 }
 
 TEST_F(Loading, ReadsAFileOnceAndTheCacheOutlivesTheFile) {
-    const std::string dir = ::testing::TempDir() + "layout_cache";
+    const std::string dir = ::testing::TempDir() + "layout_cache_" + std::to_string(::getpid());
     std::filesystem::create_directories(dir + "/Tmp");
     const std::string file = dir + "/Tmp/Once.json";
     {
@@ -50,6 +52,7 @@ TEST_F(Loading, ReadsAFileOnceAndTheCacheOutlivesTheFile) {
     EXPECT_EQ(create("Tmp.Once").root->name(), "First");
     Loader::instance().clearCache();
     EXPECT_THROW(create("Tmp.Once"), LayoutError);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(Loading, AppliesCommonAndKindPropertiesAndStoresTheRest) {
