@@ -15,29 +15,19 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextBMFont.h"
-#include "login_fixture.h"
+#include "shz_fixture.h"
 #include "support/CaseNames.h"
 
 namespace {
 
 using nlohmann::ordered_json;
+using shztest::kMe;
 using namespace SHZThanGameRules;
 
-constexpr std::int64_t kMe = 100001;
 constexpr const char* kMain = "shz.mainGame.SHZMainGameLayerView";
 constexpr const char* kDouble = "shz.thanGame.SHZThanGameLayerView";
 // Three 忠义堂 on the top line: the server's win is given by each test.
 const std::vector<int> kTopLine{7, 7, 7, 1, 2, 3, 4, 5, 6, 0, 1, 2, 3, 4, 5};
-
-class Sounds : public HCAudioPlayer {
-public:
-    int play(const std::string& file, bool, float) override {
-        files.push_back(file);
-        return static_cast<int>(files.size());
-    }
-    void stop(int) override {}
-    std::vector<std::string> files;
-};
 
 std::string picture(const engine::NodePtr& node) {
     auto sprite = std::dynamic_pointer_cast<engine::Sprite>(node);
@@ -48,33 +38,11 @@ std::string picture(const engine::NodePtr& node) {
     return file.size() > 4 ? file.substr(0, file.size() - 4) : file;
 }
 
-class SHZDoubleUp : public logintest::LoginTest {
+class SHZDoubleUp : public shztest::SlotScreenTest {
 protected:
-    void SetUp() override {
-        LoginTest::SetUp();
-        SHZGameNumber::instance() = SHZGameNumber();
-        SHZMainGameLayerModel::_receiveBackmarkAry().clear();
-        SHZMainGameLayerModel::_windowWinAry().clear();
-        SHZThanGameLayerModel::_bet_notes().clear();
-        sounds = std::make_shared<Sounds>();
-        services().installed.HCUtilsSound =
-            std::make_shared<HCUtilsSound>(services().installed.settings, "windows", sounds);
-        session().HCUserInfo = {{"UserID", kMe}, {"NickName", "我"}, {"Score", 100000}};
-        session().HCCurrentGameName = "shz";
-        CommonMsgDefine::LoginByUserIDRequest_151_0.proto =
-            ordered_json{{"ClientIP", ""}, {"PassWord", "preset"}, {"UserID", kMe},
-                         {"KindID", 4},    {"ServerID", 401},      {"MachineID", "device-1"}};
-        host.advance(6000);
-        services().settings().setString(SHZGameNumber::_shzGameStart, "1");
-    }
     void TearDown() override {
         screen.reset();
-        CommonMsgDefine::LoginByUserIDRequest_151_0.proto.reset();
-        LoginTest::TearDown();
-        SHZGameNumber::instance() = SHZGameNumber();
-        SHZMainGameLayerModel::_receiveBackmarkAry().clear();
-        SHZMainGameLayerModel::_windowWinAry().clear();
-        SHZThanGameLayerModel::_bet_notes().clear();
+        SlotScreenTest::TearDown();
     }
 
     // The main screen, a spin winning `win`, its panel's double-up: the dealer starts shaking.
@@ -132,7 +100,6 @@ protected:
                            [&stem](const std::string& file) { return file.find(stem) != std::string::npos; });
     }
 
-    std::shared_ptr<Sounds> sounds;
     std::shared_ptr<SHZThanGameLayerView> screen;
 };
 

@@ -15,14 +15,15 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextBMFont.h"
-#include "login_fixture.h"
+#include "shz_fixture.h"
 #include "support/CaseNames.h"
 
 namespace {
 
 using nlohmann::ordered_json;
+using shztest::iconsOf;
+using shztest::kMe;
 
-constexpr std::int64_t kMe = 100001;
 constexpr const char* kMain = "shz.mainGame.SHZMainGameLayerView";
 constexpr const char* kMary = "shz.maryGame.SHZMaryGameLayerView";
 
@@ -33,49 +34,11 @@ const std::vector<int> kNoLine{0, 1, 0, 1, 0, 2, 3, 2, 3, 2, 4, 5, 4, 5, 4};
 // A full board of 将.
 const std::vector<int> kFullBoard(15, 9);
 
-class Sounds : public HCAudioPlayer {
-public:
-    int play(const std::string& file, bool, float) override {
-        files.push_back(file);
-        return static_cast<int>(files.size());
-    }
-    void stop(int) override {}
-    std::vector<std::string> files;
-};
-
-ordered_json iconsOf(const std::vector<int>& symbols) {
-    ordered_json icons = ordered_json::array();
-    for (int symbol : symbols)
-        icons.push_back(symbol);
-    return icons;
-}
-
-class SHZMainScreen : public logintest::LoginTest {
+class SHZMainScreen : public shztest::SlotScreenTest {
 protected:
-    void SetUp() override {
-        LoginTest::SetUp();
-        SHZGameNumber::instance() = SHZGameNumber();
-        SHZMainGameLayerModel::_receiveBackmarkAry().clear();
-        SHZMainGameLayerModel::_windowWinAry().clear();
-        sounds = std::make_shared<Sounds>();
-        services().installed.HCUtilsSound =
-            std::make_shared<HCUtilsSound>(services().installed.settings, "windows", sounds);
-        session().HCUserInfo = {{"UserID", kMe}, {"NickName", "我"}, {"Score", 100000}};
-        session().HCCurrentGameName = "shz";
-        CommonMsgDefine::LoginByUserIDRequest_151_0.proto =
-            ordered_json{{"ClientIP", ""}, {"PassWord", "preset"}, {"UserID", kMe},
-                         {"KindID", 4},    {"ServerID", 401},      {"MachineID", "device-1"}};
-        host.advance(6000);
-        // Not the first visit unless a test says so: no hint.
-        services().settings().setString(SHZGameNumber::_shzGameStart, "1");
-    }
     void TearDown() override {
         screen.reset();
-        CommonMsgDefine::LoginByUserIDRequest_151_0.proto.reset();
-        LoginTest::TearDown();
-        SHZGameNumber::instance() = SHZGameNumber();
-        SHZMainGameLayerModel::_receiveBackmarkAry().clear();
-        SHZMainGameLayerModel::_windowWinAry().clear();
+        SlotScreenTest::TearDown();
     }
 
     // The room list's entry: the bets of the level, then the screen; the player push fills it.
@@ -143,7 +106,6 @@ protected:
         host.advance(2600 + 1600);
     }
 
-    std::shared_ptr<Sounds> sounds;
     std::shared_ptr<SHZMainGameLayerView> screen;
 };
 

@@ -18,15 +18,16 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
-#include "login_fixture.h"
+#include "shz_fixture.h"
 #include "support/CaseNames.h"
 
 namespace {
 
 using nlohmann::ordered_json;
+using shztest::iconsOf;
+using shztest::kMe;
 using namespace SHZMaryGameRules;
 
-constexpr std::int64_t kMe = 100001;
 constexpr const char* kMary = "shz.maryGame.SHZMaryGameLayerView";
 constexpr const char* kMain = "shz.mainGame.SHZMainGameLayerView";
 constexpr const char* kDouble = "shz.thanGame.SHZThanGameLayerView";
@@ -37,49 +38,11 @@ constexpr std::int64_t kSpinWin = 1230;
 constexpr int kZhongyitang = 7;
 constexpr int kExitWire = 8;
 
-class Sounds : public HCAudioPlayer {
-public:
-    int play(const std::string& file, bool, float) override {
-        files.push_back(file);
-        return static_cast<int>(files.size());
-    }
-    void stop(int) override {}
-    std::size_t count(const std::string& stem) const {
-        return static_cast<std::size_t>(std::count_if(files.begin(), files.end(), [&stem](const std::string& file) {
-            return file.find(stem) != std::string::npos;
-        }));
-    }
-    std::vector<std::string> files;
-};
-
-ordered_json wire(const std::vector<int>& symbols) {
-    ordered_json list = ordered_json::array();
-    for (int symbol : symbols)
-        list.push_back(symbol);
-    return list;
-}
-
-class SHZMaryScreen : public logintest::LoginTest {
+class SHZMaryScreen : public shztest::SlotScreenTest {
 protected:
-    void SetUp() override {
-        LoginTest::SetUp();
-        SHZGameNumber::instance() = SHZGameNumber();
-        sounds = std::make_shared<Sounds>();
-        services().installed.HCUtilsSound =
-            std::make_shared<HCUtilsSound>(services().installed.settings, "windows", sounds);
-        session().HCUserInfo = {{"UserID", kMe}, {"NickName", "我"}, {"Score", kCoins}};
-        session().HCCurrentGameName = "shz";
-        CommonMsgDefine::LoginByUserIDRequest_151_0.proto =
-            ordered_json{{"ClientIP", ""}, {"PassWord", "preset"}, {"UserID", kMe},
-                         {"KindID", 4},    {"ServerID", 401},      {"MachineID", "device-1"}};
-        host.advance(6000);
-        services().settings().setString(SHZGameNumber::_shzGameStart, "1");
-    }
     void TearDown() override {
         view.reset();
-        CommonMsgDefine::LoginByUserIDRequest_151_0.proto.reset();
-        LoginTest::TearDown();
-        SHZGameNumber::instance() = SHZGameNumber();
+        SlotScreenTest::TearDown();
     }
 
     // The screen as the main screen leaves it after a spin of 90 that won 1230 and `games` Mary games.
@@ -106,7 +69,7 @@ protected:
     // A turn's reply; gives its number of steps.
     int reply(const std::vector<int>& centre, int ring, std::int64_t total) {
         host.inject(150, 3, "shz.message.ServerMsgScene3Result",
-                    {{"CenterIcons", wire(centre)}, {"RollIcon", ring}, {"SceneWinScore", total}});
+                    {{"CenterIcons", iconsOf(centre)}, {"RollIcon", ring}, {"SceneWinScore", total}});
         return static_cast<int>(model()->state()._speeds.size());
     }
     // The step timer calls every 0.1 s: the turn ends on call 37 + 2n.
@@ -152,7 +115,6 @@ protected:
     }
     static std::int64_t score() { return HCFields::integer(SHZGameNumber::instance()._userMessage, "Score"); }
 
-    std::shared_ptr<Sounds> sounds;
     std::shared_ptr<SHZMaryGameLayerView> view;
 };
 

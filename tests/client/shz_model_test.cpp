@@ -9,13 +9,14 @@
 #include "app/modules/game/HCGame.h"
 #include "app/modules/public/LocalDataSystem.h"
 #include "engine/ui/Text.h"
-#include "login_fixture.h"
+#include "shz_fixture.h"
 #include "packages/mvc/MvcRegistry.h"
 #include "support/CaseNames.h"
 
 namespace {
 
 using nlohmann::ordered_json;
+using shztest::iconsOf;
 using SHZMainGameRules::Board;
 
 constexpr std::int64_t kMe = 100001;
@@ -57,20 +58,11 @@ public:
 HC_REGISTER_VIEW("app.games.shztest.FakeSlotScreenView", FakeSlotScreen);
 HC_REGISTER_MODEL("app.games.shztest.FakeSlotScreenModel", SHZMainGameLayerModel);
 
-ordered_json iconsOf(const std::vector<int>& symbols) {
-    ordered_json icons = ordered_json::array();
-    for (int symbol : symbols)
-        icons.push_back(symbol);
-    return icons;
-}
-
 class SHZModel : public logintest::LoginTest {
 protected:
     void SetUp() override {
         LoginTest::SetUp();
-        SHZGameNumber::instance() = SHZGameNumber();
-        SHZMainGameLayerModel::_receiveBackmarkAry().clear();
-        SHZMainGameLayerModel::_windowWinAry().clear();
+        shztest::resetRun();
         session().HCUserInfo = {{"UserID", kMe}, {"NickName", "我"}, {"Score", 50000}, {"Lottery", 777}};
         session().HCCurrentGameName = "shz";
         CommonMsgDefine::LoginByUserIDRequest_151_0.proto =
@@ -86,9 +78,7 @@ protected:
         screen.reset();
         CommonMsgDefine::LoginByUserIDRequest_151_0.proto.reset();
         LoginTest::TearDown();
-        SHZGameNumber::instance() = SHZGameNumber();
-        SHZMainGameLayerModel::_receiveBackmarkAry().clear();
-        SHZMainGameLayerModel::_windowWinAry().clear();
+        shztest::resetRun();
     }
     std::shared_ptr<SHZMainGameLayerModel> model() const {
         return std::dynamic_pointer_cast<SHZMainGameLayerModel>(screen->getMod());

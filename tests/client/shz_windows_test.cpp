@@ -19,11 +19,13 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
-#include "login_fixture.h"
+#include "shz_fixture.h"
 #include "packages/mvc/MvcRegistry.h"
 #include "support/CaseNames.h"
 
 namespace {
+
+using shztest::Sounds;
 
 constexpr const char* kLinesAndWindows = "Games/SHZ/MainGameScene/Sources/Image/LineAndWindows";
 
@@ -37,16 +39,6 @@ public:
 };
 HC_REGISTER_VIEW("app.games.shztest.WindowHostView", WindowHost);
 
-class Sounds : public HCAudioPlayer {
-public:
-    int play(const std::string& file, bool, float) override {
-        files.push_back(file);
-        return static_cast<int>(files.size());
-    }
-    void stop(int id) override { stopped.push_back(id); }
-    std::vector<std::string> files;
-    std::vector<int> stopped;
-};
 
 std::string picture(const std::shared_ptr<engine::Sprite>& sprite) {
     if (!sprite || !sprite->texture()) return "";
