@@ -1,5 +1,7 @@
 #include "app/games/dz/DZRules.h"
 
+#include <algorithm>
+
 #include "app/conf/HCTextTable.h"
 #include "app/core/HCFields.h"
 #include "app/utils/HCUtilsAide.h"
@@ -113,6 +115,12 @@ std::optional<std::string> loginErrorText(int code, const HCTextTable& texts, st
     const std::optional<std::int64_t> limit = code == 3 ? minimum : code == 4 ? maximum : std::nullopt;
     text.replace(at, 2, limit ? HCUtilsAide::numberToKW(*limit) : std::string());
     return text;
+}
+
+TakeLimits takeLimits(std::int64_t baseBet, std::int64_t chips, std::int64_t coins) {
+    TakeLimits limits{.most = std::min(400 * baseBet - chips, coins), .least = 200 * baseBet - chips};
+    if (limits.least < 0 || limits.least > limits.most) limits.least = 0;
+    return limits;
 }
 
 }  // namespace DZRules

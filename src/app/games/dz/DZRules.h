@@ -53,6 +53,16 @@ bool firstTurnIsMine(const DZTableState& table, std::int64_t currentUser);
 // chair to act next is the user's, or -1.
 DZTableState actionArrived(DZTableState table, const DZTableState::HandRecord& record);
 
+// What the user may take in now with `chips` on the table and `coins` off it: at most 400 base bets on the
+// table and no more than the coins; at least 200 base bets, or nothing when that is met already or is more
+// than the most.
+struct TakeLimits {
+    std::int64_t most = 0;
+    std::int64_t least = 0;
+    bool operator==(const TakeLimits&) const = default;
+};
+TakeLimits takeLimits(std::int64_t baseBet, std::int64_t chips, std::int64_t coins);
+
 // The text of a refused game login: loginGameError<code>, its "%s" the room's minimum for 3 and its
 // maximum for 4, dropped when the room is not known; none for a code without a text.
 std::optional<std::string> loginErrorText(int code, const HCTextTable& texts, std::optional<std::int64_t> minimum,

@@ -400,11 +400,10 @@ void DZTableScreen::refreshGameDataState(const DZTableState::HandRecord& snapsho
     refreshPublicCard(board);
 }
 
-// At most 400 base bets on the table and no more than the coins off it; at least 200 base bets.
 void DZTableScreen::takeLimitsFollow(std::int64_t chips, std::int64_t coins) {
-    maxTake = std::min(400 * baseBet() - chips, coins);
-    minTake = 200 * baseBet() - chips;
-    if (minTake < 0 || minTake > maxTake) minTake = 0;
+    const DZRules::TakeLimits limits = DZRules::takeLimits(baseBet(), chips, coins);
+    maxTake = limits.most;
+    minTake = limits.least;
 }
 
 void DZTableScreen::takeScoreBack(const Json& takeIn) {
